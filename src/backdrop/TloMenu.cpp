@@ -1,0 +1,93 @@
+#include "backdrop/TloMenu.hpp"
+
+#include "files/Error_log.hpp"
+#include "files/ResultFile.hpp"
+
+#include <cstdlib>
+#include <ctime>
+
+TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
+{
+    // Everything update reads is set before any load, so a missing file
+    // leaves a backdrop that runs but shows nothing.
+    dripPoints[0] = {50.f, 35.f};
+    dripPoints[1] = {155.f, 35.f};
+    dripPoints[2] = {265.f, 35.f};
+    dropTemplate.setMotion(1.001f, 0.f, 1.f);
+    spawnTimer = 0.f;
+    scoreText.setString("0");
+    timeText.setString("00:00");
+    recordText.setString("0");
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!loadOrLog(dropTexture, "data/kropelka.png") || !loadOrLog(pipeTexture, "data/rura.png")
+        || !loadOrLog(boardTexture, "data/tlo.png") || !loadOrLog(panelTexture, "data/menu.png")
+        || !loadOrLog(dungTexture, "data/kupa.png") || !loadOrLog(font, "data/Arial.ttf"))
+        return;
+
+    pipeSprite.setTexture(pipeTexture);
+    pipeSprite.setPosition(0.f, 25.f);
+    boardSprite.setTexture(boardTexture);
+    panelSprite.setTexture(panelTexture);
+    panelSprite.setPosition(325.f, 0.f);
+    scoreText.setFont(font);
+    scoreText.setCharacterSize(20);
+    scoreText.setPosition(335.f, 85.f);
+    timeText.setFont(font);
+    timeText.setCharacterSize(20);
+    timeText.setPosition(335.f, 260.f);
+    overlay.setFillColor(sf::Color(0, 0, 0, 200));
+    overlay.setSize(sf::Vector2f(400.f, 600.f));
+    dropTemplate.sprite.setTexture(dropTexture);
+    loadRecord();
+    spawnTimer = 0.f;
+    // Once in a long while the panel shows a joke instead of the usual zeros.
+    if (std::rand() % 250 == 1)
+        scoreText.setString("999x9");
+    if (std::rand() % 500 == 1) {
+        timeText.setString("TO.DIE");
+        timeText.setPosition(328.f, 260.f);
+    }
+}
+
+TloMenu::~TloMenu() = default;
+
+void TloMenu::loadRecord()
+{
+    const int realisticRecord = ResultFile::read(ResultFile::recordPath)[0];
+    recordText.setFont(font);
+    recordText.setCharacterSize(20);
+    recordText.setPosition(335.f, 165.f);
+    recordText.setString(std::to_string(realisticRecord));
+}
+
+void TloMenu::update(float dt)
+{
+    spawnTimer += dt;
+    for (std::size_t i = 0; i < drops.size();) {
+        drops[i].update(dt);
+        if (drops[i].sprite.getPosition().y > 500.f)
+            drops.erase(drops.begin() + static_cast<std::ptrdiff_t>(i)); // the next drop now stands at i
+        else
+            ++i;
+    }
+    if (spawnTimer > 0.5f && drops.size() < maxDrops) {
+        drops.push_back(dropTemplate);
+        drops.back().sprite.setPosition(dripPoints[std::rand() % 3]);
+        spawnTimer = 0.f;
+    }
+}
+
+void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
+{
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    target.draw(boardSprite, plain);
+    target.draw(panelSprite, plain);
+    target.draw(recordText, plain);
+    target.draw(timeText, plain);
+    target.draw(scoreText, plain);
+    for (const Kropla& drop : drops)
+        target.draw(drop.sprite, plain);
+    target.draw(pipeSprite, plain);
+    target.draw(overlay, plain);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The record and statistics files: three decimal values, one per game mode,
+// each followed by one blank. Reading stops at the first value that can't be
+// read; that value and every later one count as 0.
+class ResultFile
+{
+public:
+    using Values = std::array<int, 3>;
+    using UnsignedValues = std::array<unsigned, 3>;
+
+    static constexpr const char* recordPath = "data/rekord.dat";
+    static constexpr const char* statisticsPath = "data/statistics.dat";
+
+    static Values parse(const std::string& text);
+    static UnsignedValues parseUnsigned(const std::string& text);
+    static std::string format(const Values& values);
+
+    static Values read(const std::string& path);
+    static UnsignedValues readUnsigned(const std::string& path);
+
+    // Replaces the file in one step: the values go to a temporary file beside
+    // it, which is flushed to disk and renamed over the old one, so a crash
+    // leaves either the old file or the new one. False when nothing was saved.
+    static bool write(const std::string& path, const Values& values);
+
+    virtual ~ResultFile();
+};

@@ -1,0 +1,108 @@
+#include "gameplay/Engine.hpp"
+
+Engine::Engine() = default;
+
+Engine::~Engine() = default;
+
+void Engine::run(sf::RenderWindow& window, int mode)
+{
+    start(mode);
+    window.setFramerateLimit(60);
+    sf::Clock frameClock;
+    sf::Clock wobbleClock;
+    bool quit = false;
+    while (!quit) {
+        sf::Event event;
+        while (window.pollEvent(event))
+            quit = handleEvent(event) || quit;
+        step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
+        frameClock.restart();
+        if (wobbleClock.getElapsedTime() > sf::seconds(0.025f))
+            wobbleClock.restart();
+        render(window);
+        window.display();
+    }
+}
+
+void Engine::start(int mode)
+{
+    board.mode = mode;
+    board.loadRecord();
+}
+
+bool Engine::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+        return true;
+    if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
+        return false;
+
+    const bool pressed = event.type == sf::Event::KeyPressed;
+    const sf::Keyboard::Key key = event.key.code;
+    const bool left = key == sf::Keyboard::Left || key == sf::Keyboard::A;
+    const bool right = key == sf::Keyboard::Right || key == sf::Keyboard::D;
+    const bool down = key == sf::Keyboard::Down || key == sf::Keyboard::S;
+
+    if (!pressed && key == sf::Keyboard::Escape)
+        return true;
+
+    if (board.mode == 1) {
+        if (pressed && left)
+            bucket.moveLeft();
+        else if (pressed && right)
+            bucket.moveRight();
+        // Releasing one key while the other already turned the bucket keeps it going.
+        else if (!pressed && left && bucket.getDirection() != Player::Right)
+            bucket.stop();
+        else if (!pressed && right && bucket.getDirection() != Player::Left)
+            bucket.stop();
+    } else if (pressed) {
+        if (left)
+            bucket.setLane(1);
+        else if (down)
+            bucket.setLane(2);
+        else if (right)
+            bucket.setLane(3);
+    }
+    return false;
+}
+
+void Engine::step(float frameSeconds, float wobbleSeconds)
+{
+    if (board.lives <= 0)
+        return;
+    checkCatches();
+    bucket.update(frameSeconds, wobbleSeconds);
+    pipe.update(frameSeconds, board.mode);
+    board.update(frameSeconds);
+}
+
+void Engine::render(sf::RenderTarget& target) const
+{
+    target.clear(sf::Color(0, 0, 0, 255));
+    target.draw(board.boardSprite, sf::RenderStates::Default);
+    target.draw(pipe, sf::RenderStates::Default);
+    target.draw(bucket, sf::RenderStates::Default);
+    target.draw(board, sf::RenderStates::Default);
+}
+
+void Engine::checkCatches()
+{
+    const sf::FloatRect catchArea = bucket.catchLine.getGlobalBounds();
+    // After a removal the same index holds the next drop, so none is passed over.
+    for (std::size_t i = 0; i < pipe.drops.size();) {
+        const Kropla& drop = pipe.drops[i];
+        if (catchArea.intersects(drop.sweptBounds())) {
+            pipe.catchDrop(static_cast<int>(i));
+            board.addScore(+1);
+            if (board.missCounter != 0)
+                --board.missCounter;
+        } else if (drop.sprite.getPosition().y > 620.f) {
+            pipe.dropMissed(static_cast<int>(i));
+            ++board.missCounter;
+            board.addScore(-1);
+        } else {
+            ++i;
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gameplay/Kapanie.hpp"
+#include "gameplay/Plansza.hpp"
+#include "gameplay/Player.hpp"
+
+#include <SFML/Graphics.hpp>
+
+// One game: the bucket, the board and the pipe, and the frame loop that plays
+// them until the player leaves.
+class Engine
+{
+public:
+    Engine();
+    virtual ~Engine();
+
+    // Plays one game in the window; returns when the player has left it.
+    void run(sf::RenderWindow& window, int mode);
+
+    // What run does, piece by piece, so a test can drive a game without a clock.
+    void start(int mode);
+    // True when the event leaves the game (at the end of the frame).
+    bool handleEvent(const sf::Event& event);
+    // The update phase of one frame; nothing moves once the lives are gone.
+    void step(float frameSeconds, float wobbleSeconds);
+    void render(sf::RenderTarget& target) const;
+
+    void checkCatches();
+
+    Player bucket;
+    Plansza board;
+    Kapanie pipe;
+};

@@ -1,0 +1,134 @@
+#include "gameplay/Plansza.hpp"
+
+#include "files/Error_log.hpp"
+
+#include <climits>
+
+Plansza::Plansza()
+{
+    // The first missing file ends the set-up; the game still runs without it.
+    if (!loadOrLog(boardTexture, "data/tlo.png") || !loadOrLog(panelTexture, "data/menu.png")
+        || !loadOrLog(dropTexture, "data/kropelka.png") || !loadOrLog(font, "data/Arial.ttf"))
+        return;
+
+    scoreText.setFont(font);
+    scoreText.setCharacterSize(20);
+    scoreText.setPosition(335.f, 85.f);
+    timeText.setFont(font);
+    timeText.setCharacterSize(20);
+    timeText.setPosition(335.f, 260.f);
+    gameOverText.setFont(font);
+    gameOverText.setCharacterSize(40);
+    gameOverText.setPosition(50.f, 75.f);
+    gameOverText.setRotation(30.f);
+    gameOverText.setString("GAME OVER!");
+
+    boardSprite.setTexture(boardTexture);
+    panelSprite.setTexture(panelTexture);
+    panelSprite.setPosition(325.f, 0.f);
+    for (int i = 0; i < 3; ++i) {
+        lifeSprites[i].setTexture(dropTexture);
+        lifeSprites[i].setPosition(335.f + 21.f * static_cast<float>(i), 12.f);
+    }
+
+    lives = 3;
+    score = 0;
+    missCounter = 0;
+    playTime = 0.f;
+    scoreText.setString(std::to_string(score));
+    timeText.setString(std::to_string(static_cast<int>(playTime) % 60));
+}
+
+Plansza::~Plansza()
+{
+    addToStatistics();
+    saveRecord();
+}
+
+void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
+{
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    target.draw(panelSprite, plain);
+    target.draw(scoreText, plain);
+    target.draw(timeText, plain);
+    target.draw(recordText, plain);
+    for (int i = 0; i < lives && i < 3; ++i)
+        target.draw(lifeSprites[i], plain);
+    if (lives == 0)
+        target.draw(gameOverText, plain);
+}
+
+void Plansza::addScore(int delta)
+{
+    score += delta;
+}
+
+void Plansza::update(sf::Clock frameClock)
+{
+    update(frameClock.getElapsedTime().asSeconds());
+}
+
+void Plansza::update(float dt)
+{
+    playTime += dt;
+    timeText.setString(formatPlayTime(playTime));
+    scoreText.setString(std::to_string(score));
+
+    // Every full set of net misses costs a life, even when one frame brings several.
+    const int perLife = missesPerLife(mode);
+    while (missCounter >= perLife && lives > 0) {
+        --lives;
+        missCounter -= perLife;
+    }
+    if (lives == 0)
+        saveRecord();
+}
+
+std::string Plansza::formatPlayTime(float seconds)
+{
+    const int whole = static_cast<int>(seconds);
+    const int minutes = whole / 60;
+    const int rest = whole % 60;
+    std::string text = (seconds / 60.f < 10.f ? "0" : "") + std::to_string(minutes) + ":";
+    if (rest <= 9)
+        text += "0";
+    return text + std::to_string(rest);
+}
+
+int Plansza::missesPerLife(int mode)
+{
+    return 4 - mode;
+}
+
+void Plansza::loadRecord()
+{
+    const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
+    recordText.setFont(font);
+    recordText.setCharacterSize(20);
+    recordText.setPosition(335.f, 165.f);
+    if (mode >= 1 && mode <= 3)
+        recordText.setString(std::to_string(records[static_cast<std::size_t>(mode - 1)]));
+}
+
+void Plansza::saveRecord()
+{
+    if (mode < 1 || mode > 3)
+        return;
+    ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
+    int& record = records[static_cast<std::size_t>(mode - 1)];
+    if (score > record) {
+        record = score;
+        ResultFile::write(ResultFile::recordPath, records);
+    }
+}
+
+void Plansza::addToStatistics()
+{
+    if (mode < 1 || mode > 3 || score < 0)
+        return;
+    ResultFile::Values totals = ResultFile::read(ResultFile::statisticsPath);
+    int& total = totals[static_cast<std::size_t>(mode - 1)];
+    // A total stops at the largest value the file can hold rather than wrapping.
+    total = total > INT_MAX - score ? INT_MAX : total + score;
+    ResultFile::write(ResultFile::statisticsPath, totals);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "files/ResultFile.hpp"
+
+#include <SFML/Graphics.hpp>
+
+#include <cstdint>
+#include <string>
+
+// The board of one game: background, side panel with score, record, time and
+// life drops, "GAME OVER!", and the game's counters. Leaving the game stores
+// its results in the record and statistics files.
+class Plansza : public sf::Drawable, public sf::Transformable
+{
+public:
+    Plansza();
+    virtual ~Plansza();
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    void addScore(int delta);
+    void update(sf::Clock frameClock);
+    void update(float dt);
+    void loadRecord();
+    void saveRecord();
+    void addToStatistics();
+
+    // Play time as minutes and seconds, two digits at least on each side.
+    static std::string formatPlayTime(float seconds);
+    // Net misses that cost one life in the given mode.
+    static int missesPerLife(int mode);
+
+    int mode = 1;
+    int missCounter = 0;
+    std::int16_t lives = 3;
+    sf::Sprite boardSprite;
+    int score = 0;
+    float playTime = 0.f;
+    sf::Text scoreText;
+    sf::Text timeText;
+    sf::Text gameOverText;
+    sf::Text recordText;
+    sf::Font font;
+    sf::Texture boardTexture;
+    sf::Texture panelTexture;
+    sf::Texture dropTexture;
+    sf::Sprite panelSprite;
+    sf::Sprite lifeSprites[3];
+};
