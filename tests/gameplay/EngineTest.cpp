@@ -1,0 +1,191 @@
+#include "gameplay/Engine.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+}
+
+sf::Event press(sf::Keyboard::Key code)
+{
+    return key(sf::Event::KeyPressed, code);
+}
+
+sf::Event release(sf::Keyboard::Key code)
+{
+    return key(sf::Event::KeyReleased, code);
+}
+
+struct EngineTest : ::testing::Test {
+    ScratchDir dir;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+
+    void TearDown() override
+    {
+        engine->board.score = -1; // keep the scratch results out of it
+    }
+
+    // A drop whose image's top-left corner is at (x, y); it has not moved yet.
+    Kropla& dropAt(float x, float y)
+    {
+        Kropla drop = engine->pipe.dropTemplate;
+        drop.sprite.setTexture(engine->pipe.dropTexture);
+        drop.sprite.setPosition(x, y);
+        engine->pipe.drops.push_back(drop);
+        return engine->pipe.drops.back();
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTest, EscapeLeavesOnReleaseAndACloseRequestLeavesToo)
+{
+    engine->start(1);
+    EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Escape)));
+    EXPECT_TRUE(engine->handleEvent(release(sf::Keyboard::Escape)));
+    sf::Event closed{};
+    closed.type = sf::Event::Closed;
+    EXPECT_TRUE(engine->handleEvent(closed));
+    sf::Event click{};
+    click.type = sf::Event::MouseButtonPressed;
+    EXPECT_FALSE(engine->handleEvent(click));
+}
+
+TEST_F(EngineTest, RealisticKeysRollFromOneDirectionToTheOther)
+{
+    engine->start(1);
+    struct Step { sf::Event event; int direction; };
+    const Step steps[] = {
+        {press(sf::Keyboard::Right), Player::Right}, {press(sf::Keyboard::Left), Player::Left},
+        {release(sf::Keyboard::Right), Player::Left}, {release(sf::Keyboard::Left), Player::Stopped},
+        {press(sf::Keyboard::A), Player::Left},       {press(sf::Keyboard::D), Player::Right},
+        {release(sf::Keyboard::A), Player::Right},    {release(sf::Keyboard::D), Player::Stopped},
+        {press(sf::Keyboard::Down), Player::Stopped}, {press(sf::Keyboard::S), Player::Stopped},
+        {press(sf::Keyboard::Up), Player::Stopped},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        EXPECT_FALSE(engine->handleEvent(step.event));
+        EXPECT_EQ(engine->bucket.getDirection(), step.direction) << "step " << i++;
+    }
+    EXPECT_EQ(engine->bucket.bucketSprite.getPosition().x, 162.f) << "keys alone move nothing";
+}
+
+TEST_F(EngineTest, LaneKeysJumpAtOnceInMixedAndArcadeAndReleasesDoNothing)
+{
+    for (int mode : {2, 3}) {
+        engine->start(mode);
+        struct Step { sf::Event event; float bucketX; };
+        const Step steps[] = {
+            {press(sf::Keyboard::Left), 50.f},    {press(sf::Keyboard::Down), 160.f},
+            {press(sf::Keyboard::Right), 270.f},  {release(sf::Keyboard::Right), 270.f},
+            {press(sf::Keyboard::A), 50.f},       {press(sf::Keyboard::S), 160.f},
+            {press(sf::Keyboard::D), 270.f},      {press(sf::Keyboard::W), 270.f},
+        };
+        for (const Step& step : steps) {
+            engine->handleEvent(step.event);
+            EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, step.bucketX);
+        }
+        EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped);
+    }
+}
+
+TEST_F(EngineTest, ADropOnlyTouchingTheCatchLineIsNotCaughtButOneOverlappingIs)
+{
+    engine->start(1);
+    // The upright line spans x 137..187 and y 510..511; a drop is 16 x 20.
+    dropAt(100.f, 491.f); // left of the line, bottom edge on y 511: no overlap in x
+    dropAt(121.f, 490.f); // right edge on x 137, bottom on 510: touches a corner only
+    dropAt(150.f, 490.f); // bottom edge on the line's top edge: touches only
+    dropAt(150.f, 511.f); // top edge on the line's bottom edge: touches only
+    engine->checkCatches();
+    EXPECT_EQ(engine->pipe.drops.size(), 4u);
+    EXPECT_EQ(engine->board.score, 0);
+
+    dropAt(150.f, 490.5f);
+    engine->board.missCounter = 2;
+    engine->checkCatches();
+    EXPECT_EQ(engine->pipe.drops.size(), 4u);
+    EXPECT_EQ(engine->board.score, 1);
+    EXPECT_EQ(engine->board.missCounter, 1);
+    EXPECT_FALSE(engine->pipe.particles.empty());
+}
+
+TEST_F(EngineTest, ADropIsMissedOnlyBelow620AndEveryDropIsTestedOnce)
+{
+    engine->start(1);
+    dropAt(50.f, 620.5f);
+    dropAt(155.f, 495.f); // caught, right after a removal at its index
+    dropAt(265.f, 621.f);
+    dropAt(265.f, 620.f); // not yet
+    engine->checkCatches();
+    ASSERT_EQ(engine->pipe.drops.size(), 1u);
+    EXPECT_FLOAT_EQ(engine->pipe.drops[0].sprite.getPosition().y, 620.f);
+    EXPECT_EQ(engine->board.score, -1);
+    EXPECT_EQ(engine->board.missCounter, 1) << "two misses, then one catch";
+
+    engine->board.missCounter = 0;
+    dropAt(155.f, 495.f);
+    engine->checkCatches();
+    EXPECT_EQ(engine->board.missCounter, 0) << "a catch never takes the counter below zero";
+}
+
+TEST_F(EngineTest, AFastDropCannotPassThroughTheBucketBetweenFrames)
+{
+    engine->start(1);
+    Kropla& drop = dropAt(150.f, 480.f); // just above the line
+    drop.setMotion(0.f, 0.f, 3000.f);
+    drop.update(1.f / 60.f); // 50 pixels: from above the line to below it
+    ASSERT_GT(drop.sprite.getGlobalBounds().top, 511.f);
+    engine->checkCatches();
+    EXPECT_TRUE(engine->pipe.drops.empty());
+    EXPECT_EQ(engine->board.score, 1);
+}
+
+TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
+{
+    engine->start(3);
+    engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+    int frames = 0;
+    while (engine->board.lives > 0 && frames < 60 * 60) {
+        engine->step(1.f / 60.f, 0.f);
+        ++frames;
+    }
+    ASSERT_EQ(engine->board.lives, 0) << "three missed drops end an arcade game";
+    EXPECT_EQ(engine->board.score, -3);
+    EXPECT_FALSE(engine->pipe.drops.empty());
+
+    const std::vector<Kropla> frozen = engine->pipe.drops;
+    const std::string time = engine->board.timeText.getString();
+    for (int i = 0; i < 30; ++i)
+        engine->step(1.f / 60.f, 0.03f);
+    ASSERT_EQ(engine->pipe.drops.size(), frozen.size());
+    for (std::size_t i = 0; i < frozen.size(); ++i)
+        EXPECT_EQ(engine->pipe.drops[i].sprite.getPosition(), frozen[i].sprite.getPosition());
+    EXPECT_EQ(engine->board.timeText.getString(), time);
+
+    engine->handleEvent(press(sf::Keyboard::Left));
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 50.f) << "lanes still work after game over";
+}
+
+TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
+{
+    engine->start(2);
+    engine->pipe.spawnInterval = 0.5f;
+    for (int lane : {1, 2, 3}) {
+        engine->handleEvent(press(lane == 1 ? sf::Keyboard::Left : lane == 2 ? sf::Keyboard::Down : sf::Keyboard::Right));
+        const int before = engine->board.score;
+        dropAt(lane == 1 ? 50.f : lane == 2 ? 155.f : 265.f, 35.f);
+        engine->pipe.spawnTimer = -1000.f; // nothing else falls meanwhile
+        for (int frame = 0; frame < 600 && !engine->pipe.drops.empty(); ++frame)
+            engine->step(1.f / 60.f, 0.f);
+        EXPECT_EQ(engine->board.score, before + 1) << "lane " << lane;
+    }
+}

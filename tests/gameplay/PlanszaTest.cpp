@@ -1,0 +1,206 @@
+#include "gameplay/Plansza.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Plays a board to its end: the destructor stores the results.
+void finishGame(int mode, int score, std::int16_t lives = 3)
+{
+    Plansza board;
+    board.mode = mode;
+    board.loadRecord();
+    board.score = score;
+    board.lives = lives;
+}
+
+} // namespace
+
+TEST(PlanszaTime, ShowsMinutesAndSecondsWithTwoDigitsEach)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0.f, "00:00"},     {59.9f, "00:59"},    {60.f, "01:00"},    {75.f, "01:15"},
+        {599.9f, "09:59"},  {600.f, "10:00"},    {5400.f, "90:00"},  {6000.f, "100:00"},
+    };
+    for (auto [seconds, text] : cases)
+        EXPECT_EQ(Plansza::formatPlayTime(seconds), text) << seconds;
+}
+
+TEST(PlanszaBoard, StartsWithThreeLivesAndALaidOutPanel)
+{
+    ScratchDir dir;
+    Plansza board;
+    EXPECT_EQ(board.lives, 3);
+    EXPECT_EQ(board.score, 0);
+    EXPECT_EQ(board.missCounter, 0);
+    EXPECT_EQ(board.panelSprite.getPosition(), sf::Vector2f(325.f, 0.f));
+    EXPECT_EQ(board.lifeSprites[1].getPosition(), sf::Vector2f(356.f, 12.f));
+    EXPECT_EQ(board.gameOverText.getString(), "GAME OVER!");
+    EXPECT_FLOAT_EQ(board.gameOverText.getRotation(), 30.f);
+    board.score = -4;
+    board.update(12.5f);
+    EXPECT_EQ(board.scoreText.getString(), "-4");
+    EXPECT_EQ(board.timeText.getString(), "00:12");
+}
+
+TEST(PlanszaBoard, MissesCostALifePerFullSetWhateverTheFrameBrings)
+{
+    ScratchDir dir;
+    // Per frame: the change of the miss counter (misses less catches), then lives and counter after the update.
+    struct Frame { int change; int lives; int counter; };
+    struct Case { int mode; std::vector<Frame> frames; };
+    const Case cases[] = {
+        // miss, miss, catch, miss, miss: the life goes at the fifth
+        {1, {{+1, 3, 1}, {+1, 3, 2}, {-1, 3, 1}, {+1, 3, 2}, {+1, 2, 0}}},
+        {2, {{+1, 3, 1}, {+1, 2, 0}}},
+        {3, {{+1, 2, 0}, {+1, 1, 0}, {+1, 0, 0}}},
+        // two misses in one frame of Arcade cost two lives
+        {3, {{+2, 1, 0}}},
+        // more misses than lives: the counter keeps what the lives could not pay
+        {3, {{+5, 0, 2}}},
+    };
+    for (const Case& c : cases) {
+        Plansza board;
+        board.mode = c.mode;
+        board.score = -100; // nothing worth saving
+        int frame = 0;
+        for (const Frame& f : c.frames) {
+            board.missCounter += f.change;
+            board.update(1.f / 60.f);
+            EXPECT_EQ(board.lives, f.lives) << "mode " << c.mode << " frame " << frame;
+            EXPECT_EQ(board.missCounter, f.counter) << "mode " << c.mode << " frame " << frame;
+            ++frame;
+        }
+    }
+}
+
+TEST(PlanszaResults, StoresExactlyWhatEachEndOfGameAsksFor)
+{
+    struct Case {
+        const char* name;
+        const char* recordBefore;     // nullptr: no file
+        const char* statisticsBefore; // nullptr: no file
+        int mode, score;
+        const char* recordAfter;      // nullptr: no file
+        const char* statisticsAfter;
+    };
+    const Case cases[] = {
+        {"first game", nullptr, nullptr, 2, 5, "0 5 0 ", "0 5 0 "},
+        {"equal score", "3 5 1 ", "0 0 0 ", 2, 5, "3 5 1 ", "0 5 0 "},
+        {"negative score", nullptr, nullptr, 1, -3, nullptr, nullptr},
+        {"zero score", nullptr, nullptr, 1, 0, nullptr, "0 0 0 "},
+        {"short file", "7", nullptr, 3, 4, "7 0 4 ", "0 0 4 "},
+        {"three lines", "12\n7\n9\n", "1\n2\n3", 2, 8, "12 8 9 ", "1 10 3 "},
+        {"bad token", "4 x 9", nullptr, 1, 6, "6 0 0 ", "6 0 0 "},
+        {"total saturates", nullptr, "0 0 2147483640 ", 3, 20, "0 0 20 ", "0 0 2147483647 "},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        if (c.recordBefore)
+            dir.write("data/rekord.dat", c.recordBefore);
+        if (c.statisticsBefore)
+            dir.write("data/statistics.dat", c.statisticsBefore);
+        finishGame(c.mode, c.score);
+        EXPECT_EQ(dir.exists("data/rekord.dat"), c.recordAfter != nullptr) << c.name;
+        if (c.recordAfter) {
+            EXPECT_EQ(dir.read("data/rekord.dat"), c.recordAfter) << c.name;
+        }
+        EXPECT_EQ(dir.exists("data/statistics.dat"), c.statisticsAfter != nullptr) << c.name;
+        if (c.statisticsAfter) {
+            EXPECT_EQ(dir.read("data/statistics.dat"), c.statisticsAfter) << c.name;
+        }
+    }
+}
+
+TEST(PlanszaResults, ARecordThatIsNotBeatenIsNotRewritten)
+{
+    ScratchDir dir;
+    dir.write("data/rekord.dat", "3 5 1");
+    const auto inode = [&] { return std::filesystem::hard_link_count(dir.path() + "/data/rekord.dat"); };
+    std::filesystem::create_hard_link(dir.path() + "/data/rekord.dat", dir.path() + "/kept");
+    finishGame(2, 5);
+    // Still the same file, shared with the link: it was not replaced.
+    EXPECT_EQ(inode(), 2u);
+    EXPECT_EQ(dir.read("data/rekord.dat"), "3 5 1");
+}
+
+TEST(PlanszaResults, GameOverSavesTheRecordOnceAndLeavingAddsTheTotal)
+{
+    ScratchDir dir;
+    {
+        Plansza board;
+        board.mode = 3;
+        board.loadRecord();
+        board.score = 9;
+        board.missCounter = 1;
+        board.update(0.1f);
+        board.update(0.1f);
+        board.missCounter = 1;
+        board.update(0.1f);
+        board.missCounter = 1;
+        board.update(0.1f);
+        ASSERT_EQ(board.lives, 0);
+        EXPECT_EQ(dir.read("data/rekord.dat"), "0 0 9 ");
+        EXPECT_FALSE(dir.exists("data/statistics.dat")) << "the total waits until the game is left";
+    }
+    EXPECT_EQ(dir.read("data/rekord.dat"), "0 0 9 ");
+    EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 9 ");
+}
+
+TEST(PlanszaResults, LeavingEarlyCountsInFull)
+{
+    ScratchDir dir;
+    dir.write("data/rekord.dat", "15 0 0 ");
+    dir.write("data/statistics.dat", "100 0 0 ");
+    finishGame(1, 20);
+    EXPECT_EQ(dir.read("data/rekord.dat"), "20 0 0 ");
+    EXPECT_EQ(dir.read("data/statistics.dat"), "120 0 0 ");
+}
+
+TEST(PlanszaResults, AMissingDataFolderLeavesTheResultsUnsavedWithoutACrash)
+{
+    ScratchDir dir;
+    {
+        Plansza board;
+        board.mode = 1;
+        board.score = 5;
+        dir.remove("data");
+    }
+    EXPECT_FALSE(dir.exists("data"));
+}
+
+TEST(PlanszaResults, TheRecordShownIsTheModesAsStoredBeforeTheGame)
+{
+    ScratchDir dir;
+    dir.write("data/rekord.dat", "12 -4 9");
+    for (auto [mode, text] : {std::pair{1, "12"}, {2, "-4"}, {3, "9"}}) {
+        Plansza board;
+        board.mode = mode;
+        board.loadRecord();
+        board.score = 50;
+        board.update(0.1f);
+        EXPECT_EQ(board.recordText.getString(), text);
+        EXPECT_EQ(board.recordText.getPosition(), sf::Vector2f(335.f, 165.f));
+        board.score = -100; // keep the file for the next mode
+    }
+}
+
+TEST(PlanszaMedia, TheFirstMissingFileEndsTheSetUpButCountersStayDefined)
+{
+    for (const char* missing : {"data/tlo.png", "data/menu.png", "data/kropelka.png", "data/Arial.ttf"}) {
+        ScratchDir dir;
+        dir.remove(missing);
+        auto board = std::make_unique<Plansza>();
+        EXPECT_EQ(dir.read("error_log.txt").substr(8), std::string(" Brak pliku: ") + missing + "\n");
+        EXPECT_EQ(board->lives, 3);
+        EXPECT_EQ(board->score, 0);
+        EXPECT_EQ(board->missCounter, 0);
+        EXPECT_FLOAT_EQ(board->playTime, 0.f);
+        EXPECT_EQ(board->font.getInfo().family.empty(), true) << "later files are not tried";
+        board->score = -1;
+    }
+}

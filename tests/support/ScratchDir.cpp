@@ -1,0 +1,65 @@
+#include "support/ScratchDir.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir(Media media)
+{
+    previous = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "drizzlet-test-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a scratch directory");
+    root = name.data();
+    fs::create_directory(fs::path(root) / "data");
+    if (media == Media::Copied)
+        for (const auto& entry : fs::directory_iterator(DRIZZLET_DATA_DIR)) {
+            const std::string file = entry.path().filename().string();
+            // Results of games played in the checkout are not part of the fixture.
+            if (file == "rekord.dat" || file == "statistics.dat" || file[0] == '.')
+                continue;
+            fs::copy_file(entry.path(), fs::path(root) / "data" / file);
+        }
+    fs::current_path(root);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(fs::path(root) / "data", fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+void ScratchDir::write(const std::string& relativePath, const std::string& content) const
+{
+    std::ofstream file(fs::path(root) / relativePath, std::ios::binary | std::ios::trunc);
+    file << content;
+}
+
+std::string ScratchDir::read(const std::string& relativePath) const
+{
+    std::ifstream file(fs::path(root) / relativePath, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool ScratchDir::exists(const std::string& relativePath) const
+{
+    return fs::exists(fs::path(root) / relativePath);
+}
+
+void ScratchDir::remove(const std::string& relativePath) const
+{
+    fs::remove_all(fs::path(root) / relativePath);
+}

@@ -1,0 +1,962 @@
+// make_media: paints every picture and synthesises every sound Drizzlet uses.
+//
+//   drizzlet_media [output-directory]      (default: "data")
+//
+// Everything is computed from code: no randomness from the clock, so two runs
+// write identical files. Shapes are anti-aliased by supersampling each pixel.
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// ---------------------------------------------------------------------------
+// Small maths helpers
+// ---------------------------------------------------------------------------
+
+float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+float smoothstep(float e0, float e1, float v)
+{
+    const float t = clamp01((v - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Integer hash -> [0, 1). Gives every tile / plank its own stable little quirk.
+float hash2(int x, int y, int seed = 0)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / 16777216.0f;
+}
+
+// Smooth value noise in [0, 1] with features about `scale` pixels apart.
+float valueNoise(float x, float y, float scale, int seed)
+{
+    const float fx = x / scale;
+    const float fy = y / scale;
+    const int ix = static_cast<int>(std::floor(fx));
+    const int iy = static_cast<int>(std::floor(fy));
+    const float tx = smoothstep(0.0f, 1.0f, fx - static_cast<float>(ix));
+    const float ty = smoothstep(0.0f, 1.0f, fy - static_cast<float>(iy));
+    const float a = hash2(ix, iy, seed);
+    const float b = hash2(ix + 1, iy, seed);
+    const float c = hash2(ix, iy + 1, seed);
+    const float d = hash2(ix + 1, iy + 1, seed);
+    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty);
+}
+
+// ---------------------------------------------------------------------------
+// Colours and the canvas
+// ---------------------------------------------------------------------------
+
+// Straight (not premultiplied) RGBA, each channel 0..1.
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba rgb(int r, int g, int b, float a = 1.0f)
+{
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+            static_cast<float>(b) / 255.0f, a};
+}
+
+Rgba mix(const Rgba& p, const Rgba& q, float t)
+{
+    return {lerp(p.r, q.r, t), lerp(p.g, q.g, t), lerp(p.b, q.b, t), lerp(p.a, q.a, t)};
+}
+
+Rgba scaled(const Rgba& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+Rgba withAlpha(Rgba c, float a)
+{
+    c.a = a;
+    return c;
+}
+
+float luminance(const Rgba& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Piecewise-linear colour ramp; stops must be sorted by position.
+struct Stop {
+    float at;
+    Rgba colour;
+};
+
+Rgba ramp(const std::vector<Stop>& stops, float t)
+{
+    if (t <= stops.front().at)
+        return stops.front().colour;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (t <= stops[i].at) {
+            const float span = stops[i].at - stops[i - 1].at;
+            return mix(stops[i - 1].colour, stops[i].colour, (t - stops[i - 1].at) / span);
+        }
+    }
+    return stops.back().colour;
+}
+
+class Canvas {
+public:
+    Canvas(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w * h)) {}
+
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+
+    Rgba& at(int x, int y) { return m_px[static_cast<std::size_t>(y * m_w + x)]; }
+    const Rgba& at(int x, int y) const { return m_px[static_cast<std::size_t>(y * m_w + x)]; }
+
+    // Porter-Duff "over" with straight alpha.
+    void blend(int x, int y, const Rgba& src)
+    {
+        if (src.a <= 0.0f)
+            return;
+        Rgba& dst = at(x, y);
+        const float outA = src.a + dst.a * (1.0f - src.a);
+        const float keep = dst.a * (1.0f - src.a);
+        dst.r = (src.r * src.a + dst.r * keep) / outA;
+        dst.g = (src.g * src.a + dst.g * keep) / outA;
+        dst.b = (src.b * src.a + dst.b * keep) / outA;
+        dst.a = outA;
+    }
+
+    // Give fully transparent pixels the colour of their visible neighbours so
+    // that smooth scaling does not pull dark fringes into the edges.
+    void bleedEdges()
+    {
+        std::vector<Rgba> copy = m_px;
+        for (int y = 0; y < m_h; ++y) {
+            for (int x = 0; x < m_w; ++x) {
+                if (at(x, y).a > 0.0f)
+                    continue;
+                Rgba sum;
+                float weight = 0.0f;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= m_w || ny >= m_h)
+                            continue;
+                        const Rgba& n = at(nx, ny);
+                        sum.r += n.r * n.a;
+                        sum.g += n.g * n.a;
+                        sum.b += n.b * n.a;
+                        weight += n.a;
+                    }
+                }
+                if (weight > 0.0f)
+                    copy[static_cast<std::size_t>(y * m_w + x)] = {sum.r / weight, sum.g / weight,
+                                                                   sum.b / weight, 0.0f};
+            }
+        }
+        m_px = copy;
+    }
+
+    template <class Fn>
+    void forEachPixel(Fn fn)
+    {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+                at(x, y) = fn(at(x, y));
+    }
+
+    bool save(const std::string& path) const
+    {
+        auto byte = [](float v) {
+            return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255.0f));
+        };
+        sf::Image image;
+        image.create(static_cast<unsigned>(m_w), static_cast<unsigned>(m_h));
+        for (int y = 0; y < m_h; ++y) {
+            for (int x = 0; x < m_w; ++x) {
+                const Rgba& c = at(x, y);
+                image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+                               sf::Color(byte(c.r), byte(c.g), byte(c.b), byte(c.a)));
+            }
+        }
+        return image.saveToFile(path);
+    }
+
+private:
+    int m_w;
+    int m_h;
+    std::vector<Rgba> m_px;
+};
+
+// Pixel range [x0, x1) x [y0, y1) that a shape may touch.
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// Paints one shape. `inside(x, y)` says whether a point belongs to the shape,
+// `shade(x, y)` gives its colour (alpha included) there. Every pixel is sampled
+// ss x ss times, which gives the coverage and so smooth edges.
+template <class Inside, class Shade>
+void paintShape(Canvas& canvas, Box box, Inside inside, Shade shade, int ss = 4)
+{
+    box.x0 = std::max(box.x0, 0);
+    box.y0 = std::max(box.y0, 0);
+    box.x1 = std::min(box.x1, canvas.width());
+    box.y1 = std::min(box.y1, canvas.height());
+    const float step = 1.0f / static_cast<float>(ss);
+    const float samples = static_cast<float>(ss * ss);
+    for (int py = box.y0; py < box.y1; ++py) {
+        for (int px = box.x0; px < box.x1; ++px) {
+            Rgba acc; // premultiplied sum
+            for (int sy = 0; sy < ss; ++sy) {
+                for (int sx = 0; sx < ss; ++sx) {
+                    const float x = static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step;
+                    const float y = static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step;
+                    if (!inside(x, y))
+                        continue;
+                    const Rgba c = shade(x, y);
+                    acc.r += c.r * c.a;
+                    acc.g += c.g * c.a;
+                    acc.b += c.b * c.a;
+                    acc.a += c.a;
+                }
+            }
+            if (acc.a <= 0.0f)
+                continue;
+            canvas.blend(px, py, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / samples});
+        }
+    }
+}
+
+Box fullBox(const Canvas& c) { return {0, 0, c.width(), c.height()}; }
+
+auto everywhere = [](float, float) { return true; };
+
+// Soft elliptical spot: 1 in the centre falling smoothly to 0 at the rim.
+float softSpot(float x, float y, float cx, float cy, float rx, float ry)
+{
+    const float dx = (x - cx) / rx;
+    const float dy = (y - cy) / ry;
+    return 1.0f - smoothstep(0.0f, 1.0f, std::sqrt(dx * dx + dy * dy));
+}
+
+bool inEllipse(float x, float y, float cx, float cy, float rx, float ry)
+{
+    const float dx = (x - cx) / rx;
+    const float dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
+// Brushed-metal colour across a cylinder: t = 0 at the lit edge, 1 at the
+// shadowed one. The bright band sits a quarter of the way in.
+Rgba metal(float t, const Rgba& tint)
+{
+    static const std::vector<Stop> stops = {
+        {0.00f, rgb(92, 98, 108)},  {0.10f, rgb(176, 184, 194)}, {0.24f, rgb(236, 240, 245)},
+        {0.38f, rgb(178, 186, 196)}, {0.62f, rgb(118, 126, 138)}, {0.86f, rgb(70, 76, 88)},
+        {1.00f, rgb(42, 46, 56)},
+    };
+    const Rgba base = ramp(stops, clamp01(t));
+    return {base.r * tint.r, base.g * tint.g, base.b * tint.b, 1.0f};
+}
+
+// ---------------------------------------------------------------------------
+// Drops (water and dung share the silhouette code)
+// ---------------------------------------------------------------------------
+
+// A tear-drop: pointed on top, round at the bottom. Its half width at a given
+// height follows the classic tear-drop curve, 2 u^((1+m)/2) sqrt(1-u), scaled
+// so that the widest point is `halfWidth`.
+struct DropShape {
+    float cx = 8.0f;
+    float top = 0.5f;
+    float bottom = 19.5f;
+    float halfWidth = 7.3f;
+    float sharpness = 1.25f; // m: larger gives a longer, thinner tip
+    float lean = 0.0f;       // sideways shift of the tip
+    float wobble = 0.0f;     // lumpiness of the outline
+
+    float u(float y) const { return (y - top) / (bottom - top); }
+
+    float centreAt(float y) const
+    {
+        const float k = 1.0f - clamp01(u(y));
+        return cx + lean * k * k * k;
+    }
+
+    float halfAt(float y) const
+    {
+        const float v = u(y);
+        if (v <= 0.0f || v >= 1.0f)
+            return 0.0f;
+        const float m = sharpness;
+        const float peakU = (1.0f + m) / (2.0f + m);
+        auto curve = [m](float w) {
+            return 2.0f * std::pow(w, (1.0f + m) * 0.5f) * std::sqrt(1.0f - w);
+        };
+        float h = halfWidth * curve(v) / curve(peakU);
+        if (wobble > 0.0f)
+            h *= 1.0f + wobble * std::sin(v * 3.0f * kPi + 0.6f);
+        return h;
+    }
+
+    bool contains(float x, float y) const { return std::fabs(x - centreAt(y)) < halfAt(y); }
+
+    // -1 at the left edge, 0 in the middle, +1 at the right edge.
+    float across(float x, float y) const
+    {
+        const float h = halfAt(y);
+        return h > 0.0f ? (x - centreAt(y)) / h : 0.0f;
+    }
+
+    DropShape inset(float by) const
+    {
+        DropShape s = *this;
+        s.top += by * 1.8f;
+        s.bottom -= by;
+        s.halfWidth -= by;
+        return s;
+    }
+};
+
+Box dropBox() { return {0, 0, 16, 20}; }
+
+Canvas paintWaterDrop()
+{
+    Canvas c(16, 20);
+    const DropShape outer;
+    const DropShape body = outer.inset(0.9f);
+
+    // Dark rim: the whole silhouette; the body covers all but its edge.
+    paintShape(c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
+               [&](float, float y) {
+                   return mix(rgb(20, 62, 150), rgb(12, 40, 112), clamp01(outer.u(y)));
+               });
+
+    // Body: lit from the upper left, deeper blue towards the lower right.
+    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+               [&](float x, float y) {
+                   const float nx = body.across(x, y);
+                   const float v = clamp01(body.u(y));
+                   const float light = clamp01(0.55f - 0.45f * nx - 0.25f * v);
+                   const Rgba shade = mix(rgb(28, 92, 212), rgb(86, 170, 250), light);
+                   const float edge = smoothstep(0.55f, 1.0f, std::fabs(nx));
+                   return mix(shade, rgb(26, 80, 190), 0.45f * edge);
+               });
+
+    // Light passing through the water gathers in a crescent along the lower right.
+    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+               [&](float x, float y) {
+                   const float dx = (x - 8.0f) / 5.8f;
+                   const float dy = (y - 13.2f) / 5.4f;
+                   const float r = std::sqrt(dx * dx + dy * dy);
+                   const float facing = clamp01((0.45f * dx + 0.89f * dy) / std::max(r, 0.001f));
+                   const float band = smoothstep(0.45f, 0.85f, r) * (1.0f - smoothstep(0.95f, 1.15f, r));
+                   return withAlpha(rgb(130, 210, 255), 0.7f * band * facing * facing);
+               });
+
+    // Soft highlight streak on the upper left and a small sparkle above it.
+    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+               [&](float x, float y) {
+                   const float streak = softSpot(x, y, 5.3f, 11.8f, 1.6f, 3.4f);
+                   const float dot = softSpot(x, y, 6.3f, 6.6f, 0.8f, 1.0f);
+                   return withAlpha(rgb(255, 255, 255), clamp01(0.95f * streak + 0.6f * dot));
+               });
+    c.bleedEdges();
+    return c;
+}
+
+// The same drop with the colour drained out and dimmed.
+Canvas dimmed(Canvas c)
+{
+    c.forEachPixel([](Rgba p) {
+        const float grey = luminance(p);
+        Rgba q = mix(p, Rgba{grey, grey, grey, p.a}, 0.82f);
+        q = scaled(q, 0.55f);
+        q.b += 0.03f; // a faint cool cast keeps it from looking muddy
+        return q;
+    });
+    return c;
+}
+
+Canvas paintDungDrop()
+{
+    Canvas c(16, 20);
+    DropShape outer;
+    outer.top = 1.0f;
+    outer.halfWidth = 7.5f;
+    outer.sharpness = 0.9f;
+    outer.lean = 2.6f;
+    outer.wobble = 0.06f;
+    const DropShape body = outer.inset(0.9f);
+
+    paintShape(c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
+               [](float, float) { return rgb(52, 30, 14); });
+
+    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+               [&](float x, float y) {
+                   const float nx = body.across(x, y);
+                   const float v = clamp01(body.u(y));
+                   const float light = clamp01(0.6f - 0.4f * nx - 0.35f * v);
+                   const Rgba shade = mix(rgb(92, 56, 26), rgb(156, 104, 56), light);
+                   // Coils: each roll is lighter on top and creased underneath.
+                   const float roll = std::fmod(v * 3.0f + 0.12f * nx * nx + 2.0f, 1.0f);
+                   const float crease = smoothstep(0.78f, 0.97f, roll);
+                   const float bulge = 1.0f - std::fabs(roll - 0.35f) * 2.0f;
+                   Rgba out = mix(shade, rgb(62, 36, 16), 0.55f * crease * smoothstep(0.2f, 0.4f, v));
+                   out = mix(out, rgb(178, 128, 76), 0.18f * clamp01(bulge) * (1.0f - nx) * 0.5f);
+                   return out;
+               });
+
+    // Matte sheen, much duller than on water.
+    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+               [&](float x, float y) {
+                   return withAlpha(rgb(236, 196, 150), 0.45f * softSpot(x, y, 5.6f, 11.5f, 1.6f, 2.6f));
+               });
+    c.bleedEdges();
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Pipe
+// ---------------------------------------------------------------------------
+
+constexpr int kPipeWidth = 325;
+constexpr int kPipeHeight = 24;
+constexpr float kTubeTop = 0.5f;
+constexpr float kTubeBottom = 12.0f;
+constexpr float kNozzles[] = {58.0f, 163.0f, 273.0f};
+constexpr float kFlanges[] = {6.0f, 110.0f, 218.0f, 318.0f};
+
+Canvas paintPipe()
+{
+    Canvas c(kPipeWidth, kPipeHeight);
+    const Box all = fullBox(c);
+    const Rgba copper = rgb(250, 178, 132);
+    const Rgba brass = rgb(240, 206, 128);
+    const Rgba darkCopper = rgb(226, 158, 116);
+
+    // Soft shadow the pipe throws onto the wall beneath it.
+    paintShape(c, all, [](float, float y) { return y > kTubeBottom - 1.0f; },
+               [](float, float y) {
+                   const float t = (y - (kTubeBottom - 1.0f)) / 9.0f;
+                   return withAlpha(rgb(0, 0, 0), 0.30f * (1.0f - smoothstep(0.0f, 1.0f, t)));
+               });
+
+    // The tube itself, with a faint brushed grain along its length.
+    paintShape(c, all, [](float, float y) { return y >= kTubeTop && y <= kTubeBottom; },
+               [&](float x, float y) {
+                   const float t = (y - kTubeTop) / (kTubeBottom - kTubeTop);
+                   const float grain = 0.97f + 0.06f * valueNoise(x, y * 8.0f, 14.0f, 7);
+                   return scaled(metal(t, copper), grain);
+               });
+
+    // Nozzles: a hexagonal nut round the tube, then a short tapering spout.
+    for (const float nx : kNozzles) {
+        const Box near{static_cast<int>(nx) - 8, 0, static_cast<int>(nx) + 9, kPipeHeight};
+        const float nutTop = kTubeBottom - 3.6f;
+        const float nutBottom = kTubeBottom + 1.4f;
+        const float nutHalf = 5.4f;
+        paintShape(c, near,
+                   [&](float x, float y) {
+                       return std::fabs(x - nx) <= nutHalf && y >= nutTop && y <= nutBottom;
+                   },
+                   [&](float x, float y) {
+                       // Three flat faces seen from the front: lit, middle, shaded.
+                       const float across = (x - nx) / nutHalf;
+                       const float face = across < -0.45f ? 0.18f : (across < 0.45f ? 0.42f : 0.8f);
+                       const float v = (y - nutTop) / (nutBottom - nutTop);
+                       return scaled(metal(face, brass), 1.08f - 0.3f * v);
+                   });
+        const float spoutTop = nutBottom;
+        const float tip = 15.0f;
+        auto spoutHalf = [&](float y) { return lerp(3.2f, 2.2f, (y - spoutTop) / (tip - spoutTop)); };
+        paintShape(c, near,
+                   [&](float x, float y) {
+                       return y >= spoutTop && y <= tip && std::fabs(x - nx) <= spoutHalf(y);
+                   },
+                   [&](float x, float y) {
+                       const float t = 0.5f + 0.5f * (x - nx) / spoutHalf(y);
+                       Rgba m = metal(t, brass);
+                       // The open end is dark inside.
+                       if (y > tip - 0.7f)
+                           m = mix(m, rgb(20, 24, 30), 0.7f);
+                       return m;
+                   });
+    }
+
+    // Flanges with two bolts each; the last one meets the side wall.
+    for (const float fx : kFlanges) {
+        const float half = fx > 300.0f ? 5.0f : 3.5f;
+        const float bottom = kTubeBottom + 1.6f;
+        paintShape(c, {static_cast<int>(fx) - 7, 0, static_cast<int>(fx) + 8, kPipeHeight},
+                   [&](float x, float y) { return std::fabs(x - fx) <= half && y <= bottom; },
+                   [&](float x, float y) {
+                       const float t = clamp01(y / bottom);
+                       Rgba m = metal(t, darkCopper);
+                       const float side = (x - fx) / half;
+                       if (side < -0.7f)
+                           m = mix(m, rgb(240, 244, 248), 0.35f); // lit left face
+                       else if (side > 0.7f)
+                           m = mix(m, rgb(30, 34, 42), 0.45f); // shadowed right face
+                       return m;
+                   });
+        for (const float by : {3.2f, 8.8f}) {
+            paintShape(c, {static_cast<int>(fx) - 3, 0, static_cast<int>(fx) + 4, kPipeHeight},
+                       [&](float x, float y) { return inEllipse(x, y, fx, by, 1.4f, 1.4f); },
+                       [&](float x, float y) {
+                           const float t = clamp01(0.5f + 0.35f * ((x - fx) + (y - by)));
+                           return metal(t, brass);
+                       });
+        }
+    }
+    c.bleedEdges();
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Playfield background
+// ---------------------------------------------------------------------------
+
+constexpr int kFieldW = 400;
+constexpr int kFieldH = 600;
+constexpr float kSkirtTop = 546.0f;
+constexpr float kFloorTop = 556.0f;
+constexpr float kTile = 40.0f;
+constexpr float kGrout = 1.6f;
+
+// Colour of the tiled wall at a point (no floor).
+Rgba wallAt(float x, float y)
+{
+    // Dusky slate-teal, darker up under the ceiling and towards the floor.
+    static const std::vector<Stop> gradient = {
+        {0.0f, rgb(30, 38, 46)}, {0.35f, rgb(44, 55, 63)}, {0.75f, rgb(47, 57, 64)}, {1.0f, rgb(36, 43, 50)},
+    };
+    Rgba base = ramp(gradient, y / kSkirtTop);
+
+    // Tiles in a stack bond, each a touch different in tone.
+    const float offsetY = 8.0f; // leave the first row of tiles partly hidden by the pipe
+    const float lx = std::fmod(x, kTile);
+    const float ly = std::fmod(y + offsetY, kTile);
+    const int tx = static_cast<int>(x / kTile);
+    const int ty = static_cast<int>((y + offsetY) / kTile);
+    const float tone = 0.955f + 0.07f * hash2(tx, ty, 3);
+    base = scaled(base, tone);
+
+    // Low, slow unevenness of the glaze.
+    base = scaled(base, 0.97f + 0.06f * valueNoise(x, y, 23.0f, 11));
+
+    // Glazed tile edges: a bright lip top-left, a shade bottom-right.
+    const float fromLeft = lx - kGrout;
+    const float fromTop = ly - kGrout;
+    const float fromRight = kTile - lx;
+    const float fromBottom = kTile - ly;
+    if (fromLeft < 0.0f || fromTop < 0.0f)
+        return scaled(base, 0.7f); // grout
+    const float lip = 1.0f - smoothstep(0.0f, 2.2f, std::min(fromLeft, fromTop));
+    const float shade = 1.0f - smoothstep(0.0f, 2.6f, std::min(fromRight, fromBottom));
+    base = mix(base, scaled(base, 1.3f), 0.45f * lip);
+    base = mix(base, scaled(base, 0.72f), 0.6f * shade);
+
+    // A faint diagonal sheen across each tile.
+    const float diag = (lx + ly) / (2.0f * kTile);
+    base = scaled(base, 1.0f + 0.035f * std::sin(diag * kPi));
+    return base;
+}
+
+Rgba skirtingAt(float, float y)
+{
+    const float t = (y - kSkirtTop) / (kFloorTop - kSkirtTop);
+    Rgba c = mix(rgb(58, 60, 64), rgb(30, 32, 36), t);
+    if (t < 0.15f)
+        c = mix(c, rgb(96, 100, 106), 0.6f); // rounded top catches the light
+    return c;
+}
+
+// Worn stone slabs seen slightly from above: seams run towards a point far
+// above the middle of the playfield.
+Rgba floorAt(float x, float y)
+{
+    const float depth = (y - kFloorTop) / (kFieldH - kFloorTop); // 0 far .. 1 near
+    Rgba c = mix(rgb(44, 42, 42), rgb(66, 62, 58), depth);
+    const float vanishX = 162.0f;
+    const float vanishY = 380.0f;
+    const float spread = (x - vanishX) * (kFieldH - vanishY) / (y - vanishY); // x at the bottom edge
+    const float slab = 64.0f;
+    const float local = std::fmod(spread + slab * 20.0f + slab * 0.5f, slab);
+    const int sx = static_cast<int>(std::floor((spread + slab * 20.0f + slab * 0.5f) / slab));
+    const int row = y < 575.0f ? 0 : 1;
+    c = scaled(c, 0.95f + 0.09f * hash2(sx, row, 5));
+    c = scaled(c, 0.96f + 0.08f * valueNoise(x, y * 2.0f, 17.0f, 13));
+    const float seamWidth = 1.1f * (y - vanishY) / (kFieldH - vanishY);
+    if (local < seamWidth || std::fabs(y - 575.0f) < 0.7f)
+        c = scaled(c, 0.62f);
+    // Contact shadow under the skirting board.
+    c = scaled(c, 1.0f - 0.45f * (1.0f - smoothstep(0.0f, 7.0f, y - kFloorTop)));
+    return c;
+}
+
+Canvas paintBackground()
+{
+    Canvas c(kFieldW, kFieldH);
+    paintShape(c, fullBox(c), everywhere,
+               [](float x, float y) {
+                   if (y < kSkirtTop)
+                       return wallAt(x, y);
+                   if (y < kFloorTop)
+                       return skirtingAt(x, y);
+                   return floorAt(x, y);
+               },
+               3);
+
+    // Damp streaks on the wall below each nozzle.
+    paintShape(c, {0, 36, kFieldW, static_cast<int>(kSkirtTop)}, everywhere,
+               [](float x, float y) {
+                   float a = 0.0f;
+                   for (const float nx : kNozzles) {
+                       const float spread = 4.0f + (y - 36.0f) * 0.02f;
+                       const float wiggle = 1.2f * std::sin(y * 0.045f + nx);
+                       const float across = (x - nx - wiggle) / spread;
+                       const float fade = 1.0f - smoothstep(40.0f, 320.0f, y);
+                       a = std::max(a, 0.22f * std::exp(-across * across) * fade);
+                   }
+                   return withAlpha(rgb(14, 22, 30), a);
+               },
+               2);
+
+    // A lamp somewhere above lights the middle of the wall a little.
+    paintShape(c, fullBox(c), everywhere,
+               [](float x, float y) {
+                   return withAlpha(rgb(170, 190, 200), 0.07f * softSpot(x, y, 162.0f, 230.0f, 260.0f, 330.0f));
+               },
+               1);
+
+    // Gentle vignette.
+    paintShape(c, fullBox(c), everywhere,
+               [](float x, float y) {
+                   const float dx = (x - 162.0f) / 250.0f;
+                   const float dy = (y - 300.0f) / 380.0f;
+                   return withAlpha(rgb(6, 8, 12), 0.45f * smoothstep(0.55f, 1.25f, std::sqrt(dx * dx + dy * dy)));
+               },
+               1);
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Side panel
+// ---------------------------------------------------------------------------
+
+constexpr int kPanelW = 75;
+constexpr int kPanelH = 600;
+
+struct Slot {
+    float x0, y0, x1, y1;
+};
+
+// Recesses behind the lives, the score, the record and the time.
+const Slot kSlots[] = {
+    {6.0f, 6.0f, 70.0f, 37.0f},
+    {6.0f, 80.0f, 70.0f, 111.0f},
+    {6.0f, 160.0f, 70.0f, 191.0f},
+    {6.0f, 255.0f, 70.0f, 286.0f},
+};
+
+// Signed distance to a rounded rectangle (negative inside).
+float roundedRectDistance(float x, float y, const Slot& s, float radius)
+{
+    const float cx = 0.5f * (s.x0 + s.x1);
+    const float cy = 0.5f * (s.y0 + s.y1);
+    const float qx = std::fabs(x - cx) - (0.5f * (s.x1 - s.x0) - radius);
+    const float qy = std::fabs(y - cy) - (0.5f * (s.y1 - s.y0) - radius);
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+void paintRivet(Canvas& c, float cx, float cy)
+{
+    const Box box{static_cast<int>(cx) - 3, static_cast<int>(cy) - 3, static_cast<int>(cx) + 4,
+                  static_cast<int>(cy) + 4};
+    paintShape(c, box, [&](float x, float y) { return inEllipse(x, y, cx + 0.4f, cy + 0.6f, 2.0f, 2.0f); },
+               [](float, float) { return rgb(14, 16, 20, 0.6f); });
+    paintShape(c, box, [&](float x, float y) { return inEllipse(x, y, cx, cy, 1.7f, 1.7f); },
+               [&](float x, float y) {
+                   const float t = clamp01(0.5f + 0.3f * ((x - cx) + (y - cy)));
+                   return metal(t, rgb(190, 198, 210));
+               });
+}
+
+Canvas paintPanel()
+{
+    Canvas c(kPanelW, kPanelH);
+
+    // Dark slate plate with a faint vertical brush.
+    paintShape(c, fullBox(c), everywhere,
+               [](float x, float y) {
+                   Rgba base = mix(rgb(50, 58, 70), rgb(34, 40, 50), y / kPanelH);
+                   base = scaled(base, 0.96f + 0.08f * valueNoise(x * 6.0f, y * 0.25f, 9.0f, 21));
+                   return base;
+               },
+               2);
+
+    // Bevelled left edge: a dark seam, a bright chamfer, then a soft shade.
+    paintShape(c, {0, 0, 12, kPanelH}, everywhere,
+               [](float x, float) {
+                   if (x < 1.0f)
+                       return rgb(12, 14, 18);
+                   if (x < 4.0f)
+                       return mix(rgb(128, 140, 156), rgb(84, 94, 108), (x - 1.0f) / 3.0f);
+                   return withAlpha(rgb(12, 14, 18), 0.45f * (1.0f - smoothstep(4.0f, 10.0f, x)));
+               },
+               4);
+
+    // Recessed slots: darker inside, shadow along the upper lip, light on the lower one.
+    for (const Slot& s : kSlots) {
+        const Box box{static_cast<int>(s.x0) - 2, static_cast<int>(s.y0) - 2, static_cast<int>(s.x1) + 3,
+                      static_cast<int>(s.y1) + 3};
+        // Catch-light on the lower and right edge, just outside the hole.
+        paintShape(c, box,
+                   [&](float x, float y) {
+                       return roundedRectDistance(x - 0.8f, y - 0.9f, s, 4.0f) < 0.0f;
+                   },
+                   [](float, float) { return rgb(110, 122, 138, 0.55f); });
+        paintShape(c, box, [&](float x, float y) { return roundedRectDistance(x, y, s, 4.0f) < 0.0f; },
+                   [&](float x, float y) {
+                       const float fromTop = y - s.y0;
+                       const float fromLeft = x - s.x0;
+                       Rgba in = mix(rgb(22, 26, 33), rgb(28, 33, 41), (y - s.y0) / (s.y1 - s.y0));
+                       const float shadow = 1.0f - smoothstep(0.0f, 4.0f, std::min(fromTop, fromLeft * 1.6f));
+                       return mix(in, rgb(8, 9, 12), 0.7f * shadow);
+                   });
+    }
+
+    // A seam across the plate further down, held by rivets.
+    paintShape(c, {0, 318, kPanelW, 324}, [](float x, float) { return x >= 4.0f; },
+               [](float, float y) { return y < 320.5f ? rgb(14, 16, 20) : rgb(86, 96, 110, 0.7f); });
+    for (const float ry : {48.0f, 130.0f, 218.0f, 300.0f, 340.0f, 580.0f}) {
+        paintRivet(c, 12.0f, ry);
+        paintRivet(c, 64.0f, ry);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Bucket
+// ---------------------------------------------------------------------------
+
+constexpr int kBucket = 64;
+constexpr float kBucketMid = 32.0f;
+constexpr float kRimBottom = 4.6f;
+
+// Half width of the bucket body at height y (it tapers towards the bottom).
+float bucketHalf(float y) { return lerp(28.5f, 22.5f, clamp01((y - 2.0f) / 60.0f)); }
+
+// Bottom edge, bowed down a little: we see the bucket slightly from above.
+float bucketBottom(float x) { return 61.6f + 2.0f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / 22.5f, 2.0f))); }
+
+// How far a point on a horizontal ring round the bucket hangs below its ends.
+float ringSag(float x, float y) { return 2.2f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / bucketHalf(y), 2.0f))); }
+
+Canvas paintBucket()
+{
+    Canvas c(kBucket, kBucket);
+    const Box all = fullBox(c);
+    const Rgba paint = rgb(205, 84, 58); // red enamel, multiplied by the lighting
+
+    auto inBody = [](float x, float y) {
+        return y >= 2.0f && std::fabs(x - kBucketMid) <= bucketHalf(y) && y <= bucketBottom(x);
+    };
+
+    // Enamelled body, shaded as a cylinder lit from the upper left.
+    paintShape(c, all, inBody, [&](float x, float y) {
+        const float across = (x - kBucketMid) / bucketHalf(y);
+        const float t = 0.5f + 0.5f * across;
+        static const std::vector<Stop> light = {
+            {0.0f, rgb(120, 120, 120)}, {0.12f, rgb(200, 200, 200)}, {0.28f, rgb(255, 255, 255)},
+            {0.45f, rgb(215, 215, 215)}, {0.75f, rgb(150, 150, 150)}, {1.0f, rgb(78, 78, 78)},
+        };
+        const Rgba l = ramp(light, t);
+        Rgba out{paint.r * l.r, paint.g * l.g, paint.b * l.b, 1.0f};
+        // A glossy streak and a darker bottom where the light fails.
+        out = mix(out, rgb(255, 226, 214), 0.35f * softSpot(t, y, 0.27f, 26.0f, 0.06f, 34.0f));
+        out = scaled(out, 1.0f - 0.25f * smoothstep(40.0f, 64.0f, y));
+        return out;
+    });
+
+    // Two pressed rings: a lit upper lip and a shaded groove below it.
+    for (const float ringY : {20.0f, 46.0f}) {
+        paintShape(c, all,
+                   [&](float x, float y) {
+                       const float d = y - (ringY + ringSag(x, y));
+                       return inBody(x, y) && d >= -1.6f && d <= 1.6f;
+                   },
+                   [&](float x, float y) {
+                       const float d = y - (ringY + ringSag(x, y));
+                       const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
+                       const float side = 1.0f - 0.55f * smoothstep(0.3f, 1.0f, t);
+                       return d < 0.0f ? withAlpha(scaled(rgb(255, 210, 196), side), 0.45f)
+                                       : rgb(40, 14, 10, 0.5f);
+                   });
+    }
+
+    // Steel bottom hoop.
+    paintShape(c, all,
+               [&](float x, float y) { return inBody(x, y) && y >= bucketBottom(x) - 3.0f; },
+               [&](float x, float y) {
+                   const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
+                   return scaled(metal(t, rgb(230, 232, 236)), 0.85f);
+               });
+
+    // Handle ears, riveted to the body just under the rim.
+    for (const float side : {-1.0f, 1.0f}) {
+        const float ex = kBucketMid + side * 25.5f;
+        const float ey = 8.5f;
+        paintShape(c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 3.0f, 3.4f); },
+                   [&](float x, float y) {
+                       const float t = clamp01(0.45f + 0.25f * ((x - ex) + (y - ey)));
+                       return metal(t, rgb(225, 228, 235));
+                   });
+        paintShape(c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 1.0f, 1.0f); },
+                   [](float, float) { return rgb(30, 32, 38); });
+    }
+
+    // Wire handle resting down across the front, with a little wooden grip.
+    const float hx = kBucketMid;
+    const float hy = 8.5f;
+    const float hrx = 25.5f;
+    const float hry = 20.0f;
+    auto handleDistance = [&](float x, float y, float ox, float oy) {
+        const float dx = x - hx - ox;
+        const float dy = y - hy - oy;
+        if (dy < 0.0f)
+            return 99.0f;
+        const float g = std::sqrt(dx * dx / (hrx * hrx) + dy * dy / (hry * hry));
+        const float gx = dx / (hrx * hrx * g);
+        const float gy = dy / (hry * hry * g);
+        return std::fabs(g - 1.0f) / std::sqrt(gx * gx + gy * gy);
+    };
+    // Its shadow on the body first.
+    paintShape(c, all, [&](float x, float y) { return inBody(x, y) && handleDistance(x, y, 1.2f, 1.8f) < 1.2f; },
+               [](float, float) { return rgb(30, 8, 6, 0.35f); });
+    paintShape(c, all, [&](float x, float y) { return handleDistance(x, y, 0.0f, 0.0f) < 0.85f; },
+               [&](float x, float y) {
+                   const float dy = y - hy;
+                   const float dx = x - hx;
+                   const float g = std::sqrt(dx * dx / (hrx * hrx) + dy * dy / (hry * hry));
+                   return metal(clamp01(0.5f + 0.6f * (g - 1.0f) * 20.0f), rgb(220, 224, 232));
+               });
+    const float gripY = hy + hry;
+    paintShape(c, all,
+               [&](float x, float y) {
+                   const float dx = std::max(std::fabs(x - hx) - 6.0f, 0.0f);
+                   return dx * dx + (y - gripY) * (y - gripY) <= 2.4f * 2.4f;
+               },
+               [&](float, float y) {
+                   static const std::vector<Stop> wood = {
+                       {0.0f, rgb(120, 82, 48)}, {0.3f, rgb(214, 170, 112)}, {0.6f, rgb(160, 112, 64)}, {1.0f, rgb(84, 54, 30)},
+                   };
+                   return ramp(wood, (y - gripY + 2.4f) / 4.8f);
+               });
+
+    // Rolled steel rim along the top edge.
+    paintShape(c, all,
+               [](float x, float y) {
+                   const float r = 0.5f * kRimBottom;
+                   const float cy = r;
+                   const float dx = std::max(std::fabs(x - kBucketMid) - (31.5f - r), 0.0f);
+                   return dx * dx + (y - cy) * (y - cy) <= r * r;
+               },
+               [](float, float y) { return metal(y / kRimBottom, rgb(232, 236, 242)); });
+    c.bleedEdges();
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Drip sound
+// ---------------------------------------------------------------------------
+
+bool writeDrip(const std::string& path)
+{
+    constexpr unsigned kRate = 44100;
+    constexpr float kLength = 0.30f;
+    const std::size_t count = static_cast<std::size_t>(kLength * static_cast<float>(kRate));
+    std::vector<float> wave(count);
+    std::vector<float> envelope(count);
+
+    // A drop hitting water rings a tiny air bubble whose pitch rises fast.
+    const float f0 = 620.0f;
+    const float f1 = 1650.0f;
+    const float glide = 0.014f; // time constant of the upward glide, s
+    double phase1 = 0.0;
+    double phase2 = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kRate);
+        const float f = f1 - (f1 - f0) * std::exp(-t / glide);
+        phase1 += 2.0 * 3.14159265358979 * f / kRate;
+        phase2 += 2.0 * 3.14159265358979 * f * 2.63 / kRate;
+        const float attack = t < 0.002f ? 0.5f - 0.5f * std::cos(kPi * t / 0.002f) : 1.0f;
+        const float tail = kLength - t < 0.04f ? 0.5f - 0.5f * std::cos(kPi * (kLength - t) / 0.04f) : 1.0f;
+        const float env = attack * tail * std::exp(-t / 0.05f);
+        envelope[i] = env;
+        wave[i] = env * (static_cast<float>(std::sin(phase1)) +
+                         0.18f * std::exp(-t / 0.018f) * static_cast<float>(std::sin(phase2)));
+    }
+
+    // Take out any DC along the envelope so both ends stay at silence.
+    double waveSum = 0.0;
+    double envSum = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        waveSum += wave[i];
+        envSum += envelope[i];
+    }
+    const float dc = static_cast<float>(waveSum / envSum);
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        wave[i] -= dc * envelope[i];
+        peak = std::max(peak, std::fabs(wave[i]));
+    }
+
+    const float gain = std::pow(10.0f, -3.4f / 20.0f) / peak; // about -3 dBFS once encoded
+    std::vector<sf::Int16> samples(count);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<sf::Int16>(std::lround(wave[i] * gain * 32767.0f));
+
+    sf::SoundBuffer buffer;
+    return buffer.loadFromSamples(samples.data(), samples.size(), 1, kRate) && buffer.saveToFile(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string dir = argc > 1 ? argv[1] : "data";
+    bool ok = true;
+    auto save = [&](const Canvas& canvas, const std::string& name) {
+        if (!canvas.save(dir + "/" + name)) {
+            std::cerr << "could not write " << dir << "/" << name << "\n";
+            ok = false;
+        }
+    };
+
+    const Canvas drop = paintWaterDrop();
+    save(drop, "kropelka.png");
+    save(dimmed(drop), "kropelkadark.png");
+    save(paintDungDrop(), "kupa.png");
+    save(paintPipe(), "rura.png");
+    save(paintBackground(), "tlo.png");
+    save(paintPanel(), "menu.png");
+    save(paintBucket(), "wiadro.png");
+    if (!writeDrip(dir + "/kapanie.ogg")) {
+        std::cerr << "could not write " << dir << "/kapanie.ogg\n";
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
