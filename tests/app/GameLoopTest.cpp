@@ -1,0 +1,56 @@
+#include "app/Game.hpp"
+#include "support/ScratchDir.hpp"
+#include "support/XEvents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+// The real loops, run with real X events queued before they start: each
+// loop ends on its own when it meets them.
+
+TEST(GameLoop, ACloseRequestInTheMenuEndsTheProgram)
+{
+    ScratchDir dir;
+    Game game;
+    XEvents::requestClose(game.window);
+    game.run();
+    EXPECT_EQ(game.state, ScreenState::Exit);
+    EXPECT_TRUE(game.window.isOpen()) << "the window closes with the Game, not before";
+}
+
+TEST(GameLoop, EscapeInTheMenuEndsTheProgram)
+{
+    ScratchDir dir;
+    Game game;
+    XEvents::sendKey(game.window, XK_Escape, true);
+    game.showMenu();
+    EXPECT_EQ(game.state, ScreenState::Exit);
+}
+
+TEST(GameLoop, AGameLeftByACloseRequestReturnsToTheMenuAndIsCounted)
+{
+    ScratchDir dir;
+    Game game;
+    game.selectedMode = 2;
+    game.state = ScreenState::Play;
+    XEvents::requestClose(game.window);
+    game.play();
+    EXPECT_EQ(game.state, ScreenState::Menu);
+    EXPECT_TRUE(game.window.isOpen());
+    EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 0 ") << "a game left at once adds its 0";
+    EXPECT_FALSE(dir.exists("data/rekord.dat")) << "0 beats no record";
+    EXPECT_EQ(game.selectedMode, 2) << "the mode played stays selected";
+}
+
+TEST(GameLoop, AGameIsLeftWhenEscapeIsReleased)
+{
+    ScratchDir dir;
+    Game game;
+    XEvents::sendKey(game.window, XK_Escape, true);
+    XEvents::sendKey(game.window, XK_Right, true);
+    XEvents::sendKey(game.window, XK_Escape, false);
+    game.play();
+    EXPECT_EQ(game.state, ScreenState::Menu);
+    EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 0 ");
+}
