@@ -3,6 +3,7 @@
 #include "files/Error_log.hpp"
 #include "files/TextScanner.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <type_traits>
@@ -86,20 +87,20 @@ void Kapanie::update(float dt, int mode)
     for (Kropla& drop : drops)
         drop.update(dt);
 
-    for (std::size_t i = 0; i < particles.size();) {
-        Particle& particle = particles[i];
+    for (Particle& particle : particles) {
         particle.update(growthRate, dt);
-        const sf::Vector2f position = particle.sprite.getPosition();
+        const float x = particle.sprite.getPosition().x;
         // At a side wall the particle loses its speed and creeps down the wall.
-        if (position.x < 1.f || position.x > 323.f) {
+        if (x < 1.f || x > 323.f) {
             particle.speedX = 0.f;
             particle.speedY = 0.f;
         }
-        if (position.y > 600.f)
-            particles.erase(particles.begin() + static_cast<std::ptrdiff_t>(i)); // the next one now stands at i
-        else
-            ++i;
     }
+    // Every particle has moved once; those below the window go in one pass,
+    // not one shift of the list per particle.
+    particles.erase(std::remove_if(particles.begin(), particles.end(),
+                                   [](const Particle& particle) { return particle.sprite.getPosition().y > 600.f; }),
+                    particles.end());
 
     if ((mode == 1 || mode == 2 || mode == 3) && spawnTimer > spawnInterval) {
         const float step = mode == 3 ? 0.008f : 0.005f;
