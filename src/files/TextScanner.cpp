@@ -18,6 +18,38 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The power of ten of a decimal number's first significant digit: 2 for 123.4,
+// -3 for 0.00123, 4 for 1.5e4. A huge exponent counts as 10^15, which is as
+// far as any float goes and then some.
+long long decimalOrder(const char* first, const char* last)
+{
+    long long order = 0;
+    const char* at = first;
+    for (; at != last && *at == '0'; ++at) {}
+    for (; at != last && isDigit(*at); ++at)
+        ++order;
+    if (order == 0) {
+        // No significant digit before the point: count the zeros after it.
+        order = -1;
+        if (at != last && *at == '.')
+            for (++at; at != last && *at == '0'; ++at)
+                --order;
+    } else {
+        --order;
+    }
+    for (; at != last && *at != 'e' && *at != 'E'; ++at) {}
+    if (at == last)
+        return order;
+    ++at;
+    const bool negative = at != last && *at == '-';
+    if (at != last && (*at == '+' || *at == '-'))
+        ++at;
+    long long exponent = 0;
+    for (; at != last && isDigit(*at); ++at)
+        exponent = std::min(exponent * 10 + (*at - '0'), 1000000000000000LL);
+    return negative ? order - exponent : order + exponent;
+}
+
 } // namespace
 
 TextScanner::TextScanner(std::string text) : text(std::move(text)) {}
@@ -161,21 +193,17 @@ TextScanner::Read TextScanner::readFloat(float& value)
     }
     pos = at;
 
-    // Parsed in double first so that values beyond float's range can be told apart.
-    double parsed = 0.0;
+    // The nearest float, so the largest float written out reads back as itself.
+    // Out of range is too large or too small for a float, which only the
+    // number's order of magnitude tells (0.000...1 needs no exponent to be
+    // tiny); a tiny one reads as 0.
     const char* first = text.data() + mantissaStart;
     const char* last = text.data() + at;
-    const auto result = std::from_chars(first, last, parsed);
     float magnitude = 0.f;
     bool overflow = false;
-    if (result.ec == std::errc::result_out_of_range) {
-        const std::string number(first, last);
-        const auto e = number.find_first_of("eE");
-        overflow = e == std::string::npos || number[e + 1] != '-';
-    } else if (parsed > static_cast<double>(std::numeric_limits<float>::max())) {
-        overflow = true;
-    } else {
-        magnitude = static_cast<float>(parsed);
+    if (std::from_chars(first, last, magnitude).ec == std::errc::result_out_of_range) {
+        overflow = decimalOrder(first, last) >= 0;
+        magnitude = 0.f;
     }
     if (overflow) {
         value = negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();

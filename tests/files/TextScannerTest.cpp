@@ -6,6 +6,7 @@
 #include <climits>
 #include <clocale>
 #include <locale>
+#include <string>
 
 using Read = TextScanner::Read;
 
@@ -75,6 +76,28 @@ TEST(TextScanner, FloatsUseAPointWhateverTheLocale)
     }
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
+}
+
+TEST(TextScanner, FloatsAreTheNearestFloatAndOnlyTooLargeOnesAreOutOfRange)
+{
+    struct Case { std::string text; Read result; float value; };
+    const std::string zeros(400, '0');
+    const Case cases[] = {
+        {"3.4028235e+38", Read::Ok, FLT_MAX},  {"-3.4028235e38", Read::Ok, -FLT_MAX},
+        {"3.40282356e38", Read::Ok, FLT_MAX},  {"3.4028236e38", Read::OutOfRange, FLT_MAX},
+        {"1e-45", Read::Ok, 1e-45f},           {"0e99999", Read::Ok, 0.f},
+        {"0." + zeros + "1", Read::Ok, 0.f},   {"0." + zeros + "1e+5", Read::Ok, 0.f},
+        {"1" + zeros + "e-400", Read::Ok, 1.f}, {"1" + zeros, Read::OutOfRange, FLT_MAX},
+        {"1e-99999999999999999999", Read::Ok, 0.f},
+    };
+    for (const Case& c : cases) {
+        TextScanner scanner(c.text + " 7");
+        float value = 99.f;
+        int next = 0;
+        EXPECT_EQ(scanner.readFloat(value), c.result) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(scanner.readInt(next), c.result == Read::Ok ? Read::Ok : Read::End) << c.text;
+    }
 }
 
 TEST(TextScanner, UnsignedValuesWrapNegativesAndSaturateAbove32Bits)
