@@ -1,0 +1,94 @@
+# Installing Drizzlet the way a distribution installs a game, and packing it
+# as a .deb:
+#   cmake --install build --prefix /usr/local    (or any prefix)
+#   cpack -G DEB --config build/CPackConfig.cmake (or: cd build && cpack -G DEB)
+#
+#   bin/drizzlet                          the launcher (packaging/drizzlet.in)
+#   libexec/drizzlet/drizzlet             the game itself
+#   share/drizzlet/data/                  its media, tuning file and font licence
+#   share/applications/, share/metainfo/, share/icons/hicolor/NxN/apps/
+#   share/doc/drizzlet/                   the font licence
+#
+# The game reads and writes data/ in its working directory; the launcher gives
+# each player one of their own under $XDG_DATA_HOME/drizzlet.
+include(GNUInstallDirs)
+
+set(DRIZZLET_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/drizzlet)
+set(DRIZZLET_MEDIA_DIR ${CMAKE_INSTALL_DATADIR}/drizzlet/data)
+
+# The launcher finds the game and its media from where it lies itself, so the
+# same file works under any prefix and in a package unpacked anywhere.
+file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_GAME
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/drizzlet/drizzlet)
+file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_MEDIA
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/drizzlet/data)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/drizzlet.in ${PROJECT_BINARY_DIR}/packaging/drizzlet @ONLY)
+
+install(TARGETS drizzlet RUNTIME DESTINATION ${DRIZZLET_GAME_DIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/drizzlet DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Everything in data/ but what a game run from the checkout leaves there: the
+# results and the temporary files they are written through.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${DRIZZLET_MEDIA_DIR}
+  PATTERN rekord.dat EXCLUDE
+  PATTERN statistics.dat EXCLUDE
+  PATTERN ".*" EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/data/Arial.ttf.LICENSE.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drizzlet)
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The menu icon is our drop, data/kropelka.png (16 x 20), on square transparent
+# canvases: scaled by whole pixels where it fits twice or more, smoothly below.
+find_program(DRIZZLET_CONVERT convert)
+if(DRIZZLET_CONVERT)
+  set(icons)
+  foreach(size 16 32 48 64 128 256)
+    set(icon ${PROJECT_BINARY_DIR}/packaging/icons/${size}x${size}/drizzlet.png)
+    math(EXPR factor "${size} / 20")
+    if(factor GREATER_EQUAL 2)
+      math(EXPR percent "${factor} * 100")
+      set(scale -filter point -resize ${percent}%)
+    else()
+      set(scale -resize x${size})
+    endif()
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging/icons/${size}x${size}
+      COMMAND ${DRIZZLET_CONVERT} ${PROJECT_SOURCE_DIR}/data/kropelka.png ${scale}
+              -background none -gravity center -extent ${size}x${size} PNG32:${icon}
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/kropelka.png
+      COMMENT "Drawing the ${size}x${size} icon from our drop"
+      VERBATIM)
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(drizzlet_icons ALL DEPENDS ${icons})
+else()
+  message(WARNING "ImageMagick's convert is missing: the install has no menu icon (scripts/setup installs it)")
+endif()
+
+# The .deb: cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME drizzlet)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Drizzlet developers")
+set(CPACK_PACKAGE_CONTACT "Drizzlet developers <drizzlet@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catch the drops from a dripping pipe in a bucket")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A small arcade game: a dripping pipe across the top of the window drops\n"
+  "water, and you move a bucket to catch it. Every drop falls faster the longer\n"
+  "it falls, and the drops come faster as the game goes on. Three modes:\n"
+  "Realistic (the bucket glides), Mixed and Arcade (it jumps between lanes).")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# dpkg-shlibdeps names the packages of the libraries the game links: Debian's
+# SFML 2.5 runtime (libsfml-graphics2.5, -audio2.5, -window2.5, -system2.5)
+# and the C and C++ runtimes. The launcher is a POSIX shell script that needs
+# only coreutils; both are essential.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
