@@ -89,7 +89,8 @@ struct Population {
 Population makePopulation(const Engine& game, int drops, int particles)
 {
     std::mt19937 random(20240601u);
-    auto between = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    auto between = [&random](
+                       float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
     Population population;
     population.drops.reserve(static_cast<std::size_t>(drops));
     for (int i = 0; i < drops; ++i) {
@@ -133,7 +134,8 @@ bool unchanged(benchmark::State& state, const Engine& game, const Population& po
 {
     std::string fault;
     if (game.pipe.drops.size() != population.drops.size())
-        fault = "drops went from " + std::to_string(population.drops.size()) + " to " + std::to_string(game.pipe.drops.size());
+        fault = "drops went from " + std::to_string(population.drops.size()) + " to "
+                + std::to_string(game.pipe.drops.size());
     else if (game.pipe.particles.size() != population.particles.size())
         fault = "particles went from " + std::to_string(population.particles.size()) + " to "
                 + std::to_string(game.pipe.particles.size());
@@ -177,7 +179,8 @@ void LogicFrame(benchmark::State& state)
         return;
     // The frames did move things: the clock and, when there is one, a drop.
     if (game.board.playTime <= 0.f
-        || (drops > 0 && frame > 0 && !(game.pipe.drops[0].sprite.getPosition().y > population.drops[0].sprite.getPosition().y))) {
+        || (drops > 0 && frame > 0
+            && !(game.pipe.drops[0].sprite.getPosition().y > population.drops[0].sprite.getPosition().y))) {
         state.SkipWithError("the frames moved nothing");
         return;
     }

@@ -20,14 +20,14 @@ namespace fuzz {
 
 // Stops the run with a message that libFuzzer reports as a crash, together
 // with the input that led to it.
-#define FUZZ_CHECK(condition, ...)                                                              \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "check failed at %s:%d: %s\n  ", __FILE__, __LINE__, #condition); \
-            std::fprintf(stderr, __VA_ARGS__);                                                  \
-            std::fprintf(stderr, "\n");                                                         \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_CHECK(condition, ...)                                                                                     \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed at %s:%d: %s\n  ", __FILE__, __LINE__, #condition);                     \
+            std::fprintf(stderr, __VA_ARGS__);                                                                         \
+            std::fprintf(stderr, "\n");                                                                                \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // Floats are compared bit for bit: -0 and 0 differ, as do neighbours.

@@ -62,29 +62,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned& value : expectedUnsigned)
         unsignedReader.readUnsigned(value);
     FUZZ_CHECK(values == expected, "parse(%s) gave {%s}, expected {%s}", input.c_str(), show(values).c_str(),
-               show(expected).c_str());
+        show(expected).c_str());
     FUZZ_CHECK(unsignedValues == expectedUnsigned, "parseUnsigned(%s) gave {%s}, expected {%s}", input.c_str(),
-               show(unsignedValues).c_str(), show(expectedUnsigned).c_str());
+        show(unsignedValues).c_str(), show(expectedUnsigned).c_str());
 
     // The two readers agree value for value until the signed one saturates
     // (INT_MIN or INT_MAX may stand for a larger number): 0..INT_MAX alike,
     // and a negative number wraps around in the unsigned one.
     for (std::size_t i = 0; i < values.size() && values[i] != INT_MIN && values[i] != INT_MAX; ++i)
         FUZZ_CHECK(unsignedValues[i] == static_cast<unsigned>(values[i]),
-                   "parse and parseUnsigned disagree on value %zu of %s: {%s} and {%s}", i, input.c_str(),
-                   show(values).c_str(), show(unsignedValues).c_str());
+            "parse and parseUnsigned disagree on value %zu of %s: {%s} and {%s}", i, input.c_str(),
+            show(values).c_str(), show(unsignedValues).c_str());
 
     // What the game writes back reads back the same, in both readers, and
     // anything after the three values is ignored.
     const std::string written = ResultFile::format(values);
     FUZZ_CHECK(wellFormed(written), "format({%s}) wrote %s", show(values).c_str(), fuzz::quoted(written).c_str());
-    FUZZ_CHECK(ResultFile::parse(written) == values, "%s does not read back as {%s}",
-               fuzz::quoted(written).c_str(), show(values).c_str());
+    FUZZ_CHECK(ResultFile::parse(written) == values, "%s does not read back as {%s}", fuzz::quoted(written).c_str(),
+        show(values).c_str());
     const ResultFile::UnsignedValues writtenUnsigned = ResultFile::parseUnsigned(written);
     for (std::size_t i = 0; i < values.size(); ++i)
         FUZZ_CHECK(writtenUnsigned[i] == static_cast<unsigned>(values[i]), "parseUnsigned(%s) gave {%s}",
-                   fuzz::quoted(written).c_str(), show(writtenUnsigned).c_str());
+            fuzz::quoted(written).c_str(), show(writtenUnsigned).c_str());
     FUZZ_CHECK(ResultFile::parse(written + text) == values, "%s followed by %s does not read as {%s}",
-               fuzz::quoted(written).c_str(), input.c_str(), show(values).c_str());
+        fuzz::quoted(written).c_str(), input.c_str(), show(values).c_str());
     return 0;
 }

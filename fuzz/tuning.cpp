@@ -32,25 +32,25 @@ std::string show(float value)
 std::string show(const Tuning& t)
 {
     return show(t.minSpawnInterval) + " " + show(t.spawnInterval) + " " + std::to_string(t.dungChance) + " "
-        + std::to_string(t.speedSpread) + " " + show(t.startSpeedY) + " " + show(t.growth) + " "
-        + std::to_string(t.growthDivisor) + " " + (t.soundEnabled ? "1" : "0");
+           + std::to_string(t.speedSpread) + " " + show(t.startSpeedY) + " " + show(t.growth) + " "
+           + std::to_string(t.growthDivisor) + " " + (t.soundEnabled ? "1" : "0");
 }
 
 bool same(const Tuning& a, const Tuning& b)
 {
     return fuzz::sameBits(a.minSpawnInterval, b.minSpawnInterval) && fuzz::sameBits(a.spawnInterval, b.spawnInterval)
-        && a.dungChance == b.dungChance && a.speedSpread == b.speedSpread
-        && fuzz::sameBits(a.startSpeedY, b.startSpeedY) && fuzz::sameBits(a.growth, b.growth)
-        && a.growthDivisor == b.growthDivisor && a.soundEnabled == b.soundEnabled;
+           && a.dungChance == b.dungChance && a.speedSpread == b.speedSpread
+           && fuzz::sameBits(a.startSpeedY, b.startSpeedY) && fuzz::sameBits(a.growth, b.growth)
+           && a.growthDivisor == b.growthDivisor && a.soundEnabled == b.soundEnabled;
 }
 
 // The values in the shipped file's layout: a label and a value per line.
 std::string written(const Tuning& t)
 {
     return "minSpawnInterval " + show(t.minSpawnInterval) + "\nstartSpawnInterval " + show(t.spawnInterval)
-        + "\ndungChance " + std::to_string(t.dungChance) + "\nspeedSpread " + std::to_string(t.speedSpread)
-        + "\nstartSpeed " + show(t.startSpeedY) + "\ngrowth " + show(t.growth) + "\ngrowthDivisor "
-        + std::to_string(t.growthDivisor) + "\nsound " + (t.soundEnabled ? "1" : "0") + "\n";
+           + "\ndungChance " + std::to_string(t.dungChance) + "\nspeedSpread " + std::to_string(t.speedSpread)
+           + "\nstartSpeed " + show(t.startSpeedY) + "\ngrowth " + show(t.growth) + "\ngrowthDivisor "
+           + std::to_string(t.growthDivisor) + "\nsound " + (t.soundEnabled ? "1" : "0") + "\n";
 }
 
 // What the plain reader makes of the text over the given starting values.
@@ -59,10 +59,10 @@ Tuning reference(const std::string& text, Tuning t)
     fuzz::ReferenceReader reader(text);
     int soundFlag = t.soundEnabled ? 1 : 0;
     reader.skipToken() && reader.readFloat(t.minSpawnInterval) && reader.skipToken()
-        && reader.readFloat(t.spawnInterval) && reader.skipToken() && reader.readInt(t.dungChance)
-        && reader.skipToken() && reader.readInt(t.speedSpread) && reader.skipToken()
-        && reader.readFloat(t.startSpeedY) && reader.skipToken() && reader.readFloat(t.growth)
-        && reader.skipToken() && reader.readInt(t.growthDivisor) && reader.skipToken() && reader.readInt(soundFlag);
+        && reader.readFloat(t.spawnInterval) && reader.skipToken() && reader.readInt(t.dungChance) && reader.skipToken()
+        && reader.readInt(t.speedSpread) && reader.skipToken() && reader.readFloat(t.startSpeedY) && reader.skipToken()
+        && reader.readFloat(t.growth) && reader.skipToken() && reader.readInt(t.growthDivisor) && reader.skipToken()
+        && reader.readInt(soundFlag);
     t.soundEnabled = soundFlag != 0;
     return t;
 }
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                 std::locale::global(std::locale(""));
             }
             std::fprintf(stderr, "fuzz_tuning: reading under the locale %s (decimal point '%s')\n", name,
-                         std::localeconv()->decimal_point);
+                std::localeconv()->decimal_point);
             return 0;
         }
     }
@@ -117,34 +117,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = fuzz::quoted(text);
 
     const Tuning fromDefaults = read(text, Tuning{});
-    for (const float value : {fromDefaults.minSpawnInterval, fromDefaults.spawnInterval, fromDefaults.startSpeedY,
-                              fromDefaults.growth})
+    for (const float value :
+        {fromDefaults.minSpawnInterval, fromDefaults.spawnInterval, fromDefaults.startSpeedY, fromDefaults.growth})
         FUZZ_CHECK(std::isfinite(value), "readTuning(%s) gave a value that is not finite: %s", input.c_str(),
-                   show(fromDefaults).c_str());
+            show(fromDefaults).c_str());
 
     const Tuning again = read(text, Tuning{});
-    FUZZ_CHECK(same(fromDefaults, again), "readTuning(%s) gave %s, then %s", input.c_str(),
-               show(fromDefaults).c_str(), show(again).c_str());
+    FUZZ_CHECK(same(fromDefaults, again), "readTuning(%s) gave %s, then %s", input.c_str(), show(fromDefaults).c_str(),
+        show(again).c_str());
 
     const Tuning expected = reference(text, Tuning{});
     FUZZ_CHECK(same(fromDefaults, expected), "readTuning(%s) gave %s, expected %s", input.c_str(),
-               show(fromDefaults).c_str(), show(expected).c_str());
+        show(fromDefaults).c_str(), show(expected).c_str());
 
     // Values the text does not reach keep whatever the caller had.
     const Tuning fromUnusual = read(text, unusual());
     const Tuning expectedUnusual = reference(text, unusual());
     FUZZ_CHECK(same(fromUnusual, expectedUnusual), "readTuning(%s) over %s gave %s, expected %s", input.c_str(),
-               show(unusual()).c_str(), show(fromUnusual).c_str(), show(expectedUnusual).c_str());
+        show(unusual()).c_str(), show(fromUnusual).c_str(), show(expectedUnusual).c_str());
 
     const Tuning padded = read(" \t\n" + text + "\r\n", Tuning{});
     FUZZ_CHECK(same(fromDefaults, padded), "readTuning(%s) gave %s, with blanks around it %s", input.c_str(),
-               show(fromDefaults).c_str(), show(padded).c_str());
+        show(fromDefaults).c_str(), show(padded).c_str());
 
     // Written out in the shipped file's layout, all eight read back as they
     // were, whatever the reader started from.
     const std::string file = written(fromDefaults);
     const Tuning readBack = read(file, unusual());
     FUZZ_CHECK(same(fromDefaults, readBack), "%s (read from %s) reads back as %s", fuzz::quoted(file).c_str(),
-               input.c_str(), show(readBack).c_str());
+        input.c_str(), show(readBack).c_str());
     return 0;
 }

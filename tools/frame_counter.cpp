@@ -38,9 +38,9 @@ using SwapFunction = void (*)(void*, unsigned long);
 
 SwapFunction realSwap = nullptr;
 const char* outputPath = nullptr;
-double startOffset = 0.0;     // seconds from the start to `constructed`
-double constructed = 0.0;     // monotonic clock when the shim was loaded
-double firstSwap = -1.0;      // monotonic clock at the first call
+double startOffset = 0.0; // seconds from the start to `constructed`
+double constructed = 0.0; // monotonic clock when the shim was loaded
+double firstSwap = -1.0;  // monotonic clock at the first call
 double lastSwap = -1.0;
 double lastWrite = 0.0;
 double longestGap = 0.0;

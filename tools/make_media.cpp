@@ -23,9 +23,15 @@ constexpr float kPi = 3.14159265358979f;
 // Small maths helpers
 // ---------------------------------------------------------------------------
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 float smoothstep(float e0, float e1, float v)
 {
@@ -36,9 +42,8 @@ float smoothstep(float e0, float e1, float v)
 // Integer hash -> [0, 1). Gives every tile / plank its own stable little quirk.
 float hash2(int x, int y, int seed = 0)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u
+                      + static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / 16777216.0f;
@@ -71,8 +76,7 @@ struct Rgba {
 
 Rgba rgb(int r, int g, int b, float a = 1.0f)
 {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, a};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
 }
 
 Rgba mix(const Rgba& p, const Rgba& q, float t)
@@ -80,7 +84,10 @@ Rgba mix(const Rgba& p, const Rgba& q, float t)
     return {lerp(p.r, q.r, t), lerp(p.g, q.g, t), lerp(p.b, q.b, t), lerp(p.a, q.a, t)};
 }
 
-Rgba scaled(const Rgba& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba scaled(const Rgba& c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 Rgba withAlpha(Rgba c, float a)
 {
@@ -88,7 +95,10 @@ Rgba withAlpha(Rgba c, float a)
     return c;
 }
 
-float luminance(const Rgba& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float luminance(const Rgba& c)
+{
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 // Piecewise-linear colour ramp; stops must be sorted by position.
 struct Stop {
@@ -109,7 +119,8 @@ Rgba ramp(const std::vector<Stop>& stops, float t)
     return stops.back().colour;
 }
 
-class Canvas {
+class Canvas
+{
 public:
     Canvas(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w * h)) {}
 
@@ -158,8 +169,8 @@ public:
                     }
                 }
                 if (weight > 0.0f)
-                    copy[static_cast<std::size_t>(y * m_w + x)] = {sum.r / weight, sum.g / weight,
-                                                                   sum.b / weight, 0.0f};
+                    copy[static_cast<std::size_t>(y * m_w + x)] = {
+                        sum.r / weight, sum.g / weight, sum.b / weight, 0.0f};
             }
         }
         m_px = copy;
@@ -175,16 +186,14 @@ public:
 
     bool save(const std::string& path) const
     {
-        auto byte = [](float v) {
-            return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255.0f));
-        };
+        auto byte = [](float v) { return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255.0f)); };
         sf::Image image;
         image.create(static_cast<unsigned>(m_w), static_cast<unsigned>(m_h));
         for (int y = 0; y < m_h; ++y) {
             for (int x = 0; x < m_w; ++x) {
                 const Rgba& c = at(x, y);
                 image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
-                               sf::Color(byte(c.r), byte(c.g), byte(c.b), byte(c.a)));
+                    sf::Color(byte(c.r), byte(c.g), byte(c.b), byte(c.a)));
             }
         }
         return image.saveToFile(path);
@@ -236,7 +245,10 @@ void paintShape(Canvas& canvas, Box box, Inside inside, Shade shade, int ss = 4)
     }
 }
 
-Box fullBox(const Canvas& c) { return {0, 0, c.width(), c.height()}; }
+Box fullBox(const Canvas& c)
+{
+    return {0, 0, c.width(), c.height()};
+}
 
 auto everywhere = [](float, float) { return true; };
 
@@ -260,8 +272,12 @@ bool inEllipse(float x, float y, float cx, float cy, float rx, float ry)
 Rgba metal(float t, const Rgba& tint)
 {
     static const std::vector<Stop> stops = {
-        {0.00f, rgb(92, 98, 108)},  {0.10f, rgb(176, 184, 194)}, {0.24f, rgb(236, 240, 245)},
-        {0.38f, rgb(178, 186, 196)}, {0.62f, rgb(118, 126, 138)}, {0.86f, rgb(70, 76, 88)},
+        {0.00f, rgb(92, 98, 108)},
+        {0.10f, rgb(176, 184, 194)},
+        {0.24f, rgb(236, 240, 245)},
+        {0.38f, rgb(178, 186, 196)},
+        {0.62f, rgb(118, 126, 138)},
+        {0.86f, rgb(70, 76, 88)},
         {1.00f, rgb(42, 46, 56)},
     };
     const Rgba base = ramp(stops, clamp01(t));
@@ -299,9 +315,7 @@ struct DropShape {
             return 0.0f;
         const float m = sharpness;
         const float peakU = (1.0f + m) / (2.0f + m);
-        auto curve = [m](float w) {
-            return 2.0f * std::pow(w, (1.0f + m) * 0.5f) * std::sqrt(1.0f - w);
-        };
+        auto curve = [m](float w) { return 2.0f * std::pow(w, (1.0f + m) * 0.5f) * std::sqrt(1.0f - w); };
         float h = halfWidth * curve(v) / curve(peakU);
         if (wobble > 0.0f)
             h *= 1.0f + wobble * std::sin(v * 3.0f * kPi + 0.6f);
@@ -327,7 +341,10 @@ struct DropShape {
     }
 };
 
-Box dropBox() { return {0, 0, 16, 20}; }
+Box dropBox()
+{
+    return {0, 0, 16, 20};
+}
 
 Canvas paintWaterDrop()
 {
@@ -336,40 +353,42 @@ Canvas paintWaterDrop()
     const DropShape body = outer.inset(0.9f);
 
     // Dark rim: the whole silhouette; the body covers all but its edge.
-    paintShape(c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
-               [&](float, float y) {
-                   return mix(rgb(20, 62, 150), rgb(12, 40, 112), clamp01(outer.u(y)));
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
+        [&](float, float y) { return mix(rgb(20, 62, 150), rgb(12, 40, 112), clamp01(outer.u(y))); });
 
     // Body: lit from the upper left, deeper blue towards the lower right.
-    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-               [&](float x, float y) {
-                   const float nx = body.across(x, y);
-                   const float v = clamp01(body.u(y));
-                   const float light = clamp01(0.55f - 0.45f * nx - 0.25f * v);
-                   const Rgba shade = mix(rgb(28, 92, 212), rgb(86, 170, 250), light);
-                   const float edge = smoothstep(0.55f, 1.0f, std::fabs(nx));
-                   return mix(shade, rgb(26, 80, 190), 0.45f * edge);
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+        [&](float x, float y) {
+            const float nx = body.across(x, y);
+            const float v = clamp01(body.u(y));
+            const float light = clamp01(0.55f - 0.45f * nx - 0.25f * v);
+            const Rgba shade = mix(rgb(28, 92, 212), rgb(86, 170, 250), light);
+            const float edge = smoothstep(0.55f, 1.0f, std::fabs(nx));
+            return mix(shade, rgb(26, 80, 190), 0.45f * edge);
+        });
 
     // Light passing through the water gathers in a crescent along the lower right.
-    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-               [&](float x, float y) {
-                   const float dx = (x - 8.0f) / 5.8f;
-                   const float dy = (y - 13.2f) / 5.4f;
-                   const float r = std::sqrt(dx * dx + dy * dy);
-                   const float facing = clamp01((0.45f * dx + 0.89f * dy) / std::max(r, 0.001f));
-                   const float band = smoothstep(0.45f, 0.85f, r) * (1.0f - smoothstep(0.95f, 1.15f, r));
-                   return withAlpha(rgb(130, 210, 255), 0.7f * band * facing * facing);
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+        [&](float x, float y) {
+            const float dx = (x - 8.0f) / 5.8f;
+            const float dy = (y - 13.2f) / 5.4f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float facing = clamp01((0.45f * dx + 0.89f * dy) / std::max(r, 0.001f));
+            const float band = smoothstep(0.45f, 0.85f, r) * (1.0f - smoothstep(0.95f, 1.15f, r));
+            return withAlpha(rgb(130, 210, 255), 0.7f * band * facing * facing);
+        });
 
     // Soft highlight streak on the upper left and a small sparkle above it.
-    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-               [&](float x, float y) {
-                   const float streak = softSpot(x, y, 5.3f, 11.8f, 1.6f, 3.4f);
-                   const float dot = softSpot(x, y, 6.3f, 6.6f, 0.8f, 1.0f);
-                   return withAlpha(rgb(255, 255, 255), clamp01(0.95f * streak + 0.6f * dot));
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+        [&](float x, float y) {
+            const float streak = softSpot(x, y, 5.3f, 11.8f, 1.6f, 3.4f);
+            const float dot = softSpot(x, y, 6.3f, 6.6f, 0.8f, 1.0f);
+            return withAlpha(rgb(255, 255, 255), clamp01(0.95f * streak + 0.6f * dot));
+        });
     c.bleedEdges();
     return c;
 }
@@ -398,29 +417,32 @@ Canvas paintDungDrop()
     outer.wobble = 0.06f;
     const DropShape body = outer.inset(0.9f);
 
-    paintShape(c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
-               [](float, float) { return rgb(52, 30, 14); });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
+        [](float, float) { return rgb(52, 30, 14); });
 
-    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-               [&](float x, float y) {
-                   const float nx = body.across(x, y);
-                   const float v = clamp01(body.u(y));
-                   const float light = clamp01(0.6f - 0.4f * nx - 0.35f * v);
-                   const Rgba shade = mix(rgb(92, 56, 26), rgb(156, 104, 56), light);
-                   // Coils: each roll is lighter on top and creased underneath.
-                   const float roll = std::fmod(v * 3.0f + 0.12f * nx * nx + 2.0f, 1.0f);
-                   const float crease = smoothstep(0.78f, 0.97f, roll);
-                   const float bulge = 1.0f - std::fabs(roll - 0.35f) * 2.0f;
-                   Rgba out = mix(shade, rgb(62, 36, 16), 0.55f * crease * smoothstep(0.2f, 0.4f, v));
-                   out = mix(out, rgb(178, 128, 76), 0.18f * clamp01(bulge) * (1.0f - nx) * 0.5f);
-                   return out;
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+        [&](float x, float y) {
+            const float nx = body.across(x, y);
+            const float v = clamp01(body.u(y));
+            const float light = clamp01(0.6f - 0.4f * nx - 0.35f * v);
+            const Rgba shade = mix(rgb(92, 56, 26), rgb(156, 104, 56), light);
+            // Coils: each roll is lighter on top and creased underneath.
+            const float roll = std::fmod(v * 3.0f + 0.12f * nx * nx + 2.0f, 1.0f);
+            const float crease = smoothstep(0.78f, 0.97f, roll);
+            const float bulge = 1.0f - std::fabs(roll - 0.35f) * 2.0f;
+            Rgba out = mix(shade, rgb(62, 36, 16), 0.55f * crease * smoothstep(0.2f, 0.4f, v));
+            out = mix(out, rgb(178, 128, 76), 0.18f * clamp01(bulge) * (1.0f - nx) * 0.5f);
+            return out;
+        });
 
     // Matte sheen, much duller than on water.
-    paintShape(c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-               [&](float x, float y) {
-                   return withAlpha(rgb(236, 196, 150), 0.45f * softSpot(x, y, 5.6f, 11.5f, 1.6f, 2.6f));
-               });
+    paintShape(
+        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
+        [&](float x, float y) {
+            return withAlpha(rgb(236, 196, 150), 0.45f * softSpot(x, y, 5.6f, 11.5f, 1.6f, 2.6f));
+        });
     c.bleedEdges();
     return c;
 }
@@ -445,19 +467,21 @@ Canvas paintPipe()
     const Rgba darkCopper = rgb(226, 158, 116);
 
     // Soft shadow the pipe throws onto the wall beneath it.
-    paintShape(c, all, [](float, float y) { return y > kTubeBottom - 1.0f; },
-               [](float, float y) {
-                   const float t = (y - (kTubeBottom - 1.0f)) / 9.0f;
-                   return withAlpha(rgb(0, 0, 0), 0.30f * (1.0f - smoothstep(0.0f, 1.0f, t)));
-               });
+    paintShape(
+        c, all, [](float, float y) { return y > kTubeBottom - 1.0f; },
+        [](float, float y) {
+            const float t = (y - (kTubeBottom - 1.0f)) / 9.0f;
+            return withAlpha(rgb(0, 0, 0), 0.30f * (1.0f - smoothstep(0.0f, 1.0f, t)));
+        });
 
     // The tube itself, with a faint brushed grain along its length.
-    paintShape(c, all, [](float, float y) { return y >= kTubeTop && y <= kTubeBottom; },
-               [&](float x, float y) {
-                   const float t = (y - kTubeTop) / (kTubeBottom - kTubeTop);
-                   const float grain = 0.97f + 0.06f * valueNoise(x, y * 8.0f, 14.0f, 7);
-                   return scaled(metal(t, copper), grain);
-               });
+    paintShape(
+        c, all, [](float, float y) { return y >= kTubeTop && y <= kTubeBottom; },
+        [&](float x, float y) {
+            const float t = (y - kTubeTop) / (kTubeBottom - kTubeTop);
+            const float grain = 0.97f + 0.06f * valueNoise(x, y * 8.0f, 14.0f, 7);
+            return scaled(metal(t, copper), grain);
+        });
 
     // Nozzles: a hexagonal nut round the tube, then a short tapering spout.
     for (const float nx : kNozzles) {
@@ -465,57 +489,55 @@ Canvas paintPipe()
         const float nutTop = kTubeBottom - 3.6f;
         const float nutBottom = kTubeBottom + 1.4f;
         const float nutHalf = 5.4f;
-        paintShape(c, near,
-                   [&](float x, float y) {
-                       return std::fabs(x - nx) <= nutHalf && y >= nutTop && y <= nutBottom;
-                   },
-                   [&](float x, float y) {
-                       // Three flat faces seen from the front: lit, middle, shaded.
-                       const float across = (x - nx) / nutHalf;
-                       const float face = across < -0.45f ? 0.18f : (across < 0.45f ? 0.42f : 0.8f);
-                       const float v = (y - nutTop) / (nutBottom - nutTop);
-                       return scaled(metal(face, brass), 1.08f - 0.3f * v);
-                   });
+        paintShape(
+            c, near, [&](float x, float y) { return std::fabs(x - nx) <= nutHalf && y >= nutTop && y <= nutBottom; },
+            [&](float x, float y) {
+                // Three flat faces seen from the front: lit, middle, shaded.
+                const float across = (x - nx) / nutHalf;
+                const float face = across < -0.45f ? 0.18f : (across < 0.45f ? 0.42f : 0.8f);
+                const float v = (y - nutTop) / (nutBottom - nutTop);
+                return scaled(metal(face, brass), 1.08f - 0.3f * v);
+            });
         const float spoutTop = nutBottom;
         const float tip = 15.0f;
         auto spoutHalf = [&](float y) { return lerp(3.2f, 2.2f, (y - spoutTop) / (tip - spoutTop)); };
-        paintShape(c, near,
-                   [&](float x, float y) {
-                       return y >= spoutTop && y <= tip && std::fabs(x - nx) <= spoutHalf(y);
-                   },
-                   [&](float x, float y) {
-                       const float t = 0.5f + 0.5f * (x - nx) / spoutHalf(y);
-                       Rgba m = metal(t, brass);
-                       // The open end is dark inside.
-                       if (y > tip - 0.7f)
-                           m = mix(m, rgb(20, 24, 30), 0.7f);
-                       return m;
-                   });
+        paintShape(
+            c, near, [&](float x, float y) { return y >= spoutTop && y <= tip && std::fabs(x - nx) <= spoutHalf(y); },
+            [&](float x, float y) {
+                const float t = 0.5f + 0.5f * (x - nx) / spoutHalf(y);
+                Rgba m = metal(t, brass);
+                // The open end is dark inside.
+                if (y > tip - 0.7f)
+                    m = mix(m, rgb(20, 24, 30), 0.7f);
+                return m;
+            });
     }
 
     // Flanges with two bolts each; the last one meets the side wall.
     for (const float fx : kFlanges) {
         const float half = fx > 300.0f ? 5.0f : 3.5f;
         const float bottom = kTubeBottom + 1.6f;
-        paintShape(c, {static_cast<int>(fx) - 7, 0, static_cast<int>(fx) + 8, kPipeHeight},
-                   [&](float x, float y) { return std::fabs(x - fx) <= half && y <= bottom; },
-                   [&](float x, float y) {
-                       const float t = clamp01(y / bottom);
-                       Rgba m = metal(t, darkCopper);
-                       const float side = (x - fx) / half;
-                       if (side < -0.7f)
-                           m = mix(m, rgb(240, 244, 248), 0.35f); // lit left face
-                       else if (side > 0.7f)
-                           m = mix(m, rgb(30, 34, 42), 0.45f); // shadowed right face
-                       return m;
-                   });
+        paintShape(
+            c, {static_cast<int>(fx) - 7, 0, static_cast<int>(fx) + 8, kPipeHeight},
+            [&](float x, float y) { return std::fabs(x - fx) <= half && y <= bottom; },
+            [&](float x, float y) {
+                const float t = clamp01(y / bottom);
+                Rgba m = metal(t, darkCopper);
+                const float side = (x - fx) / half;
+                if (side < -0.7f)
+                    m = mix(m, rgb(240, 244, 248), 0.35f); // lit left face
+                else if (side > 0.7f)
+                    m = mix(m, rgb(30, 34, 42), 0.45f); // shadowed right face
+                return m;
+            });
         for (const float by : {3.2f, 8.8f}) {
-            paintShape(c, {static_cast<int>(fx) - 3, 0, static_cast<int>(fx) + 4, kPipeHeight},
-                       [&](float x, float y) { return inEllipse(x, y, fx, by, 1.4f, 1.4f); },
-                       [&](float x, float y) {
-                           const float t = clamp01(0.5f + 0.35f * ((x - fx) + (y - by)));
-                           return metal(t, brass);
-                       });
+            paintShape(
+                c, {static_cast<int>(fx) - 3, 0, static_cast<int>(fx) + 4, kPipeHeight},
+                [&](float x, float y) { return inEllipse(x, y, fx, by, 1.4f, 1.4f); },
+                [&](float x, float y) {
+                    const float t = clamp01(0.5f + 0.35f * ((x - fx) + (y - by)));
+                    return metal(t, brass);
+                });
         }
     }
     c.bleedEdges();
@@ -538,7 +560,10 @@ Rgba wallAt(float x, float y)
 {
     // Dusky slate-teal, darker up under the ceiling and towards the floor.
     static const std::vector<Stop> gradient = {
-        {0.0f, rgb(30, 38, 46)}, {0.35f, rgb(44, 55, 63)}, {0.75f, rgb(47, 57, 64)}, {1.0f, rgb(36, 43, 50)},
+        {0.0f, rgb(30, 38, 46)},
+        {0.35f, rgb(44, 55, 63)},
+        {0.75f, rgb(47, 57, 64)},
+        {1.0f, rgb(36, 43, 50)},
     };
     Rgba base = ramp(gradient, y / kSkirtTop);
 
@@ -607,46 +632,50 @@ Rgba floorAt(float x, float y)
 Canvas paintBackground()
 {
     Canvas c(kFieldW, kFieldH);
-    paintShape(c, fullBox(c), everywhere,
-               [](float x, float y) {
-                   if (y < kSkirtTop)
-                       return wallAt(x, y);
-                   if (y < kFloorTop)
-                       return skirtingAt(x, y);
-                   return floorAt(x, y);
-               },
-               3);
+    paintShape(
+        c, fullBox(c), everywhere,
+        [](float x, float y) {
+            if (y < kSkirtTop)
+                return wallAt(x, y);
+            if (y < kFloorTop)
+                return skirtingAt(x, y);
+            return floorAt(x, y);
+        },
+        3);
 
     // Damp streaks on the wall below each nozzle.
-    paintShape(c, {0, 36, kFieldW, static_cast<int>(kSkirtTop)}, everywhere,
-               [](float x, float y) {
-                   float a = 0.0f;
-                   for (const float nx : kNozzles) {
-                       const float spread = 4.0f + (y - 36.0f) * 0.02f;
-                       const float wiggle = 1.2f * std::sin(y * 0.045f + nx);
-                       const float across = (x - nx - wiggle) / spread;
-                       const float fade = 1.0f - smoothstep(40.0f, 320.0f, y);
-                       a = std::max(a, 0.22f * std::exp(-across * across) * fade);
-                   }
-                   return withAlpha(rgb(14, 22, 30), a);
-               },
-               2);
+    paintShape(
+        c, {0, 36, kFieldW, static_cast<int>(kSkirtTop)}, everywhere,
+        [](float x, float y) {
+            float a = 0.0f;
+            for (const float nx : kNozzles) {
+                const float spread = 4.0f + (y - 36.0f) * 0.02f;
+                const float wiggle = 1.2f * std::sin(y * 0.045f + nx);
+                const float across = (x - nx - wiggle) / spread;
+                const float fade = 1.0f - smoothstep(40.0f, 320.0f, y);
+                a = std::max(a, 0.22f * std::exp(-across * across) * fade);
+            }
+            return withAlpha(rgb(14, 22, 30), a);
+        },
+        2);
 
     // A lamp somewhere above lights the middle of the wall a little.
-    paintShape(c, fullBox(c), everywhere,
-               [](float x, float y) {
-                   return withAlpha(rgb(170, 190, 200), 0.07f * softSpot(x, y, 162.0f, 230.0f, 260.0f, 330.0f));
-               },
-               1);
+    paintShape(
+        c, fullBox(c), everywhere,
+        [](float x, float y) {
+            return withAlpha(rgb(170, 190, 200), 0.07f * softSpot(x, y, 162.0f, 230.0f, 260.0f, 330.0f));
+        },
+        1);
 
     // Gentle vignette.
-    paintShape(c, fullBox(c), everywhere,
-               [](float x, float y) {
-                   const float dx = (x - 162.0f) / 250.0f;
-                   const float dy = (y - 300.0f) / 380.0f;
-                   return withAlpha(rgb(6, 8, 12), 0.45f * smoothstep(0.55f, 1.25f, std::sqrt(dx * dx + dy * dy)));
-               },
-               1);
+    paintShape(
+        c, fullBox(c), everywhere,
+        [](float x, float y) {
+            const float dx = (x - 162.0f) / 250.0f;
+            const float dy = (y - 300.0f) / 380.0f;
+            return withAlpha(rgb(6, 8, 12), 0.45f * smoothstep(0.55f, 1.25f, std::sqrt(dx * dx + dy * dy)));
+        },
+        1);
     return c;
 }
 
@@ -683,15 +712,17 @@ float roundedRectDistance(float x, float y, const Slot& s, float radius)
 
 void paintRivet(Canvas& c, float cx, float cy)
 {
-    const Box box{static_cast<int>(cx) - 3, static_cast<int>(cy) - 3, static_cast<int>(cx) + 4,
-                  static_cast<int>(cy) + 4};
-    paintShape(c, box, [&](float x, float y) { return inEllipse(x, y, cx + 0.4f, cy + 0.6f, 2.0f, 2.0f); },
-               [](float, float) { return rgb(14, 16, 20, 0.6f); });
-    paintShape(c, box, [&](float x, float y) { return inEllipse(x, y, cx, cy, 1.7f, 1.7f); },
-               [&](float x, float y) {
-                   const float t = clamp01(0.5f + 0.3f * ((x - cx) + (y - cy)));
-                   return metal(t, rgb(190, 198, 210));
-               });
+    const Box box{
+        static_cast<int>(cx) - 3, static_cast<int>(cy) - 3, static_cast<int>(cx) + 4, static_cast<int>(cy) + 4};
+    paintShape(
+        c, box, [&](float x, float y) { return inEllipse(x, y, cx + 0.4f, cy + 0.6f, 2.0f, 2.0f); },
+        [](float, float) { return rgb(14, 16, 20, 0.6f); });
+    paintShape(
+        c, box, [&](float x, float y) { return inEllipse(x, y, cx, cy, 1.7f, 1.7f); },
+        [&](float x, float y) {
+            const float t = clamp01(0.5f + 0.3f * ((x - cx) + (y - cy)));
+            return metal(t, rgb(190, 198, 210));
+        });
 }
 
 Canvas paintPanel()
@@ -699,48 +730,50 @@ Canvas paintPanel()
     Canvas c(kPanelW, kPanelH);
 
     // Dark slate plate with a faint vertical brush.
-    paintShape(c, fullBox(c), everywhere,
-               [](float x, float y) {
-                   Rgba base = mix(rgb(50, 58, 70), rgb(34, 40, 50), y / kPanelH);
-                   base = scaled(base, 0.96f + 0.08f * valueNoise(x * 6.0f, y * 0.25f, 9.0f, 21));
-                   return base;
-               },
-               2);
+    paintShape(
+        c, fullBox(c), everywhere,
+        [](float x, float y) {
+            Rgba base = mix(rgb(50, 58, 70), rgb(34, 40, 50), y / kPanelH);
+            base = scaled(base, 0.96f + 0.08f * valueNoise(x * 6.0f, y * 0.25f, 9.0f, 21));
+            return base;
+        },
+        2);
 
     // Bevelled left edge: a dark seam, a bright chamfer, then a soft shade.
-    paintShape(c, {0, 0, 12, kPanelH}, everywhere,
-               [](float x, float) {
-                   if (x < 1.0f)
-                       return rgb(12, 14, 18);
-                   if (x < 4.0f)
-                       return mix(rgb(128, 140, 156), rgb(84, 94, 108), (x - 1.0f) / 3.0f);
-                   return withAlpha(rgb(12, 14, 18), 0.45f * (1.0f - smoothstep(4.0f, 10.0f, x)));
-               },
-               4);
+    paintShape(
+        c, {0, 0, 12, kPanelH}, everywhere,
+        [](float x, float) {
+            if (x < 1.0f)
+                return rgb(12, 14, 18);
+            if (x < 4.0f)
+                return mix(rgb(128, 140, 156), rgb(84, 94, 108), (x - 1.0f) / 3.0f);
+            return withAlpha(rgb(12, 14, 18), 0.45f * (1.0f - smoothstep(4.0f, 10.0f, x)));
+        },
+        4);
 
     // Recessed slots: darker inside, shadow along the upper lip, light on the lower one.
     for (const Slot& s : kSlots) {
         const Box box{static_cast<int>(s.x0) - 2, static_cast<int>(s.y0) - 2, static_cast<int>(s.x1) + 3,
-                      static_cast<int>(s.y1) + 3};
+            static_cast<int>(s.y1) + 3};
         // Catch-light on the lower and right edge, just outside the hole.
-        paintShape(c, box,
-                   [&](float x, float y) {
-                       return roundedRectDistance(x - 0.8f, y - 0.9f, s, 4.0f) < 0.0f;
-                   },
-                   [](float, float) { return rgb(110, 122, 138, 0.55f); });
-        paintShape(c, box, [&](float x, float y) { return roundedRectDistance(x, y, s, 4.0f) < 0.0f; },
-                   [&](float x, float y) {
-                       const float fromTop = y - s.y0;
-                       const float fromLeft = x - s.x0;
-                       Rgba in = mix(rgb(22, 26, 33), rgb(28, 33, 41), (y - s.y0) / (s.y1 - s.y0));
-                       const float shadow = 1.0f - smoothstep(0.0f, 4.0f, std::min(fromTop, fromLeft * 1.6f));
-                       return mix(in, rgb(8, 9, 12), 0.7f * shadow);
-                   });
+        paintShape(
+            c, box, [&](float x, float y) { return roundedRectDistance(x - 0.8f, y - 0.9f, s, 4.0f) < 0.0f; },
+            [](float, float) { return rgb(110, 122, 138, 0.55f); });
+        paintShape(
+            c, box, [&](float x, float y) { return roundedRectDistance(x, y, s, 4.0f) < 0.0f; },
+            [&](float x, float y) {
+                const float fromTop = y - s.y0;
+                const float fromLeft = x - s.x0;
+                Rgba in = mix(rgb(22, 26, 33), rgb(28, 33, 41), (y - s.y0) / (s.y1 - s.y0));
+                const float shadow = 1.0f - smoothstep(0.0f, 4.0f, std::min(fromTop, fromLeft * 1.6f));
+                return mix(in, rgb(8, 9, 12), 0.7f * shadow);
+            });
     }
 
     // A seam across the plate further down, held by rivets.
-    paintShape(c, {0, 318, kPanelW, 324}, [](float x, float) { return x >= 4.0f; },
-               [](float, float y) { return y < 320.5f ? rgb(14, 16, 20) : rgb(86, 96, 110, 0.7f); });
+    paintShape(
+        c, {0, 318, kPanelW, 324}, [](float x, float) { return x >= 4.0f; },
+        [](float, float y) { return y < 320.5f ? rgb(14, 16, 20) : rgb(86, 96, 110, 0.7f); });
     for (const float ry : {48.0f, 130.0f, 218.0f, 300.0f, 340.0f, 580.0f}) {
         paintRivet(c, 12.0f, ry);
         paintRivet(c, 64.0f, ry);
@@ -757,13 +790,22 @@ constexpr float kBucketMid = 32.0f;
 constexpr float kRimBottom = 4.6f;
 
 // Half width of the bucket body at height y (it tapers towards the bottom).
-float bucketHalf(float y) { return lerp(28.5f, 22.5f, clamp01((y - 2.0f) / 60.0f)); }
+float bucketHalf(float y)
+{
+    return lerp(28.5f, 22.5f, clamp01((y - 2.0f) / 60.0f));
+}
 
 // Bottom edge, bowed down a little: we see the bucket slightly from above.
-float bucketBottom(float x) { return 61.6f + 2.0f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / 22.5f, 2.0f))); }
+float bucketBottom(float x)
+{
+    return 61.6f + 2.0f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / 22.5f, 2.0f)));
+}
 
 // How far a point on a horizontal ring round the bucket hangs below its ends.
-float ringSag(float x, float y) { return 2.2f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / bucketHalf(y), 2.0f))); }
+float ringSag(float x, float y)
+{
+    return 2.2f * std::sqrt(clamp01(1.0f - std::pow((x - kBucketMid) / bucketHalf(y), 2.0f)));
+}
 
 Canvas paintBucket()
 {
@@ -780,8 +822,12 @@ Canvas paintBucket()
         const float across = (x - kBucketMid) / bucketHalf(y);
         const float t = 0.5f + 0.5f * across;
         static const std::vector<Stop> light = {
-            {0.0f, rgb(120, 120, 120)}, {0.12f, rgb(200, 200, 200)}, {0.28f, rgb(255, 255, 255)},
-            {0.45f, rgb(215, 215, 215)}, {0.75f, rgb(150, 150, 150)}, {1.0f, rgb(78, 78, 78)},
+            {0.0f, rgb(120, 120, 120)},
+            {0.12f, rgb(200, 200, 200)},
+            {0.28f, rgb(255, 255, 255)},
+            {0.45f, rgb(215, 215, 215)},
+            {0.75f, rgb(150, 150, 150)},
+            {1.0f, rgb(78, 78, 78)},
         };
         const Rgba l = ramp(light, t);
         Rgba out{paint.r * l.r, paint.g * l.g, paint.b * l.b, 1.0f};
@@ -793,39 +839,41 @@ Canvas paintBucket()
 
     // Two pressed rings: a lit upper lip and a shaded groove below it.
     for (const float ringY : {20.0f, 46.0f}) {
-        paintShape(c, all,
-                   [&](float x, float y) {
-                       const float d = y - (ringY + ringSag(x, y));
-                       return inBody(x, y) && d >= -1.6f && d <= 1.6f;
-                   },
-                   [&](float x, float y) {
-                       const float d = y - (ringY + ringSag(x, y));
-                       const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
-                       const float side = 1.0f - 0.55f * smoothstep(0.3f, 1.0f, t);
-                       return d < 0.0f ? withAlpha(scaled(rgb(255, 210, 196), side), 0.45f)
-                                       : rgb(40, 14, 10, 0.5f);
-                   });
+        paintShape(
+            c, all,
+            [&](float x, float y) {
+                const float d = y - (ringY + ringSag(x, y));
+                return inBody(x, y) && d >= -1.6f && d <= 1.6f;
+            },
+            [&](float x, float y) {
+                const float d = y - (ringY + ringSag(x, y));
+                const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
+                const float side = 1.0f - 0.55f * smoothstep(0.3f, 1.0f, t);
+                return d < 0.0f ? withAlpha(scaled(rgb(255, 210, 196), side), 0.45f) : rgb(40, 14, 10, 0.5f);
+            });
     }
 
     // Steel bottom hoop.
-    paintShape(c, all,
-               [&](float x, float y) { return inBody(x, y) && y >= bucketBottom(x) - 3.0f; },
-               [&](float x, float y) {
-                   const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
-                   return scaled(metal(t, rgb(230, 232, 236)), 0.85f);
-               });
+    paintShape(
+        c, all, [&](float x, float y) { return inBody(x, y) && y >= bucketBottom(x) - 3.0f; },
+        [&](float x, float y) {
+            const float t = 0.5f + 0.5f * (x - kBucketMid) / bucketHalf(y);
+            return scaled(metal(t, rgb(230, 232, 236)), 0.85f);
+        });
 
     // Handle ears, riveted to the body just under the rim.
     for (const float side : {-1.0f, 1.0f}) {
         const float ex = kBucketMid + side * 25.5f;
         const float ey = 8.5f;
-        paintShape(c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 3.0f, 3.4f); },
-                   [&](float x, float y) {
-                       const float t = clamp01(0.45f + 0.25f * ((x - ex) + (y - ey)));
-                       return metal(t, rgb(225, 228, 235));
-                   });
-        paintShape(c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 1.0f, 1.0f); },
-                   [](float, float) { return rgb(30, 32, 38); });
+        paintShape(
+            c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 3.0f, 3.4f); },
+            [&](float x, float y) {
+                const float t = clamp01(0.45f + 0.25f * ((x - ex) + (y - ey)));
+                return metal(t, rgb(225, 228, 235));
+            });
+        paintShape(
+            c, all, [&](float x, float y) { return inEllipse(x, y, ex, ey, 1.0f, 1.0f); },
+            [](float, float) { return rgb(30, 32, 38); });
     }
 
     // Wire handle resting down across the front, with a little wooden grip.
@@ -844,37 +892,44 @@ Canvas paintBucket()
         return std::fabs(g - 1.0f) / std::sqrt(gx * gx + gy * gy);
     };
     // Its shadow on the body first.
-    paintShape(c, all, [&](float x, float y) { return inBody(x, y) && handleDistance(x, y, 1.2f, 1.8f) < 1.2f; },
-               [](float, float) { return rgb(30, 8, 6, 0.35f); });
-    paintShape(c, all, [&](float x, float y) { return handleDistance(x, y, 0.0f, 0.0f) < 0.85f; },
-               [&](float x, float y) {
-                   const float dy = y - hy;
-                   const float dx = x - hx;
-                   const float g = std::sqrt(dx * dx / (hrx * hrx) + dy * dy / (hry * hry));
-                   return metal(clamp01(0.5f + 0.6f * (g - 1.0f) * 20.0f), rgb(220, 224, 232));
-               });
+    paintShape(
+        c, all, [&](float x, float y) { return inBody(x, y) && handleDistance(x, y, 1.2f, 1.8f) < 1.2f; },
+        [](float, float) { return rgb(30, 8, 6, 0.35f); });
+    paintShape(
+        c, all, [&](float x, float y) { return handleDistance(x, y, 0.0f, 0.0f) < 0.85f; },
+        [&](float x, float y) {
+            const float dy = y - hy;
+            const float dx = x - hx;
+            const float g = std::sqrt(dx * dx / (hrx * hrx) + dy * dy / (hry * hry));
+            return metal(clamp01(0.5f + 0.6f * (g - 1.0f) * 20.0f), rgb(220, 224, 232));
+        });
     const float gripY = hy + hry;
-    paintShape(c, all,
-               [&](float x, float y) {
-                   const float dx = std::max(std::fabs(x - hx) - 6.0f, 0.0f);
-                   return dx * dx + (y - gripY) * (y - gripY) <= 2.4f * 2.4f;
-               },
-               [&](float, float y) {
-                   static const std::vector<Stop> wood = {
-                       {0.0f, rgb(120, 82, 48)}, {0.3f, rgb(214, 170, 112)}, {0.6f, rgb(160, 112, 64)}, {1.0f, rgb(84, 54, 30)},
-                   };
-                   return ramp(wood, (y - gripY + 2.4f) / 4.8f);
-               });
+    paintShape(
+        c, all,
+        [&](float x, float y) {
+            const float dx = std::max(std::fabs(x - hx) - 6.0f, 0.0f);
+            return dx * dx + (y - gripY) * (y - gripY) <= 2.4f * 2.4f;
+        },
+        [&](float, float y) {
+            static const std::vector<Stop> wood = {
+                {0.0f, rgb(120, 82, 48)},
+                {0.3f, rgb(214, 170, 112)},
+                {0.6f, rgb(160, 112, 64)},
+                {1.0f, rgb(84, 54, 30)},
+            };
+            return ramp(wood, (y - gripY + 2.4f) / 4.8f);
+        });
 
     // Rolled steel rim along the top edge.
-    paintShape(c, all,
-               [](float x, float y) {
-                   const float r = 0.5f * kRimBottom;
-                   const float cy = r;
-                   const float dx = std::max(std::fabs(x - kBucketMid) - (31.5f - r), 0.0f);
-                   return dx * dx + (y - cy) * (y - cy) <= r * r;
-               },
-               [](float, float y) { return metal(y / kRimBottom, rgb(232, 236, 242)); });
+    paintShape(
+        c, all,
+        [](float x, float y) {
+            const float r = 0.5f * kRimBottom;
+            const float cy = r;
+            const float dx = std::max(std::fabs(x - kBucketMid) - (31.5f - r), 0.0f);
+            return dx * dx + (y - cy) * (y - cy) <= r * r;
+        },
+        [](float, float y) { return metal(y / kRimBottom, rgb(232, 236, 242)); });
     c.bleedEdges();
     return c;
 }
@@ -906,8 +961,9 @@ bool writeDrip(const std::string& path)
         const float tail = kLength - t < 0.04f ? 0.5f - 0.5f * std::cos(kPi * (kLength - t) / 0.04f) : 1.0f;
         const float env = attack * tail * std::exp(-t / 0.05f);
         envelope[i] = env;
-        wave[i] = env * (static_cast<float>(std::sin(phase1)) +
-                         0.18f * std::exp(-t / 0.018f) * static_cast<float>(std::sin(phase2)));
+        wave[i] = env
+                  * (static_cast<float>(std::sin(phase1))
+                      + 0.18f * std::exp(-t / 0.018f) * static_cast<float>(std::sin(phase2)));
     }
 
     // Take out any DC along the envelope so both ends stay at silence.

@@ -1,8 +1,8 @@
 #include "files/TextScanner.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
-#include <algorithm>
 #include <fstream>
 #include <limits>
 

@@ -99,8 +99,8 @@ void Kapanie::update(float dt, int mode)
     // Every particle has moved once; those below the window go in one pass,
     // not one shift of the list per particle.
     particles.erase(std::remove_if(particles.begin(), particles.end(),
-                                   [](const Particle& particle) { return particle.sprite.getPosition().y > 600.f; }),
-                    particles.end());
+                        [](const Particle& particle) { return particle.sprite.getPosition().y > 600.f; }),
+        particles.end());
 
     if ((mode == 1 || mode == 2 || mode == 3) && spawnTimer > spawnInterval) {
         const float step = mode == 3 ? 0.008f : 0.005f;

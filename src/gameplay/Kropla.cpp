@@ -17,7 +17,7 @@ void Kropla::update(float dt)
 {
     speedY = speedY + (growth * speedY) * dt; // speed first ...
     lastFall = speedY * dt;
-    sprite.move(speedX * dt, lastFall);       // ... then position with the new speed
+    sprite.move(speedX * dt, lastFall); // ... then position with the new speed
 }
 
 sf::FloatRect Kropla::sweptBounds() const

@@ -76,7 +76,9 @@ int Player::getDirection() const
 void Player::setLane(int lane)
 {
     // Each lane's catch area takes in the x where that drip point's drops fall.
-    struct Lane { float bucketX, lineX; };
+    struct Lane {
+        float bucketX, lineX;
+    };
     static constexpr Lane lanes[] = {{50.f, 40.f}, {160.f, 140.f}, {270.f, 245.f}};
     if (lane < 1 || lane > 3)
         return;

@@ -28,18 +28,9 @@ struct GameTest : ::testing::Test {
     sf::Text title = (game.layoutItems(), game.makeTitle());
 
     // A left-button press over a point of the 400 x 600 layout.
-    void clickAt(sf::Vector2f at)
-    {
-        game.handleMenuEvent(plainEvent(sf::Event::MouseButtonPressed), at, true);
-    }
-    void clickOn(const sf::FloatRect& bounds)
-    {
-        clickAt(middleOf(bounds));
-    }
-    sf::FloatRect item(int i) const
-    {
-        return game.itemTexts[i].getGlobalBounds();
-    }
+    void clickAt(sf::Vector2f at) { game.handleMenuEvent(plainEvent(sf::Event::MouseButtonPressed), at, true); }
+    void clickOn(const sf::FloatRect& bounds) { clickAt(middleOf(bounds)); }
+    sf::FloatRect item(int i) const { return game.itemTexts[i].getGlobalBounds(); }
 };
 
 } // namespace
@@ -84,8 +75,8 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
     game.handleMenuEvent(other, middleOf(item(0)), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 
-    const std::pair<int, int> items[] = {{0, ScreenState::Play}, {1, ScreenState::Statistics},
-                                         {2, ScreenState::Credits}, {3, ScreenState::Exit}};
+    const std::pair<int, int> items[] = {
+        {0, ScreenState::Play}, {1, ScreenState::Statistics}, {2, ScreenState::Credits}, {3, ScreenState::Exit}};
     for (auto [i, state] : items) {
         game.state = ScreenState::Menu;
         clickOn(item(i));
@@ -99,7 +90,12 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
     escape.key.code = sf::Keyboard::Escape;
     const sf::Event closed = plainEvent(sf::Event::Closed);
     const sf::Vector2f nowhere(5.f, 590.f);
-    struct Case { int state; sf::Event event; bool left; int after; };
+    struct Case {
+        int state;
+        sf::Event event;
+        bool left;
+        int after;
+    };
     const Case cases[] = {
         {ScreenState::Menu, escape, false, ScreenState::Exit},
         {ScreenState::Menu, closed, false, ScreenState::Exit},
@@ -157,9 +153,8 @@ TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
     dir.write("data/statistics.dat", "40\n7");
     clickOn(item(1));
     ASSERT_EQ(game.state, ScreenState::Statistics);
-    const char* strings[] = {"Statistics", "Realistic", "Record: ", "12", "Total: ", "40",
-                             "Mixed", "Record: ", "4294967293", "Total: ", "7",
-                             "Arcade", "Record: ", "4294967295", "Total: ", "0"};
+    const char* strings[] = {"Statistics", "Realistic", "Record: ", "12", "Total: ", "40", "Mixed",
+        "Record: ", "4294967293", "Total: ", "7", "Arcade", "Record: ", "4294967295", "Total: ", "0"};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(game.statisticsTexts[i].getString(), strings[i]) << i;
     EXPECT_FLOAT_EQ(game.statisticsTexts[0].getPosition().y, 54.f);
@@ -190,8 +185,7 @@ TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
     game.window.setSize({800, 1200});
     for (int i = 0; i < 100 && game.window.getSize() != sf::Vector2u(800, 1200); ++i) {
         sf::Event event;
-        while (game.window.pollEvent(event)) {
-        }
+        while (game.window.pollEvent(event)) {}
         sf::sleep(sf::milliseconds(10));
     }
     ASSERT_EQ(game.window.getSize(), sf::Vector2u(800, 1200));

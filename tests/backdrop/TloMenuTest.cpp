@@ -85,8 +85,8 @@ TEST(TloMenu, ShowsTheRealisticRecordReadOnce)
 
 TEST(TloMenu, TheFirstMissingFileIsLoggedAndTheRestIsNotTried)
 {
-    const char* order[] = {"data/kropelka.png", "data/rura.png", "data/tlo.png",
-                           "data/menu.png",     "data/kupa.png", "data/Arial.ttf"};
+    const char* order[] = {
+        "data/kropelka.png", "data/rura.png", "data/tlo.png", "data/menu.png", "data/kupa.png", "data/Arial.ttf"};
     for (const char* missing : order) {
         ScratchDir dir;
         dir.remove(missing);

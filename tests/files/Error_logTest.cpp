@@ -38,7 +38,8 @@ TEST(Error_log, WritesOneLineWithTheCurrentTimeAndThePathUnchanged)
 
     const std::string log = dir.read("error_log.txt");
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(log, match, std::regex(R"(([0-2]\d:[0-5]\d:[0-5]\d) Brak pliku: data/a file with blanks\.png\n)")))
+    ASSERT_TRUE(std::regex_match(
+        log, match, std::regex(R"(([0-2]\d:[0-5]\d:[0-5]\d) Brak pliku: data/a file with blanks\.png\n)")))
         << log;
     std::tm local{};
     localtime_r(&before, &local);

@@ -10,9 +10,15 @@ using Values = ResultFile::Values;
 TEST(ResultFile, ReadsThreeValuesAnyLayoutWithZerosAfterTheFirstBadOne)
 {
     const std::pair<const char*, Values> cases[] = {
-        {"12 7 9", {12, 7, 9}},          {"12\n7\n9\n", {12, 7, 9}},       {"7", {7, 0, 0}},
-        {"", {0, 0, 0}},                 {"5 x 9", {5, 0, 0}},             {"-4 2 1 ", {-4, 2, 1}},
-        {"99999999999 5 5", {2147483647, 0, 0}}, {"1 2 3 4", {1, 2, 3}}, {"\x01\xff\x7f", {0, 0, 0}},
+        {"12 7 9", {12, 7, 9}},
+        {"12\n7\n9\n", {12, 7, 9}},
+        {"7", {7, 0, 0}},
+        {"", {0, 0, 0}},
+        {"5 x 9", {5, 0, 0}},
+        {"-4 2 1 ", {-4, 2, 1}},
+        {"99999999999 5 5", {2147483647, 0, 0}},
+        {"1 2 3 4", {1, 2, 3}},
+        {"\x01\xff\x7f", {0, 0, 0}},
     };
     for (const auto& [text, values] : cases)
         EXPECT_EQ(ResultFile::parse(text), values) << text;

@@ -61,13 +61,21 @@ TEST_F(EngineTest, EscapeLeavesOnReleaseAndACloseRequestLeavesToo)
 TEST_F(EngineTest, RealisticKeysRollFromOneDirectionToTheOther)
 {
     engine->start(1);
-    struct Step { sf::Event event; int direction; };
+    struct Step {
+        sf::Event event;
+        int direction;
+    };
     const Step steps[] = {
-        {press(sf::Keyboard::Right), Player::Right}, {press(sf::Keyboard::Left), Player::Left},
-        {release(sf::Keyboard::Right), Player::Left}, {release(sf::Keyboard::Left), Player::Stopped},
-        {press(sf::Keyboard::A), Player::Left},       {press(sf::Keyboard::D), Player::Right},
-        {release(sf::Keyboard::A), Player::Right},    {release(sf::Keyboard::D), Player::Stopped},
-        {press(sf::Keyboard::Down), Player::Stopped}, {press(sf::Keyboard::S), Player::Stopped},
+        {press(sf::Keyboard::Right), Player::Right},
+        {press(sf::Keyboard::Left), Player::Left},
+        {release(sf::Keyboard::Right), Player::Left},
+        {release(sf::Keyboard::Left), Player::Stopped},
+        {press(sf::Keyboard::A), Player::Left},
+        {press(sf::Keyboard::D), Player::Right},
+        {release(sf::Keyboard::A), Player::Right},
+        {release(sf::Keyboard::D), Player::Stopped},
+        {press(sf::Keyboard::Down), Player::Stopped},
+        {press(sf::Keyboard::S), Player::Stopped},
         {press(sf::Keyboard::Up), Player::Stopped},
     };
     int i = 0;
@@ -82,12 +90,19 @@ TEST_F(EngineTest, LaneKeysJumpAtOnceInMixedAndArcadeAndReleasesDoNothing)
 {
     for (int mode : {2, 3}) {
         engine->start(mode);
-        struct Step { sf::Event event; float bucketX; };
+        struct Step {
+            sf::Event event;
+            float bucketX;
+        };
         const Step steps[] = {
-            {press(sf::Keyboard::Left), 50.f},    {press(sf::Keyboard::Down), 160.f},
-            {press(sf::Keyboard::Right), 270.f},  {release(sf::Keyboard::Right), 270.f},
-            {press(sf::Keyboard::A), 50.f},       {press(sf::Keyboard::S), 160.f},
-            {press(sf::Keyboard::D), 270.f},      {press(sf::Keyboard::W), 270.f},
+            {press(sf::Keyboard::Left), 50.f},
+            {press(sf::Keyboard::Down), 160.f},
+            {press(sf::Keyboard::Right), 270.f},
+            {release(sf::Keyboard::Right), 270.f},
+            {press(sf::Keyboard::A), 50.f},
+            {press(sf::Keyboard::S), 160.f},
+            {press(sf::Keyboard::D), 270.f},
+            {press(sf::Keyboard::W), 270.f},
         };
         for (const Step& step : steps) {
             engine->handleEvent(step.event);
@@ -180,7 +195,9 @@ TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
     engine->start(2);
     engine->pipe.spawnInterval = 0.5f;
     for (int lane : {1, 2, 3}) {
-        engine->handleEvent(press(lane == 1 ? sf::Keyboard::Left : lane == 2 ? sf::Keyboard::Down : sf::Keyboard::Right));
+        engine->handleEvent(press(lane == 1   ? sf::Keyboard::Left
+                                  : lane == 2 ? sf::Keyboard::Down
+                                              : sf::Keyboard::Right));
         const int before = engine->board.score;
         dropAt(lane == 1 ? 50.f : lane == 2 ? 155.f : 265.f, 35.f);
         engine->pipe.spawnTimer = -1000.f; // nothing else falls meanwhile

@@ -1,5 +1,5 @@
-#include "files/TextScanner.hpp"
 #include "gameplay/Kapanie.hpp"
+#include "files/TextScanner.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ void expectTuning(const Tuning& actual, const Tuning& expected, const std::strin
     EXPECT_EQ(actual.soundEnabled, expected.soundEnabled) << what;
 }
 
-Tuning tuning(float minInterval, float interval, int dung, int spread, float speed, float growth, int divisor,
-              bool sound)
+Tuning tuning(
+    float minInterval, float interval, int dung, int spread, float speed, float growth, int divisor, bool sound)
 {
     Tuning t;
     t.minSpawnInterval = minInterval;
@@ -71,16 +71,16 @@ TEST(KapanieTuning, ReadsTokenByTokenAndStopsAtTheFirstFailedRead)
         {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h true", full},
         // a two-word label: its second word stands where the value should
         {"a 0.3 two words 0.9 c 7", tuning(0.3f, 0.f, defaults.dungChance, defaults.speedSpread, defaults.startSpeedY,
-                                           defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
+                                        defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
         // a decimal comma: 0, then ",5" is the next label and "b" the next value
         {"a 0,5 b 0.9 c 7", tuning(0.f, 0.f, defaults.dungChance, defaults.speedSpread, defaults.startSpeedY,
-                                   defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
+                                defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
         // an early end keeps what follows
-        {"a 0.3 b 0.9 c 7 d 30 e 40", tuning(0.3f, 0.9f, 7, 30, 40.f, defaults.growth, defaults.growthDivisor,
-                                              defaults.soundEnabled)},
+        {"a 0.3 b 0.9 c 7 d 30 e 40",
+            tuning(0.3f, 0.9f, 7, 30, 40.f, defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
         // an integer beyond 32 bits gives the limit and ends the reading
         {"a 0.3 b 0.9 c 99999999999 d 30", tuning(0.3f, 0.9f, 2147483647, defaults.speedSpread, defaults.startSpeedY,
-                                                  defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
+                                               defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
         {"", defaults},
     };
     for (const auto& [text, expected] : cases)
@@ -93,7 +93,7 @@ TEST(KapanieTuning, ReadsTheSameUnderAGermanOrPolishLocale)
         ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
         std::locale::global(std::locale(name));
         expectTuning(read("a 0.25 b 1.5 c 7 d 30 e 4.5e1 f 80 g 50 h 1"),
-                     tuning(0.25f, 1.5f, 7, 30, 45.f, 80.f, 50, true), name);
+            tuning(0.25f, 1.5f, 7, 30, 45.f, 80.f, 50, true), name);
     }
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
@@ -101,15 +101,21 @@ TEST(KapanieTuning, ReadsTheSameUnderAGermanOrPolishLocale)
 
 TEST(KapanieConfig, DividesTheGrowthAndNeverKeepsAZeroModulusOrDivisor)
 {
-    struct Case { const char* file; int spread; int divisor; float growthRate; float startSpeed; };
+    struct Case {
+        const char* file;
+        int spread;
+        int divisor;
+        float growthRate;
+        float startSpeed;
+    };
     const Case cases[] = {
         {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h 0", 30, 50, 1.6f, 40.f},
         {"a 0.3 b 0.9 c 7 d 0 e 40 f 80 g 0 h 0", defaults.speedSpread, defaults.growthDivisor,
-         80.f / defaults.growthDivisor, 40.f},
+            80.f / defaults.growthDivisor, 40.f},
         {"a 0.3 b 0.9 c 7 d -4 e 40 f 80 g x", defaults.speedSpread, defaults.growthDivisor,
-         80.f / defaults.growthDivisor, 40.f},
+            80.f / defaults.growthDivisor, 40.f},
         {nullptr, defaults.speedSpread, defaults.growthDivisor, defaults.growth / defaults.growthDivisor,
-         defaults.startSpeedY},
+            defaults.startSpeedY},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -157,10 +163,18 @@ TEST_F(KapanieTest, ReleasesADropOnlyWhenTheTimerPassesTheInterval)
 
 TEST_F(KapanieTest, TheIntervalShrinksByAStepPerDropUntilItIsAtOrBelowTheFloor)
 {
-    struct Case { int mode; float interval; float floor; float after; };
+    struct Case {
+        int mode;
+        float interval;
+        float floor;
+        float after;
+    };
     const Case cases[] = {
-        {1, 0.302f, 0.3f, 0.297f}, {1, 0.297f, 0.3f, 0.297f}, {2, 0.3f, 0.3f, 0.3f},
-        {3, 0.8f, 0.5f, 0.792f},   {3, 0.5f, 0.5f, 0.5f},
+        {1, 0.302f, 0.3f, 0.297f},
+        {1, 0.297f, 0.3f, 0.297f},
+        {2, 0.3f, 0.3f, 0.3f},
+        {3, 0.8f, 0.5f, 0.792f},
+        {3, 0.5f, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         pipe.spawnInterval = c.interval;
@@ -188,7 +202,11 @@ TEST_F(KapanieTest, NewDropsDrawBonusThenImageThenDripPointFromRand)
     pipe.speedSpread = 40;
     pipe.growthDivisor = 100;
     std::srand(1234);
-    struct Expected { float growth; bool dung; int point; };
+    struct Expected {
+        float growth;
+        bool dung;
+        int point;
+    };
     std::vector<Expected> expected;
     for (int i = 0; i < 60; ++i) {
         const int bonus = std::rand() % 40;
@@ -231,7 +249,9 @@ TEST_F(KapanieTest, ASplashThrowsTwoFansDrawnInTheirOrder)
 {
     const sf::Vector2f at(155.f, 495.f);
     std::srand(99);
-    struct Expected { float speedX, speedY; };
+    struct Expected {
+        float speedX, speedY;
+    };
     std::vector<Expected> expected;
     const float lift = 0.075f * 300.f + 5.f; // 27.5
     for (float side : {-1.f, 1.f})

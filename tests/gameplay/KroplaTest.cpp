@@ -6,7 +6,9 @@
 
 TEST(Kropla, SpeedGrowsFirstThenTheDropMovesWithTheNewSpeed)
 {
-    struct Case { float speedY, growth, dt, newSpeed, moved; };
+    struct Case {
+        float speedY, growth, dt, newSpeed, moved;
+    };
     const Case cases[] = {
         {100.f, 0.5f, 0.02f, 101.f, 2.02f}, // speed grows in proportion to itself
         {100.f, 0.f, 0.5f, 100.f, 50.f},    // no growth: constant speed

@@ -4,12 +4,13 @@
 
 TEST(Particle, GravityThenMoveThenTurnAlongTheFlight)
 {
-    struct Case { float speedX, speedY, gravity, dt, newSpeedY, movedX, movedY, rotation; };
+    struct Case {
+        float speedX, speedY, gravity, dt, newSpeedY, movedX, movedY, rotation;
+    };
     const Case cases[] = {
         {2.f, -10.f, 1.f, 0.1f, 0.f, 2.f, 0.f, -90.f + 360.f}, // level flight to the right
-        {0.f, 5.f, 0.f, 0.1f, 5.f, 0.f, 5.f, 0.0456f},          // straight down: 3.14 is not quite pi
-        {0.f, -5.f, 0.f, 0.1f, -5.f, 0.f, -5.f, 360.f - 180.0456f},
-        {-3.f, 0.f, 0.f, 0.1f, 0.f, -3.f, 0.f, 90.0913f},
+        {0.f, 5.f, 0.f, 0.1f, 5.f, 0.f, 5.f, 0.0456f},         // straight down: 3.14 is not quite pi
+        {0.f, -5.f, 0.f, 0.1f, -5.f, 0.f, -5.f, 360.f - 180.0456f}, {-3.f, 0.f, 0.f, 0.1f, 0.f, -3.f, 0.f, 90.0913f},
         {0.f, 0.f, 0.f, 0.1f, 0.f, 0.f, 0.f, 270.f}, // at rest: atan2(0, 0) is 0
     };
     for (const Case& c : cases) {

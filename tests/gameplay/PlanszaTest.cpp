@@ -23,8 +23,14 @@ void finishGame(int mode, int score, std::int16_t lives = 3)
 TEST(PlanszaTime, ShowsMinutesAndSecondsWithTwoDigitsEach)
 {
     const std::pair<float, const char*> cases[] = {
-        {0.f, "00:00"},     {59.9f, "00:59"},    {60.f, "01:00"},    {75.f, "01:15"},
-        {599.9f, "09:59"},  {600.f, "10:00"},    {5400.f, "90:00"},  {6000.f, "100:00"},
+        {0.f, "00:00"},
+        {59.9f, "00:59"},
+        {60.f, "01:00"},
+        {75.f, "01:15"},
+        {599.9f, "09:59"},
+        {600.f, "10:00"},
+        {5400.f, "90:00"},
+        {6000.f, "100:00"},
     };
     for (auto [seconds, text] : cases)
         EXPECT_EQ(Plansza::formatPlayTime(seconds), text) << seconds;
@@ -51,8 +57,15 @@ TEST(PlanszaBoard, MissesCostALifePerFullSetWhateverTheFrameBrings)
 {
     ScratchDir dir;
     // Per frame: the change of the miss counter (misses less catches), then lives and counter after the update.
-    struct Frame { int change; int lives; int counter; };
-    struct Case { int mode; std::vector<Frame> frames; };
+    struct Frame {
+        int change;
+        int lives;
+        int counter;
+    };
+    struct Case {
+        int mode;
+        std::vector<Frame> frames;
+    };
     const Case cases[] = {
         // miss, miss, catch, miss, miss: the life goes at the fifth
         {1, {{+1, 3, 1}, {+1, 3, 2}, {-1, 3, 1}, {+1, 3, 2}, {+1, 2, 0}}},
@@ -85,7 +98,7 @@ TEST(PlanszaResults, StoresExactlyWhatEachEndOfGameAsksFor)
         const char* recordBefore;     // nullptr: no file
         const char* statisticsBefore; // nullptr: no file
         int mode, score;
-        const char* recordAfter;      // nullptr: no file
+        const char* recordAfter; // nullptr: no file
         const char* statisticsAfter;
     };
     const Case cases[] = {

@@ -38,9 +38,15 @@ TEST_F(PlayerTest, StartsStoppedAndUprightInTheMiddle)
 
 TEST_F(PlayerTest, GlidesWithTheFrameTimeAndTestsTheBoundsBeforeTheStep)
 {
-    struct Case { float startX; bool left; float seconds; float afterOne; float afterTwo; };
+    struct Case {
+        float startX;
+        bool left;
+        float seconds;
+        float afterOne;
+        float afterTwo;
+    };
     const Case cases[] = {
-        {34.f, true, frame, 29.f, 29.f},   // one step past the left bound, then no further
+        {34.f, true, frame, 29.f, 29.f}, // one step past the left bound, then no further
         {290.f, false, frame, 295.f, 295.f},
         {162.f, false, 2 * frame, 172.f, 182.f}, // a frame of 1/30 s moves 10 pixels
     };
@@ -95,7 +101,11 @@ TEST_F(PlayerTest, StoppingSetsTheBucketUprightAndTheWobbleResumesWhereItWasHead
 
 TEST_F(PlayerTest, LanesPlaceBucketAndLineAtOnceAndOtherLanesChangeNothing)
 {
-    struct Case { int lane; sf::Vector2f bucketAt; sf::Vector2f lineAt; };
+    struct Case {
+        int lane;
+        sf::Vector2f bucketAt;
+        sf::Vector2f lineAt;
+    };
     const Case cases[] = {
         {1, {50.f, 500.f}, {40.f, 510.f}},
         {2, {160.f, 500.f}, {140.f, 510.f}},
