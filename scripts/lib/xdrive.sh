@@ -161,25 +161,23 @@ wait_game_exit() {
   wait "$GAME_PID" || GAME_STATUS=$?
 }
 
+# Bright text pixels on the screen now where the menu's "Statistics" item stands.
+statistics_item_pixels() {
+  local probe=${TMPDIR:-/tmp}/drizzlet-probe-$$.png
+  shot "$probe"
+  text_pixels "$probe" 190x50+106+318
+  rm -f "$probe"
+}
+
 # True while the menu shows: its "Statistics" item is on the screen (white or
 # cyan text), whatever media the backdrop is missing.
 menu_shown() {
-  local probe=${TMPDIR:-/tmp}/drizzlet-probe-$$.png
-  shot "$probe"
-  local n
-  n=$(text_pixels "$probe" 190x50+106+318)
-  rm -f "$probe"
-  [ "$n" -ge 600 ]
+  [ "$(statistics_item_pixels)" -ge 600 ]
 }
 
 # True once the menu's items are gone from the screen (a game shows).
 menu_gone() {
-  local probe=${TMPDIR:-/tmp}/drizzlet-probe-$$.png
-  shot "$probe"
-  local n
-  n=$(text_pixels "$probe" 190x50+106+318)
-  rm -f "$probe"
-  [ "$n" -lt 50 ]
+  [ "$(statistics_item_pixels)" -lt 50 ]
 }
 
 # Resident memory of process $1 in KiB (VmRSS of /proc/$1/status).

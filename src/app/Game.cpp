@@ -6,6 +6,8 @@
 
 #include <SFML/Config.hpp>
 
+#include <malloc.h>
+
 Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
 {
     windowPtr = &window;
@@ -85,9 +87,14 @@ void Game::run()
 
 void Game::play()
 {
-    Engine engine;
-    engine.run(*windowPtr, selectedMode);
-    state = ScreenState::Menu;
+    {
+        Engine engine;
+        engine.run(*windowPtr, selectedMode);
+        state = ScreenState::Menu;
+    }
+    // Every game loads and frees its own images, font and sound; hand the
+    // freed heap back, or a long session keeps the high-water mark of it.
+    malloc_trim(0);
 }
 
 sf::Vector2u Game::layoutSize() const

@@ -5,7 +5,8 @@
 
 // The record and statistics files: three decimal values, one per game mode,
 // each followed by one blank. Reading stops at the first value that can't be
-// read; that value and every later one count as 0.
+// read; that value and every later one count as 0. A value beyond 32 bits
+// reads as the nearest limit and ends the reading there.
 class ResultFile
 {
 public:
