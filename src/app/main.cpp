@@ -2,10 +2,15 @@
 
 #include <clocale>
 #include <iostream>
+#include <malloc.h>
 
 int main()
 {
     std::setlocale(LC_ALL, "polish");
+    // Images, the font and the sound are loaded afresh for every game. Large
+    // blocks straight from the system go back to it when freed, instead of
+    // leaving holes in the heap that a long session would keep.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Game game;
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
