@@ -6,18 +6,13 @@
 
 #include <SFML/Config.hpp>
 
+#include <algorithm>
 #include <malloc.h>
 
 Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
 {
     windowPtr = &window;
-    windowPtr->create(sf::VideoMode(400, 600, 32), "Drizzlet", sf::Style::Default, sf::ContextSettings());
-    {
-        // An icon that won't load is not worth a word: the window keeps its default one.
-        sf::Image icon;
-        if (icon.loadFromFile("data/kropelka.png"))
-            windowPtr->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
-    }
+    screen.open(window);
     const std::string credits = creditsString();
     selectedMode = 1;
     state = ScreenState::Exit;
@@ -53,6 +48,13 @@ Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
     modeLabel.setCharacterSize(25);
     modeLabel.setString(modeNames[selectedMode - 1]);
     centre(modeLabel, static_cast<float>(size.y / 5));
+
+    mutedText.setFont(font);
+    mutedText.setCharacterSize(14);
+    mutedText.setFillColor(sf::Color(255, 200, 120));
+    mutedText.setString("MUTED (M)");
+    mutedText.setPosition(
+        static_cast<float>(size.x) - 4.f - mutedText.getLocalBounds().width, static_cast<float>(size.y) - 24.f);
 }
 
 Game::~Game() = default;
@@ -89,7 +91,11 @@ void Game::play()
 {
     {
         Engine engine;
+        engine.screen = &screen;
+        engine.gamepad = &gamepad;
+        engine.pipe.muted = muted;
         engine.run(*windowPtr, selectedMode);
+        muted = engine.pipe.muted;
         state = ScreenState::Menu;
     }
     // Every game loads and frees its own images, font and sound; hand the
@@ -141,40 +147,95 @@ void Game::showMenu()
     while (state == ScreenState::Menu || state == ScreenState::Statistics || state == ScreenState::Credits) {
         const sf::Vector2f mouse = mousePosition();
         sf::Event event;
-        while (windowPtr->pollEvent(event))
-            handleMenuEvent(event, mouse, sf::Mouse::isButtonPressed(sf::Mouse::Left));
+        while (windowPtr->pollEvent(event)) {
+            if (screen.handleEvent(*windowPtr, event))
+                continue;
+            const bool leftButtonDown = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+            for (const sf::Event& key : gamepad.translate(event, false))
+                handleMenuEvent(key, leftButtonDown);
+            handleMenuEvent(event, leftButtonDown);
+        }
         menuFrame(menuClock.restart().asSeconds(), mouse);
         drawMenu(title);
         windowPtr->display();
     }
 }
 
-void Game::handleMenuEvent(const sf::Event& event, sf::Vector2f mouse, bool leftButtonDown)
+void Game::handleMenuEvent(const sf::Event& event, bool leftButtonDown)
 {
-    auto clicked = [&](const sf::FloatRect& bounds) { return leftButtonDown && bounds.contains(mouse); };
+    const bool press = event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left;
+    const sf::Vector2f at =
+        press ? windowPtr->mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}) : sf::Vector2f(-1.f, -1.f);
+    auto clicked = [&](const sf::FloatRect& bounds) { return press && bounds.contains(at); };
+    const bool escape = event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape;
+    const bool closing = escape || event.type == sf::Event::Closed;
 
-    // Any click closes the statistics or credits screen, even one that lands on a
-    // mode button: that button is still chosen below.
-    if ((state == ScreenState::Statistics || state == ScreenState::Credits) && leftButtonDown) {
-        state = ScreenState::Menu;
-    } else if (event.type == sf::Event::Closed) {
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M) {
+        toggleMute();
+    } else if (state == ScreenState::Statistics || state == ScreenState::Credits) {
+        // Any click closes the sheet, even one that lands on a mode button:
+        // that button is still chosen below. Escape or a close request with the
+        // button held only closes the sheet too.
+        const sf::Keyboard::Key key = event.key.code;
+        const bool back =
+            event.type == sf::Event::KeyPressed
+            && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space || key == sf::Keyboard::BackSpace);
+        if (press || back)
+            state = ScreenState::Menu;
+        else if (closing)
+            state = leftButtonDown ? ScreenState::Menu : ScreenState::Exit;
+    } else if (closing) {
         state = ScreenState::Exit;
-    } else if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
-        state = ScreenState::Exit;
-    } else if (clicked(itemTexts[0].getGlobalBounds())) {
-        state = ScreenState::Play;
-    } else if (clicked(itemTexts[1].getGlobalBounds())) {
-        state = ScreenState::Statistics;
-        loadStatistics();
-    } else if (clicked(itemTexts[2].getGlobalBounds())) {
-        state = ScreenState::Credits;
-    } else if (clicked(itemTexts[3].getGlobalBounds())) {
-        state = ScreenState::Exit;
+    } else if (event.type == sf::Event::KeyPressed) {
+        handleMenuKey(event.key.code);
+    } else if (event.type == sf::Event::MouseMoved && highlighted >= 0) {
+        const sf::Vector2f pointer = windowPtr->mapPixelToCoords({event.mouseMove.x, event.mouseMove.y});
+        for (int i = 0; i < itemCount; ++i)
+            if (itemTexts[i].getGlobalBounds().contains(pointer))
+                highlighted = i;
+    } else {
+        for (int i = 0; i < itemCount; ++i)
+            if (clicked(itemTexts[i].getGlobalBounds())) {
+                activate(i);
+                break;
+            }
     }
 
     for (int k = 0; k < 3; ++k)
         if (clicked(modeButtons[k].getGlobalBounds()))
             selectMode(k + 1);
+}
+
+void Game::handleMenuKey(sf::Keyboard::Key key)
+{
+    if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
+        highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);
+    else if (key == sf::Keyboard::Down || key == sf::Keyboard::S)
+        highlighted = highlighted < 0 ? 0 : std::min(itemCount - 1, highlighted + 1);
+    else if ((key == sf::Keyboard::Enter || key == sf::Keyboard::Space) && highlighted >= 0)
+        activate(highlighted);
+    // Nothing pointed at yet: the first Enter only shows where the keys start.
+    else if (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)
+        highlighted = 0;
+    else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > 1)
+        selectMode(selectedMode - 1);
+    else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < 3)
+        selectMode(selectedMode + 1);
+}
+
+void Game::activate(int item)
+{
+    const int states[] = {ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
+    if (item < 0 || item >= itemCount)
+        return;
+    state = states[item];
+    if (state == ScreenState::Statistics)
+        loadStatistics();
+}
+
+void Game::toggleMute()
+{
+    muted = !muted;
 }
 
 void Game::selectMode(int mode)
@@ -188,9 +249,12 @@ void Game::selectMode(int mode)
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)
 {
-    for (int i = 0; i < itemCount; ++i)
-        itemTexts[i].setFillColor(itemTexts[i].getGlobalBounds().contains(mouse) ? sf::Color::Cyan : sf::Color::White);
-    backdrop.update(dt);
+    // Once the keys point at an item, only that one is lit; the pointer moves it too.
+    for (int i = 0; i < itemCount; ++i) {
+        const bool lit = highlighted >= 0 ? i == highlighted : itemTexts[i].getGlobalBounds().contains(mouse);
+        itemTexts[i].setFillColor(lit ? sf::Color::Cyan : sf::Color::White);
+    }
+    backdrop.update(std::min(dt, Engine::maxFrameSeconds));
 }
 
 void Game::drawMenu(const sf::Text& title)
@@ -205,6 +269,8 @@ void Game::drawMenu(const sf::Text& title)
     for (const sf::Sprite& button : modeButtons)
         target.draw(button, plain);
     target.draw(modeLabel, plain);
+    if (muted)
+        target.draw(mutedText, plain);
     if (state == ScreenState::Credits) {
         target.draw(overlay, plain);
         target.draw(creditsText, plain);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Gamepad.hpp"
+#include "app/Screen.hpp"
 #include "backdrop/TloMenu.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -30,8 +32,14 @@ public:
     void layoutItems();
     // Mouse position in the view's coordinates, whatever the window's size.
     sf::Vector2f mousePosition() const;
-    void handleMenuEvent(const sf::Event& event, sf::Vector2f mouse, bool leftButtonDown);
+    // A click acts on the left button's press, where that press happened;
+    // leftButtonDown is the button's state now, which Escape and a close
+    // request on the statistics and credits screens still heed.
+    void handleMenuEvent(const sf::Event& event, bool leftButtonDown);
     void menuFrame(float dt, sf::Vector2f mouse);
+    // What choosing an item does, by click, Enter or a pad's button.
+    void activate(int item);
+    void toggleMute();
     void drawMenu(const sf::Text& title);
     void selectMode(int mode);
 
@@ -54,8 +62,16 @@ public:
     sf::Text itemTexts[4];
     sf::Texture dropTexture;
     sf::Texture dimDropTexture;
+    Screen screen;
+    Gamepad gamepad;
+    // The item the keyboard or a pad points at; -1 until an arrow is pressed.
+    int highlighted = -1;
+    // The player's switch for the drip, kept for the whole session.
+    bool muted = false;
+    sf::Text mutedText;
 
 private:
+    void handleMenuKey(sf::Keyboard::Key key);
     // The view's size: the layout's 400 x 600 even after the window was resized.
     sf::Vector2u layoutSize() const;
     void centre(sf::Text& text, float y) const;

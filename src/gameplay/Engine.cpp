@@ -1,5 +1,10 @@
 #include "gameplay/Engine.hpp"
 
+#include "app/Gamepad.hpp"
+#include "app/Screen.hpp"
+
+#include <algorithm>
+
 Engine::Engine() = default;
 
 Engine::~Engine() = default;
@@ -13,8 +18,14 @@ void Engine::run(sf::RenderWindow& window, int mode)
     bool quit = false;
     while (!quit) {
         sf::Event event;
-        while (window.pollEvent(event))
+        while (window.pollEvent(event)) {
+            if (screen && screen->handleEvent(window, event))
+                continue;
+            if (gamepad)
+                for (const sf::Event& key : gamepad->translate(event, true))
+                    quit = handleEvent(key) || quit;
             quit = handleEvent(event) || quit;
+        }
         step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
         frameClock.restart();
         if (wobbleClock.getElapsedTime() > sf::seconds(0.025f))
@@ -34,6 +45,9 @@ bool Engine::handleEvent(const sf::Event& event)
 {
     if (event.type == sf::Event::Closed)
         return true;
+    // Nobody comes back to a drop already falling: a game left alone waits.
+    if (event.type == sf::Event::LostFocus && board.lives > 0)
+        paused = true;
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
         return false;
 
@@ -45,6 +59,17 @@ bool Engine::handleEvent(const sf::Event& event)
 
     if (!pressed && key == sf::Keyboard::Escape)
         return true;
+    if (pressed && (key == sf::Keyboard::P || key == sf::Keyboard::Pause)) {
+        togglePause();
+        return false;
+    }
+    if (pressed && key == sf::Keyboard::M) {
+        pipe.muted = !pipe.muted;
+        return false;
+    }
+    // A paused bucket doesn't move, but a key let go while paused still stops it.
+    if (paused && pressed)
+        return false;
 
     if (board.mode == 1) {
         if (pressed && left)
@@ -69,8 +94,9 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
-    if (board.lives <= 0)
+    if (board.lives <= 0 || paused)
         return;
+    frameSeconds = std::min(frameSeconds, maxFrameSeconds);
     checkCatches();
     bucket.update(frameSeconds, wobbleSeconds);
     pipe.update(frameSeconds, board.mode);
@@ -84,6 +110,17 @@ void Engine::render(sf::RenderTarget& target) const
     target.draw(pipe, sf::RenderStates::Default);
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
+    if (pipe.muted)
+        target.draw(board.mutedText, sf::RenderStates::Default);
+    if (paused)
+        board.drawPause(target);
+}
+
+void Engine::togglePause()
+{
+    // The frozen GAME OVER scene has nothing to pause.
+    if (board.lives > 0)
+        paused = !paused;
 }
 
 void Engine::checkCatches()

@@ -141,7 +141,7 @@ void Kapanie::catchDrop(int index)
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
-    if (soundEnabled && dripBuffer.getSampleCount() > 0)
+    if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
         dripSound.play();
 }
 

@@ -57,6 +57,8 @@ public:
     float spawnInterval = Tuning{}.spawnInterval;
     int dungChance = Tuning{}.dungChance;
     bool soundEnabled = Tuning{}.soundEnabled;
+    // The player's own switch (M): the drip plays only when both allow it.
+    bool muted = false;
     sf::Sound dripSound;
     sf::SoundBuffer dripBuffer;
     int speedSpread = Tuning{}.speedSpread;

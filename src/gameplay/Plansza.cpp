@@ -22,6 +22,44 @@ Plansza::Plansza()
     gameOverText.setPosition(50.f, 75.f);
     gameOverText.setRotation(30.f);
     gameOverText.setString("GAME OVER!");
+    // The lines under it follow its slant.
+    const sf::Transform slant = gameOverText.getTransform();
+    gameOverHint.setFont(font);
+    gameOverHint.setCharacterSize(20);
+    gameOverHint.setPosition(slant.transformPoint(40.f, 52.f));
+    gameOverHint.setRotation(30.f);
+    gameOverHint.setString("release Esc to return");
+    newRecordText.setFont(font);
+    newRecordText.setCharacterSize(26);
+    newRecordText.setStyle(sf::Text::Bold);
+    newRecordText.setFillColor(sf::Color(255, 215, 64));
+    newRecordText.setPosition(slant.transformPoint(48.f, 82.f));
+    newRecordText.setRotation(30.f);
+    newRecordText.setString("NEW RECORD!");
+
+    // Paused: the board dims and the words stand centred on it, left of the panel.
+    pauseVeil.setSize(sf::Vector2f(400.f, 600.f));
+    pauseVeil.setFillColor(sf::Color(0, 0, 0, 150));
+    pausedText.setFont(font);
+    pausedText.setCharacterSize(40);
+    pausedText.setStyle(sf::Text::Bold);
+    pausedText.setString("PAUSED");
+    pauseHint.setFont(font);
+    pauseHint.setCharacterSize(16);
+    pauseHint.setString("P to resume, release Esc to leave");
+    const float boardMiddle = 325.f / 2.f;
+    for (sf::Text* text : {&pausedText, &pauseHint}) {
+        const sf::FloatRect bounds = text->getLocalBounds();
+        text->setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
+    }
+    pausedText.setPosition(boardMiddle, 270.f);
+    pauseHint.setPosition(boardMiddle, 315.f);
+
+    mutedText.setFont(font);
+    mutedText.setCharacterSize(14);
+    mutedText.setFillColor(sf::Color(255, 200, 120));
+    mutedText.setString("MUTED (M)");
+    mutedText.setPosition(400.f - 4.f - mutedText.getLocalBounds().width, 576.f);
 
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
@@ -54,8 +92,19 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     target.draw(recordText, plain);
     for (int i = 0; i < lives && i < 3; ++i)
         target.draw(lifeSprites[i], plain);
-    if (lives == 0)
+    if (lives == 0) {
         target.draw(gameOverText, plain);
+        target.draw(gameOverHint, plain);
+        if (score > startRecord)
+            target.draw(newRecordText, plain);
+    }
+}
+
+void Plansza::drawPause(sf::RenderTarget& target) const
+{
+    target.draw(pauseVeil, sf::RenderStates::Default);
+    target.draw(pausedText, sf::RenderStates::Default);
+    target.draw(pauseHint, sf::RenderStates::Default);
 }
 
 void Plansza::addScore(int delta)
@@ -106,8 +155,10 @@ void Plansza::loadRecord()
     recordText.setFont(font);
     recordText.setCharacterSize(20);
     recordText.setPosition(335.f, 165.f);
-    if (mode >= 1 && mode <= 3)
-        recordText.setString(std::to_string(records[static_cast<std::size_t>(mode - 1)]));
+    if (mode >= 1 && mode <= 3) {
+        startRecord = records[static_cast<std::size_t>(mode - 1)];
+        recordText.setString(std::to_string(startRecord));
+    }
 }
 
 void Plansza::saveRecord()

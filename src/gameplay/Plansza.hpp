@@ -17,6 +17,8 @@ public:
     virtual ~Plansza();
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // The paused scene's veil and its words, drawn over everything else.
+    void drawPause(sf::RenderTarget& target) const;
 
     void addScore(int delta);
     void update(sf::Clock frameClock);
@@ -40,6 +42,14 @@ public:
     sf::Text timeText;
     sf::Text gameOverText;
     sf::Text recordText;
+    sf::Text gameOverHint;
+    sf::Text newRecordText;
+    sf::Text pausedText;
+    sf::Text pauseHint;
+    sf::Text mutedText;
+    sf::RectangleShape pauseVeil;
+    // The mode's record when the game began: beating it says "NEW RECORD!".
+    int startRecord = 0;
     sf::Font font;
     sf::Texture boardTexture;
     sf::Texture panelTexture;

@@ -27,8 +27,31 @@ struct GameTest : ::testing::Test {
     Game game;
     sf::Text title = (game.layoutItems(), game.makeTitle());
 
-    // A left-button press over a point of the 400 x 600 layout.
-    void clickAt(sf::Vector2f at) { game.handleMenuEvent(plainEvent(sf::Event::MouseButtonPressed), at, true); }
+    // The left button's press or release event over a point of the 400 x 600 layout.
+    sf::Event buttonAt(sf::Event::EventType type, sf::Vector2f at) const
+    {
+        sf::Event event = plainEvent(type);
+        const sf::Vector2i pixel = game.window.mapCoordsToPixel(at);
+        event.mouseButton.button = sf::Mouse::Left;
+        event.mouseButton.x = pixel.x;
+        event.mouseButton.y = pixel.y;
+        return event;
+    }
+    sf::Event movedTo(sf::Vector2f at) const
+    {
+        sf::Event event = plainEvent(sf::Event::MouseMoved);
+        const sf::Vector2i pixel = game.window.mapCoordsToPixel(at);
+        event.mouseMove.x = pixel.x;
+        event.mouseMove.y = pixel.y;
+        return event;
+    }
+    sf::Event keyPress(sf::Keyboard::Key code) const
+    {
+        sf::Event event = plainEvent(sf::Event::KeyPressed);
+        event.key.code = code;
+        return event;
+    }
+    void clickAt(sf::Vector2f at) { game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
     void clickOn(const sf::FloatRect& bounds) { clickAt(middleOf(bounds)); }
     sf::FloatRect item(int i) const { return game.itemTexts[i].getGlobalBounds(); }
 };
@@ -69,10 +92,8 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
     const sf::Vector2f gap(200.f, (item(0).top + item(0).height + item(1).top) / 2.f);
     clickAt(gap);
     clickOn(title.getGlobalBounds());
-    game.handleMenuEvent(plainEvent(sf::Event::MouseButtonReleased), middleOf(item(0)), false);
-    sf::Event other = plainEvent(sf::Event::KeyPressed);
-    other.key.code = sf::Keyboard::Enter;
-    game.handleMenuEvent(other, middleOf(item(0)), false);
+    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
+    game.handleMenuEvent(keyPress(sf::Keyboard::Tab), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 
     const std::pair<int, int> items[] = {
@@ -103,12 +124,13 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
         {ScreenState::Credits, closed, false, ScreenState::Exit},
         {ScreenState::Statistics, closed, true, ScreenState::Menu},
         {ScreenState::Credits, escape, true, ScreenState::Menu},
-        {ScreenState::Credits, plainEvent(sf::Event::MouseMoved), true, ScreenState::Menu},
+        // Only a press closes a sheet: moving with the button held no longer does.
+        {ScreenState::Credits, plainEvent(sf::Event::MouseMoved), true, ScreenState::Credits},
         {ScreenState::Statistics, plainEvent(sf::Event::MouseMoved), false, ScreenState::Statistics},
     };
     for (const Case& c : cases) {
         game.state = c.state;
-        game.handleMenuEvent(c.event, nowhere, c.left);
+        game.handleMenuEvent(c.event.type == sf::Event::MouseMoved ? movedTo(nowhere) : c.event, c.left);
         EXPECT_EQ(game.state, c.after) << c.state << ' ' << c.event.type << ' ' << c.left;
     }
 }
@@ -194,11 +216,253 @@ TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
     const sf::Vector2i pixel(static_cast<int>(credits.x * 2.f), static_cast<int>(credits.y * 2.f));
     const sf::Vector2f mapped = game.window.mapPixelToCoords(pixel);
     EXPECT_TRUE(item(2).contains(mapped));
-    game.handleMenuEvent(plainEvent(sf::Event::MouseButtonPressed), mapped, true);
+    sf::Event press = plainEvent(sf::Event::MouseButtonPressed);
+    press.mouseButton.button = sf::Mouse::Left;
+    press.mouseButton.x = pixel.x;
+    press.mouseButton.y = pixel.y;
+    game.handleMenuEvent(press, true);
     EXPECT_EQ(game.state, ScreenState::Credits);
     // The layout itself still comes from the 400 x 600 view.
     game.layoutItems();
     EXPECT_FLOAT_EQ(game.itemTexts[0].getPosition().x, 200.f - 0.5f * item(0).width);
+}
+
+TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
+{
+    struct Case {
+        int state;
+        sf::FloatRect target;
+        int after;
+        int mode;
+    };
+    const Case cases[] = {
+        {ScreenState::Menu, item(0), ScreenState::Play, 1},
+        {ScreenState::Menu, item(1), ScreenState::Statistics, 1},
+        {ScreenState::Menu, item(2), ScreenState::Credits, 1},
+        {ScreenState::Menu, item(3), ScreenState::Exit, 1},
+        {ScreenState::Menu, game.modeButtons[2].getGlobalBounds(), ScreenState::Menu, 3},
+        {ScreenState::Statistics, {5.f, 585.f, 10.f, 10.f}, ScreenState::Menu, 1},
+        {ScreenState::Credits, game.modeButtons[1].getGlobalBounds(), ScreenState::Menu, 2},
+    };
+    for (const Case& c : cases) {
+        game.state = c.state;
+        game.selectMode(1);
+        // Both events are queued before the frame reads them; the button is up by then.
+        game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
+        game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
+        EXPECT_EQ(game.state, c.after) << c.state << " at " << c.target.left << ',' << c.target.top;
+        EXPECT_EQ(game.selectedMode, c.mode);
+    }
+}
+
+TEST_F(GameTest, APressOffTheItemsDraggedOverPlayDoesNothing)
+{
+    const sf::Vector2f empty(10.f, 580.f);
+    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, empty), true);
+    for (float y = 580.f; y > item(0).top; y -= 20.f)
+        game.handleMenuEvent(movedTo({200.f, y}), true);
+    game.handleMenuEvent(movedTo(middleOf(item(0))), true);
+    game.handleMenuEvent(movedTo(middleOf(game.modeButtons[2].getGlobalBounds())), true);
+    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
+    EXPECT_EQ(game.state, ScreenState::Menu);
+    EXPECT_EQ(game.selectedMode, 1);
+
+    // The right button is not a click at all.
+    sf::Event right = buttonAt(sf::Event::MouseButtonPressed, middleOf(item(0)));
+    right.mouseButton.button = sf::Mouse::Right;
+    game.handleMenuEvent(right, false);
+    EXPECT_EQ(game.state, ScreenState::Menu);
+}
+
+TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
+{
+    struct Step {
+        sf::Keyboard::Key key;
+        int highlighted;
+        int mode;
+        int state;
+    };
+    using K = sf::Keyboard;
+    const int menu = ScreenState::Menu;
+    const Step steps[] = {
+        {K::Down, 0, 1, menu}, // the first arrow lights "Play"
+        {K::Down, 1, 1, menu},
+        {K::S, 2, 1, menu},
+        {K::Down, 3, 1, menu},
+        {K::Down, 3, 1, menu}, // stops at "Exit"
+        {K::Up, 2, 1, menu},
+        {K::W, 1, 1, menu},
+        {K::Up, 0, 1, menu},
+        {K::Up, 0, 1, menu},   // stops at "Play"
+        {K::Left, 0, 1, menu}, // no mode before "Realistic"
+        {K::Right, 0, 2, menu},
+        {K::D, 0, 3, menu},
+        {K::Right, 0, 3, menu}, // none after "Arcade"
+        {K::A, 0, 2, menu},
+        {K::Down, 1, 2, menu},
+        {K::Enter, 1, 2, ScreenState::Statistics},
+        {K::Down, 1, 2, ScreenState::Statistics}, // the sheet takes no arrows
+        {K::BackSpace, 1, 2, menu},
+        {K::Down, 2, 2, menu},
+        {K::Space, 2, 2, ScreenState::Credits},
+        {K::Space, 2, 2, menu},
+        {K::Up, 1, 2, menu},
+        {K::Enter, 1, 2, ScreenState::Statistics},
+        {K::Enter, 1, 2, menu},
+        {K::Up, 0, 2, menu},
+        {K::Enter, 0, 2, ScreenState::Play},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        game.handleMenuEvent(keyPress(step.key), false);
+        EXPECT_EQ(game.highlighted, step.highlighted) << "step " << i;
+        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
+        EXPECT_EQ(game.state, step.state) << "step " << i++;
+    }
+    EXPECT_EQ(game.modeLabel.getString(), "Mixed");
+}
+
+TEST_F(GameTest, TheHighlightIsLitAloneAndFollowsThePointer)
+{
+    game.menuFrame(1.f / 60.f, middleOf(item(2)));
+    EXPECT_EQ(game.itemTexts[2].getFillColor(), sf::Color::Cyan) << "before any key the pointer lights its item";
+    EXPECT_EQ(game.highlighted, -1) << "and sets no highlight";
+
+    game.handleMenuEvent(keyPress(sf::Keyboard::Enter), false);
+    EXPECT_EQ(game.state, ScreenState::Menu) << "Enter with nothing lit only lights Play";
+    game.menuFrame(1.f / 60.f, middleOf(item(2)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game.itemTexts[i].getFillColor(), i == 0 ? sf::Color::Cyan : sf::Color::White) << i;
+
+    game.handleMenuEvent(movedTo(middleOf(item(3))), false);
+    EXPECT_EQ(game.highlighted, 3);
+    game.handleMenuEvent(movedTo({5.f, 590.f}), false);
+    EXPECT_EQ(game.highlighted, 3) << "moving off the items keeps the highlight";
+    game.handleMenuEvent(keyPress(sf::Keyboard::Enter), false);
+    EXPECT_EQ(game.state, ScreenState::Exit);
+}
+
+TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
+{
+    auto button = [](unsigned which, bool pressed) {
+        sf::Event event = plainEvent(pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased);
+        event.joystickButton.joystickId = 1;
+        event.joystickButton.button = which;
+        return event;
+    };
+    auto axis = [](sf::Joystick::Axis which, float position) {
+        sf::Event event = plainEvent(sf::Event::JoystickMoved);
+        event.joystickMove.joystickId = 1;
+        event.joystickMove.axis = which;
+        event.joystickMove.position = position;
+        return event;
+    };
+    auto feed = [&](const sf::Event& event) {
+        for (const sf::Event& key : game.gamepad.translate(event, false))
+            game.handleMenuEvent(key, false);
+        game.handleMenuEvent(event, false);
+    };
+    struct Step {
+        sf::Event event;
+        int highlighted;
+        int mode;
+        int state;
+    };
+    const int menu = ScreenState::Menu;
+    const Step steps[] = {
+        {axis(sf::Joystick::PovY, -100.f), 0, 1, menu}, // D-pad down
+        {axis(sf::Joystick::PovY, 0.f), 0, 1, menu},
+        {axis(sf::Joystick::Y, 90.f), 1, 1, menu}, // stick down
+        {axis(sf::Joystick::Y, 60.f), 1, 1, menu}, // still down: no second step
+        {axis(sf::Joystick::Y, 10.f), 1, 1, menu}, // back inside the dead zone
+        {button(0, true), 1, 1, ScreenState::Statistics},
+        {button(0, false), 1, 1, ScreenState::Statistics},
+        {button(1, true), 1, 1, menu},
+        {axis(sf::Joystick::PovY, 100.f), 0, 1, menu}, // D-pad up
+        {axis(sf::Joystick::PovY, 0.f), 0, 1, menu},
+        {axis(sf::Joystick::X, 80.f), 0, 2, menu}, // stick right
+        {axis(sf::Joystick::X, 0.f), 0, 2, menu},
+        {axis(sf::Joystick::PovX, 100.f), 0, 3, menu}, // D-pad right
+        {axis(sf::Joystick::PovX, 0.f), 0, 3, menu},
+        {axis(sf::Joystick::X, -20.f), 0, 3, menu},  // inside the dead zone
+        {axis(sf::Joystick::Z, -100.f), 0, 3, menu}, // triggers do nothing
+        {button(0, true), 0, 3, ScreenState::Play},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        feed(step.event);
+        EXPECT_EQ(game.highlighted, step.highlighted) << "step " << i;
+        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
+        EXPECT_EQ(game.state, step.state) << "step " << i++;
+    }
+
+    // Down to "Credits" and "Exit": the last two screens.
+    game.state = menu;
+    feed(axis(sf::Joystick::Y, 100.f));
+    feed(axis(sf::Joystick::Y, 0.f));
+    feed(axis(sf::Joystick::Y, 100.f));
+    feed(axis(sf::Joystick::Y, 0.f));
+    feed(button(0, true));
+    EXPECT_EQ(game.state, ScreenState::Credits);
+    feed(button(1, true));
+    feed(axis(sf::Joystick::PovY, -100.f));
+    feed(button(0, true));
+    EXPECT_EQ(game.state, ScreenState::Exit);
+}
+
+TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
+{
+    EXPECT_FALSE(game.muted);
+    game.handleMenuEvent(keyPress(sf::Keyboard::M), false);
+    EXPECT_TRUE(game.muted);
+    EXPECT_EQ(game.mutedText.getString(), "MUTED (M)");
+    const sf::FloatRect shown = game.mutedText.getGlobalBounds();
+    EXPECT_GE(shown.left, 0.f);
+    EXPECT_LE(shown.left + shown.width, 400.f);
+    EXPECT_LE(shown.top + shown.height, 600.f);
+    game.state = ScreenState::Statistics;
+    game.handleMenuEvent(keyPress(sf::Keyboard::M), false);
+    EXPECT_FALSE(game.muted);
+    EXPECT_EQ(game.state, ScreenState::Statistics) << "M is no way out of a sheet";
+}
+
+TEST_F(GameTest, AStalledMenuFrameMovesTheBackdropATenthOfASecond)
+{
+    game.backdrop.spawnTimer = 0.f;
+    game.menuFrame(5.f, {0.f, 0.f});
+    EXPECT_FLOAT_EQ(game.backdrop.spawnTimer, 0.1f);
+    game.menuFrame(0.016f, {0.f, 0.f});
+    EXPECT_FLOAT_EQ(game.backdrop.spawnTimer, 0.116f);
+}
+
+TEST_F(GameTest, ALetterboxedWindowTakesClicksOnItemsAndNoneInTheBars)
+{
+    game.window.setSize({1000, 600});
+    for (int i = 0; i < 100 && game.window.getSize() != sf::Vector2u(1000, 600); ++i) {
+        sf::Event event;
+        while (game.window.pollEvent(event)) {}
+        sf::sleep(sf::milliseconds(10));
+    }
+    ASSERT_EQ(game.window.getSize(), sf::Vector2u(1000, 600));
+    Screen::fit(game.window);
+    // The scene stands unscaled in the middle, from x = 300 to 700, bars on both sides.
+    EXPECT_EQ(game.window.mapCoordsToPixel({0.f, 0.f}), sf::Vector2i(300, 0));
+    EXPECT_EQ(game.window.mapCoordsToPixel({400.f, 600.f}), sf::Vector2i(700, 600));
+
+    auto pressAtPixel = [&](int x, int y) {
+        sf::Event press = plainEvent(sf::Event::MouseButtonPressed);
+        press.mouseButton.button = sf::Mouse::Left;
+        press.mouseButton.x = x;
+        press.mouseButton.y = y;
+        game.handleMenuEvent(press, false);
+    };
+    const sf::Vector2f play = middleOf(item(0));
+    for (int x : {5, 150, 299, 701, 995}) {
+        pressAtPixel(x, static_cast<int>(play.y));
+        EXPECT_EQ(game.state, ScreenState::Menu) << "a click in a bar at x = " << x;
+    }
+    pressAtPixel(300 + static_cast<int>(play.x), static_cast<int>(play.y));
+    EXPECT_EQ(game.state, ScreenState::Play);
 }
 
 TEST(GameCredits, NameTheTeamTheToolsAndTheSfmlBuiltAgainst)

@@ -206,3 +206,130 @@ TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
         EXPECT_EQ(engine->board.score, before + 1) << "lane " << lane;
     }
 }
+
+namespace {
+
+// What a frame can move or count, to tell whether one moved anything.
+struct Snapshot {
+    std::vector<sf::Vector2f> drops;
+    std::size_t particles;
+    float spawnTimer;
+    float playTime;
+    float bucketX;
+    float bucketAngle;
+
+    explicit Snapshot(const Engine& engine)
+        : particles(engine.pipe.particles.size()), spawnTimer(engine.pipe.spawnTimer), playTime(engine.board.playTime),
+          bucketX(engine.bucket.bucketSprite.getPosition().x), bucketAngle(engine.bucket.bucketSprite.getRotation())
+    {
+        for (const Kropla& drop : engine.pipe.drops)
+            drops.push_back(drop.sprite.getPosition());
+    }
+    bool operator==(const Snapshot& other) const
+    {
+        return drops == other.drops && particles == other.particles && spawnTimer == other.spawnTimer
+               && playTime == other.playTime && bucketX == other.bucketX && bucketAngle == other.bucketAngle;
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTest, PausedNothingMovesOrCountsAndPTogglesOnlyWhileLivesRemain)
+{
+    engine->start(1);
+    dropAt(60.f, 100.f);
+    engine->pipe.splash({200.f, 500.f}, 100.f);
+    engine->handleEvent(press(sf::Keyboard::Right));
+    engine->step(1.f / 60.f, 0.03f);
+
+    struct Case {
+        sf::Event event;
+        bool paused;
+    };
+    sf::Event lostFocus{};
+    lostFocus.type = sf::Event::LostFocus;
+    sf::Event gainedFocus{};
+    gainedFocus.type = sf::Event::GainedFocus;
+    const Case cases[] = {
+        {press(sf::Keyboard::P), true},
+        {press(sf::Keyboard::P), false},
+        {press(sf::Keyboard::Pause), true},
+        {press(sf::Keyboard::Pause), false},
+        {release(sf::Keyboard::P), false},
+        {lostFocus, true},
+        {gainedFocus, true}, // the player resumes with P, not the window manager
+        {press(sf::Keyboard::Left), true},
+        {press(sf::Keyboard::P), false},
+        {lostFocus, true},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(engine->handleEvent(c.event));
+        EXPECT_EQ(engine->paused, c.paused) << "step " << i++;
+    }
+
+    const Snapshot before(*engine);
+    for (int frame = 0; frame < 120; ++frame)
+        engine->step(1.f / 60.f, 0.03f);
+    EXPECT_TRUE(Snapshot(*engine) == before) << "drops, particles, spawns, time and bucket all wait";
+    EXPECT_EQ(engine->bucket.getDirection(), Player::Right) << "a key pressed while paused does nothing";
+
+    engine->handleEvent(release(sf::Keyboard::Right));
+    EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped) << "a key let go while paused still stops the bucket";
+    EXPECT_TRUE(engine->handleEvent(release(sf::Keyboard::Escape))) << "a paused game can be left";
+
+    engine->handleEvent(press(sf::Keyboard::P));
+    engine->step(1.f / 60.f, 0.03f);
+    EXPECT_FALSE(Snapshot(*engine) == before) << "resumed, the game moves again";
+
+    engine->board.lives = 0;
+    engine->handleEvent(press(sf::Keyboard::P));
+    engine->handleEvent(lostFocus);
+    EXPECT_FALSE(engine->paused) << "the frozen GAME OVER scene is not paused";
+}
+
+TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
+{
+    // Two games from the same start: one frame of 5 s against one of 0.1 s.
+    struct Run {
+        float frame;
+        Snapshot after;
+    };
+    auto play = [&](float frame) {
+        engine = std::make_unique<Engine>();
+        engine->start(2);
+        dropAt(60.f, 100.f).setMotion(10.f, 0.f, 50.f);
+        engine->pipe.splash({200.f, 300.f}, 100.f);
+        engine->pipe.spawnTimer = 0.f;
+        engine->step(frame, 0.f);
+        return Snapshot(*engine);
+    };
+    const Snapshot tenth = play(0.1f);
+    const Snapshot stall = play(5.f);
+    EXPECT_TRUE(stall == tenth);
+    EXPECT_FLOAT_EQ(stall.playTime, 0.1f);
+    EXPECT_EQ(engine->board.lives, 3);
+    EXPECT_EQ(engine->board.score, 0) << "the drop did not fall out of the board";
+
+    const Snapshot normal = play(0.016f);
+    EXPECT_FLOAT_EQ(normal.playTime, 0.016f) << "ordinary frames count in full";
+    EXPECT_LT(normal.drops[0].y, tenth.drops[0].y);
+}
+
+TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
+{
+    engine->start(2);
+    EXPECT_FALSE(engine->pipe.muted);
+    engine->handleEvent(press(sf::Keyboard::M));
+    EXPECT_TRUE(engine->pipe.muted);
+    dropAt(155.f, 495.f);
+    engine->handleEvent(press(sf::Keyboard::Down));
+    engine->checkCatches();
+    EXPECT_EQ(engine->board.score, 1);
+    EXPECT_NE(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "muted, a catch is silent";
+    engine->handleEvent(press(sf::Keyboard::M));
+    EXPECT_FALSE(engine->pipe.muted);
+    dropAt(155.f, 495.f);
+    engine->checkCatches();
+    EXPECT_EQ(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "and unmuted it drips again";
+}

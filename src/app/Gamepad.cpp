@@ -1,0 +1,75 @@
+#include "app/Gamepad.hpp"
+
+Gamepad::~Gamepad() = default;
+
+std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
+{
+    std::vector<sf::Event> keys;
+    if (event.type == sf::Event::JoystickButtonPressed || event.type == sf::Event::JoystickButtonReleased) {
+        const bool pressed = event.type == sf::Event::JoystickButtonPressed;
+        const sf::Event::EventType type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+        const unsigned button = event.joystickButton.button;
+        if (button == buttonA)
+            key(keys, type, sf::Keyboard::Enter);
+        else if (button == buttonB)
+            key(keys, type, sf::Keyboard::BackSpace);
+        else if (inGame && button == buttonStart)
+            key(keys, type, sf::Keyboard::P);
+        else if (inGame && button == buttonBack && pressed) {
+            key(keys, sf::Event::KeyPressed, sf::Keyboard::Escape);
+            key(keys, sf::Event::KeyReleased, sf::Keyboard::Escape);
+        }
+    } else if (event.type == sf::Event::JoystickMoved) {
+        const sf::Joystick::Axis axis = event.joystickMove.axis;
+        if (axis != sf::Joystick::X && axis != sf::Joystick::Y && axis != sf::Joystick::PovX
+            && axis != sf::Joystick::PovY)
+            return keys;
+        const float position = event.joystickMove.position;
+        const int way = position > deadZone ? 1 : position < -deadZone ? -1 : 0;
+        signed char& was = heldOn(event.joystickMove.joystickId, axis);
+        if (way != was) {
+            if (was != 0)
+                key(keys, sf::Event::KeyReleased, keyFor(axis, was));
+            if (way != 0)
+                key(keys, sf::Event::KeyPressed, keyFor(axis, way));
+            was = static_cast<signed char>(way);
+        }
+    } else if (event.type == sf::Event::JoystickDisconnected) {
+        const unsigned joystick = event.joystickConnect.joystickId;
+        for (sf::Joystick::Axis axis : {sf::Joystick::X, sf::Joystick::Y, sf::Joystick::PovX, sf::Joystick::PovY}) {
+            signed char& was = heldOn(joystick, axis);
+            if (was != 0)
+                key(keys, sf::Event::KeyReleased, keyFor(axis, was));
+            was = 0;
+        }
+    }
+    return keys;
+}
+
+signed char& Gamepad::heldOn(unsigned joystick, sf::Joystick::Axis axis)
+{
+    static signed char nowhere = 0;
+    if (joystick >= sf::Joystick::Count) {
+        nowhere = 0;
+        return nowhere;
+    }
+    return held[joystick][axis];
+}
+
+void Gamepad::key(std::vector<sf::Event>& out, sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    out.push_back(event);
+}
+
+sf::Keyboard::Key Gamepad::keyFor(sf::Joystick::Axis axis, int way)
+{
+    // The stick's Y grows downwards; SFML turns the D-pad's so that up is positive.
+    if (axis == sf::Joystick::X || axis == sf::Joystick::PovX)
+        return way < 0 ? sf::Keyboard::Left : sf::Keyboard::Right;
+    if (axis == sf::Joystick::Y)
+        return way < 0 ? sf::Keyboard::Up : sf::Keyboard::Down;
+    return way < 0 ? sf::Keyboard::Down : sf::Keyboard::Up;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Joystick.hpp>
+
+#include <vector>
+
+// Any connected gamepad, turned into the keys the menus and games already
+// understand: the D-pad and the left stick are the arrow keys (the stick past
+// a quarter of its travel), button 0 (A / Cross) is Enter and button 1
+// (B / Circle) Backspace. In a game, Start (button 7) is P and Back/Select
+// (button 6) a pressed and released Escape.
+class Gamepad
+{
+public:
+    static constexpr float deadZone = 25.f; // percent of the stick's travel
+    static constexpr unsigned buttonA = 0;
+    static constexpr unsigned buttonB = 1;
+    static constexpr unsigned buttonBack = 6;
+    static constexpr unsigned buttonStart = 7;
+
+    virtual ~Gamepad();
+
+    // The key events a joystick event stands for (none for other events). A
+    // pad that is unplugged lets go of every direction it held.
+    std::vector<sf::Event> translate(const sf::Event& event, bool inGame);
+
+private:
+    // Which way one axis of one pad points now: -1, 0 or +1.
+    signed char& heldOn(unsigned joystick, sf::Joystick::Axis axis);
+    static void key(std::vector<sf::Event>& out, sf::Event::EventType type, sf::Keyboard::Key code);
+    static sf::Keyboard::Key keyFor(sf::Joystick::Axis axis, int way);
+
+    signed char held[sf::Joystick::Count][sf::Joystick::AxisCount] = {};
+};
