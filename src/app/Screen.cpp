@@ -77,4 +77,5 @@ void Screen::create(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 sty
         window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     window.setFramerateLimit(60);
     fit(window);
+    window.requestFocus();
 }

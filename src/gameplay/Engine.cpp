@@ -21,6 +21,10 @@ void Engine::run(sf::RenderWindow& window, int mode)
         while (window.pollEvent(event)) {
             if (screen && screen->handleEvent(window, event))
                 continue;
+            // Making the window anew (fullscreen and back) passes the focus
+            // through a loss it is already over by the time it is read.
+            if (event.type == sf::Event::LostFocus && window.hasFocus())
+                continue;
             if (gamepad)
                 for (const sf::Event& key : gamepad->translate(event, true))
                     quit = handleEvent(key) || quit;
