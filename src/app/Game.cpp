@@ -3,6 +3,7 @@
 #include "files/Error_log.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/Engine.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <SFML/Config.hpp>
 
@@ -14,7 +15,7 @@ Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
     windowPtr = &window;
     screen.open(window);
     const std::string credits = creditsString();
-    selectedMode = 1;
+    selectedMode = GameMode::Realistic;
     state = ScreenState::Exit;
     if (!loadOrLog(font, "data/Arial.ttf"))
         return;
@@ -140,7 +141,7 @@ sf::Vector2f Game::mousePosition() const
 
 void Game::showMenu()
 {
-    windowPtr->setFramerateLimit(60);
+    windowPtr->setFramerateLimit(Playfield::framesPerSecond);
     const sf::Text title = makeTitle();
     layoutItems();
     sf::Clock menuClock;

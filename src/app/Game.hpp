@@ -3,6 +3,7 @@
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
 #include "backdrop/TloMenu.hpp"
+#include "gameplay/GameMode.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -48,7 +49,7 @@ public:
     TloMenu backdrop;
     sf::RenderWindow window;
     sf::RenderWindow* windowPtr = nullptr;
-    int selectedMode = 1;
+    int selectedMode = GameMode::Realistic;
     int state = ScreenState::Exit;
     sf::Font font;
     sf::RectangleShape overlay;

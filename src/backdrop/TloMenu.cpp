@@ -2,6 +2,7 @@
 
 #include "files/Error_log.hpp"
 #include "files/ResultFile.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <cstdlib>
 #include <ctime>
@@ -10,9 +11,8 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
 {
     // Everything update reads is set before any load, so a missing file
     // leaves a backdrop that runs but shows nothing.
-    dripPoints[0] = {50.f, 35.f};
-    dripPoints[1] = {155.f, 35.f};
-    dripPoints[2] = {265.f, 35.f};
+    for (int i = 0; i < 3; ++i)
+        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
     dropTemplate.setMotion(1.001f, 0.f, 1.f);
     spawnTimer = 0.f;
     scoreText.setString("0");
@@ -26,18 +26,18 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
         return;
 
     pipeSprite.setTexture(pipeTexture);
-    pipeSprite.setPosition(0.f, 25.f);
+    pipeSprite.setPosition(Playfield::pipeX, Playfield::pipeY);
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
-    panelSprite.setPosition(325.f, 0.f);
+    panelSprite.setPosition(Playfield::panelX, 0.f);
     scoreText.setFont(font);
     scoreText.setCharacterSize(20);
-    scoreText.setPosition(335.f, 85.f);
+    scoreText.setPosition(Playfield::panelItemX, Playfield::scoreRowY);
     timeText.setFont(font);
     timeText.setCharacterSize(20);
-    timeText.setPosition(335.f, 260.f);
+    timeText.setPosition(Playfield::panelItemX, Playfield::timeRowY);
     overlay.setFillColor(sf::Color(0, 0, 0, 200));
-    overlay.setSize(sf::Vector2f(400.f, 600.f));
+    overlay.setSize(sf::Vector2f(Playfield::width, Playfield::height));
     dropTemplate.sprite.setTexture(dropTexture);
     loadRecord();
     spawnTimer = 0.f;
@@ -46,7 +46,7 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
         scoreText.setString("999x9");
     if (std::rand() % 500 == 1) {
         timeText.setString("TO.DIE");
-        timeText.setPosition(328.f, 260.f);
+        timeText.setPosition(328.f, Playfield::timeRowY);
     }
 }
 
@@ -57,7 +57,7 @@ void TloMenu::loadRecord()
     const int realisticRecord = ResultFile::read(ResultFile::recordPath)[0];
     recordText.setFont(font);
     recordText.setCharacterSize(20);
-    recordText.setPosition(335.f, 165.f);
+    recordText.setPosition(Playfield::panelItemX, Playfield::recordRowY);
     recordText.setString(std::to_string(realisticRecord));
 }
 

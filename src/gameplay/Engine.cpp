@@ -2,6 +2,8 @@
 
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
+#include "gameplay/GameMode.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@ Engine::~Engine() = default;
 void Engine::run(sf::RenderWindow& window, int mode)
 {
     start(mode);
-    window.setFramerateLimit(60);
+    window.setFramerateLimit(Playfield::framesPerSecond);
     sf::Clock frameClock;
     sf::Clock wobbleClock;
     bool quit = false;
@@ -32,7 +34,7 @@ void Engine::run(sf::RenderWindow& window, int mode)
         }
         step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
         frameClock.restart();
-        if (wobbleClock.getElapsedTime() > sf::seconds(0.025f))
+        if (wobbleClock.getElapsedTime() > sf::seconds(Playfield::wobbleStep))
             wobbleClock.restart();
         render(window);
         window.display();
@@ -75,7 +77,7 @@ bool Engine::handleEvent(const sf::Event& event)
     if (paused && pressed)
         return false;
 
-    if (board.mode == 1) {
+    if (board.mode == GameMode::Realistic) {
         if (pressed && left)
             bucket.moveLeft();
         else if (pressed && right)
@@ -138,7 +140,7 @@ void Engine::checkCatches()
             board.addScore(+1);
             if (board.missCounter != 0)
                 --board.missCounter;
-        } else if (drop.sprite.getPosition().y > 620.f) {
+        } else if (drop.sprite.getPosition().y > Playfield::missLineY) {
             pipe.dropMissed(static_cast<int>(i));
             ++board.missCounter;
             board.addScore(-1);

@@ -1,6 +1,7 @@
 #include "gameplay/Plansza.hpp"
 
 #include "files/Error_log.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <climits>
 
@@ -13,10 +14,10 @@ Plansza::Plansza()
 
     scoreText.setFont(font);
     scoreText.setCharacterSize(20);
-    scoreText.setPosition(335.f, 85.f);
+    scoreText.setPosition(Playfield::panelItemX, Playfield::scoreRowY);
     timeText.setFont(font);
     timeText.setCharacterSize(20);
-    timeText.setPosition(335.f, 260.f);
+    timeText.setPosition(Playfield::panelItemX, Playfield::timeRowY);
     gameOverText.setFont(font);
     gameOverText.setCharacterSize(40);
     gameOverText.setPosition(50.f, 75.f);
@@ -63,10 +64,11 @@ Plansza::Plansza()
 
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
-    panelSprite.setPosition(325.f, 0.f);
+    panelSprite.setPosition(Playfield::panelX, 0.f);
     for (int i = 0; i < 3; ++i) {
         lifeSprites[i].setTexture(dropTexture);
-        lifeSprites[i].setPosition(335.f + 21.f * static_cast<float>(i), 12.f);
+        lifeSprites[i].setPosition(
+            Playfield::panelItemX + Playfield::lifeSpacing * static_cast<float>(i), Playfield::lifeRowY);
     }
 
     lives = 3;
@@ -154,8 +156,8 @@ void Plansza::loadRecord()
     const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
     recordText.setFont(font);
     recordText.setCharacterSize(20);
-    recordText.setPosition(335.f, 165.f);
-    if (mode >= 1 && mode <= 3) {
+    recordText.setPosition(Playfield::panelItemX, Playfield::recordRowY);
+    if (mode >= GameMode::Realistic && mode <= GameMode::Arcade) {
         startRecord = records[static_cast<std::size_t>(mode - 1)];
         recordText.setString(std::to_string(startRecord));
     }
@@ -163,7 +165,7 @@ void Plansza::loadRecord()
 
 void Plansza::saveRecord()
 {
-    if (mode < 1 || mode > 3)
+    if (mode < GameMode::Realistic || mode > GameMode::Arcade)
         return;
     ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
     int& record = records[static_cast<std::size_t>(mode - 1)];
@@ -175,7 +177,7 @@ void Plansza::saveRecord()
 
 void Plansza::addToStatistics()
 {
-    if (mode < 1 || mode > 3 || score < 0)
+    if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
         return;
     ResultFile::Values totals = ResultFile::read(ResultFile::statisticsPath);
     int& total = totals[static_cast<std::size_t>(mode - 1)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/ResultFile.hpp"
+#include "gameplay/GameMode.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -32,7 +33,7 @@ public:
     // Net misses that cost one life in the given mode.
     static int missesPerLife(int mode);
 
-    int mode = 1;
+    int mode = GameMode::Realistic;
     int missCounter = 0;
     std::int16_t lives = 3;
     sf::Sprite boardSprite;

@@ -1,5 +1,7 @@
 #include "gameplay/Player.hpp"
 
+#include "gameplay/Playfield.hpp"
+
 Player::Player() : catchLine(sf::Vector2f(0.f, 0.f))
 {
     // A missing bucket image is not logged: the bucket stays invisible and
@@ -7,12 +9,12 @@ Player::Player() : catchLine(sf::Vector2f(0.f, 0.f))
     if (!bucketTexture.loadFromFile("data/wiadro.png"))
         return;
     bucketSprite.setTexture(bucketTexture);
-    bucketSprite.setTextureRect(sf::IntRect(0, 0, 64, 64));
-    bucketSprite.setOrigin(32.f, 0.f);
-    bucketSprite.setPosition(162.f, 500.f);
-    catchLine.setSize(sf::Vector2f(50.f, 1.f));
-    catchLine.setPosition(162.f, 510.f);
-    catchLine.setOrigin(25.f, 0.f);
+    bucketSprite.setTextureRect(sf::IntRect(0, 0, Playfield::bucketSize, Playfield::bucketSize));
+    bucketSprite.setOrigin(Playfield::bucketHalfWidth, 0.f);
+    bucketSprite.setPosition(Playfield::bucketStartX, Playfield::bucketY);
+    catchLine.setSize(sf::Vector2f(Playfield::catchLineWidth, Playfield::catchLineHeight));
+    catchLine.setPosition(Playfield::bucketStartX, Playfield::catchLineY);
+    catchLine.setOrigin(Playfield::catchLineWidth / 2.f, 0.f);
 }
 
 Player::~Player() = default;
@@ -34,17 +36,17 @@ void Player::update(float frameSeconds, float wobbleSeconds)
         turn(0.f);
         return;
     }
-    const float f = frameSeconds * 60.f;
+    const float f = frameSeconds * static_cast<float>(Playfield::framesPerSecond);
     // The bounds are tested before the step, so the bucket may end one step past them.
-    if (bucketSprite.getPosition().x > 32.f && direction == Left) {
+    if (bucketSprite.getPosition().x > Playfield::glideMinX && direction == Left) {
         bucketSprite.move(-speed * f, 0.f);
         catchLine.move(-speed * f, 0.f);
     }
-    if (bucketSprite.getPosition().x < 293.f && direction == Right) {
+    if (bucketSprite.getPosition().x < Playfield::glideMaxX && direction == Right) {
         bucketSprite.move(speed * f, 0.f);
         catchLine.move(speed * f, 0.f);
     }
-    if (wobbleSeconds > sf::seconds(0.025f).asSeconds()) {
+    if (wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds()) {
         if (wobble >= 6.f || wobble <= -6.f)
             wobbleDown = !wobbleDown;
         wobble += wobbleDown ? -1.f : 1.f;
@@ -75,15 +77,11 @@ int Player::getDirection() const
 
 void Player::setLane(int lane)
 {
-    // Each lane's catch area takes in the x where that drip point's drops fall.
-    struct Lane {
-        float bucketX, lineX;
-    };
-    static constexpr Lane lanes[] = {{50.f, 40.f}, {160.f, 140.f}, {270.f, 245.f}};
     if (lane < 1 || lane > 3)
         return;
-    bucketSprite.setPosition(lanes[lane - 1].bucketX, 500.f);
-    catchLine.setPosition(lanes[lane - 1].lineX, 510.f);
+    const Playfield::Lane& place = Playfield::lanes[lane - 1];
+    bucketSprite.setPosition(place.bucketX, Playfield::bucketY);
+    catchLine.setPosition(place.catchLineX, Playfield::catchLineY);
 }
 
 void Player::turn(float degrees)

@@ -64,7 +64,7 @@ TEST_F(GameTest, OpensA400By600WindowAndStartsInTheMenuWithRealistic)
     EXPECT_EQ(game.window.getSize(), sf::Vector2u(400, 600));
     EXPECT_EQ(game.windowPtr, &game.window);
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, 1);
+    EXPECT_EQ(game.selectedMode, GameMode::Realistic);
     EXPECT_EQ(game.modeLabel.getString(), "Realistic");
     EXPECT_FALSE(dir.exists("error_log.txt"));
 }
@@ -138,7 +138,7 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
 TEST_F(GameTest, ModeButtonsSwapImagesAndRecentreTheLabel)
 {
     clickOn(game.modeButtons[2].getGlobalBounds());
-    EXPECT_EQ(game.selectedMode, 3);
+    EXPECT_EQ(game.selectedMode, GameMode::Arcade);
     EXPECT_EQ(game.modeButtons[2].getTexture(), &game.dropTexture);
     EXPECT_EQ(game.modeButtons[0].getTexture(), &game.dimDropTexture);
     EXPECT_EQ(game.modeLabel.getString(), "Arcade");
@@ -146,14 +146,14 @@ TEST_F(GameTest, ModeButtonsSwapImagesAndRecentreTheLabel)
     EXPECT_FLOAT_EQ(game.modeLabel.getPosition().y, 120.f);
 
     clickOn(game.modeButtons[2].getGlobalBounds());
-    EXPECT_EQ(game.selectedMode, 3) << "the selected button stays selected";
+    EXPECT_EQ(game.selectedMode, GameMode::Arcade) << "the selected button stays selected";
     EXPECT_EQ(game.modeButtons[2].getTexture(), &game.dropTexture);
 
     // Under the statistics sheet a click on a button closes the sheet and selects the mode.
     game.state = ScreenState::Statistics;
     clickOn(game.modeButtons[1].getGlobalBounds());
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, 2);
+    EXPECT_EQ(game.selectedMode, GameMode::Mixed);
     EXPECT_EQ(game.modeLabel.getString(), "Mixed");
 }
 
