@@ -1,11 +1,11 @@
 // The tuning file under the fuzzer: whatever bytes data/config.dat holds,
-// Kapanie::readTuning reads them without a crash or undefined behaviour, under
+// Tuning::read reads them without a crash or undefined behaviour, under
 // a locale whose decimal separator is a comma, with the same values a plain
 // C-library reader in the "C" locale gives; reading is repeatable, blanks
 // around the text change nothing, and the values read, written out as the
 // shipped file writes them, read back the same.
 
-#include "gameplay/Kapanie.hpp"
+#include "files/Tuning.hpp"
 
 #include "ReferenceReader.hpp"
 
@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <locale>
 #include <string>
-
-using Tuning = Kapanie::Tuning;
 
 namespace {
 
@@ -69,7 +67,7 @@ Tuning reference(const std::string& text, Tuning t)
 
 Tuning read(const std::string& text, Tuning t)
 {
-    Kapanie::readTuning(text, t);
+    Tuning::read(text, t);
     return t;
 }
 
@@ -119,25 +117,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Tuning fromDefaults = read(text, Tuning{});
     for (const float value :
         {fromDefaults.minSpawnInterval, fromDefaults.spawnInterval, fromDefaults.startSpeedY, fromDefaults.growth})
-        FUZZ_CHECK(std::isfinite(value), "readTuning(%s) gave a value that is not finite: %s", input.c_str(),
+        FUZZ_CHECK(std::isfinite(value), "Tuning::read(%s) gave a value that is not finite: %s", input.c_str(),
             show(fromDefaults).c_str());
 
     const Tuning again = read(text, Tuning{});
-    FUZZ_CHECK(same(fromDefaults, again), "readTuning(%s) gave %s, then %s", input.c_str(), show(fromDefaults).c_str(),
-        show(again).c_str());
+    FUZZ_CHECK(same(fromDefaults, again), "Tuning::read(%s) gave %s, then %s", input.c_str(),
+        show(fromDefaults).c_str(), show(again).c_str());
 
     const Tuning expected = reference(text, Tuning{});
-    FUZZ_CHECK(same(fromDefaults, expected), "readTuning(%s) gave %s, expected %s", input.c_str(),
+    FUZZ_CHECK(same(fromDefaults, expected), "Tuning::read(%s) gave %s, expected %s", input.c_str(),
         show(fromDefaults).c_str(), show(expected).c_str());
 
     // Values the text does not reach keep whatever the caller had.
     const Tuning fromUnusual = read(text, unusual());
     const Tuning expectedUnusual = reference(text, unusual());
-    FUZZ_CHECK(same(fromUnusual, expectedUnusual), "readTuning(%s) over %s gave %s, expected %s", input.c_str(),
+    FUZZ_CHECK(same(fromUnusual, expectedUnusual), "Tuning::read(%s) over %s gave %s, expected %s", input.c_str(),
         show(unusual()).c_str(), show(fromUnusual).c_str(), show(expectedUnusual).c_str());
 
     const Tuning padded = read(" \t\n" + text + "\r\n", Tuning{});
-    FUZZ_CHECK(same(fromDefaults, padded), "readTuning(%s) gave %s, with blanks around it %s", input.c_str(),
+    FUZZ_CHECK(same(fromDefaults, padded), "Tuning::read(%s) gave %s, with blanks around it %s", input.c_str(),
         show(fromDefaults).c_str(), show(padded).c_str());
 
     // Written out in the shipped file's layout, all eight read back as they

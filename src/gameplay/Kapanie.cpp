@@ -1,12 +1,12 @@
 #include "gameplay/Kapanie.hpp"
 
 #include "files/Error_log.hpp"
-#include "files/TextScanner.hpp"
+#include "gameplay/GameMode.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <type_traits>
 
 Kapanie::Kapanie()
 {
@@ -18,12 +18,11 @@ Kapanie::Kapanie()
     loadOrLog(dripBuffer, "data/kapanie.ogg");
     loadConfig();
     pipeSprite.setTexture(pipeTexture);
-    pipeSprite.setPosition(0.f, 25.f);
+    pipeSprite.setPosition(Playfield::pipeX, Playfield::pipeY);
     spawnTimer = 0.f;
     dripSound.setBuffer(dripBuffer);
-    dripPoints[0] = {50.f, 35.f};
-    dripPoints[1] = {155.f, 35.f};
-    dripPoints[2] = {265.f, 35.f};
+    for (int i = 0; i < 3; ++i)
+        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
     dropTemplate.setMotion(growthRate, startSpeedX, startSpeedY);
     particleTemplate.sprite.setTexture(dropTexture);
     particleTemplate.sprite.setScale(0.5f, 0.5f);
@@ -32,39 +31,9 @@ Kapanie::Kapanie()
 
 Kapanie::~Kapanie() = default;
 
-void Kapanie::readTuning(const std::string& text, Tuning& tuning)
-{
-    TextScanner scanner(text);
-    // Each value follows a one-token label that means nothing to the game.
-    auto value = [&scanner](auto& field) {
-        scanner.skipToken();
-        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, float>)
-            scanner.readFloat(field);
-        else
-            scanner.readInt(field);
-    };
-    int soundFlag = tuning.soundEnabled ? 1 : 0;
-    value(tuning.minSpawnInterval);
-    value(tuning.spawnInterval);
-    value(tuning.dungChance);
-    value(tuning.speedSpread);
-    value(tuning.startSpeedY);
-    value(tuning.growth);
-    value(tuning.growthDivisor);
-    value(soundFlag);
-    tuning.soundEnabled = soundFlag != 0;
-}
-
 void Kapanie::loadConfig()
 {
-    Tuning tuning;
-    readTuning(TextScanner::readFile(configPath), tuning);
-    // Both are used as a modulus or divisor; anything below 1 keeps the default.
-    if (tuning.speedSpread < 1)
-        tuning.speedSpread = Tuning{}.speedSpread;
-    if (tuning.growthDivisor < 1)
-        tuning.growthDivisor = Tuning{}.growthDivisor;
-
+    const Tuning tuning = Tuning::load();
     minSpawnInterval = tuning.minSpawnInterval;
     spawnInterval = tuning.spawnInterval;
     dungChance = tuning.dungChance;
@@ -91,7 +60,7 @@ void Kapanie::update(float dt, int mode)
         particle.update(growthRate, dt);
         const float x = particle.sprite.getPosition().x;
         // At a side wall the particle loses its speed and creeps down the wall.
-        if (x < 1.f || x > 323.f) {
+        if (x < Playfield::splashLeftWall || x > Playfield::splashRightWall) {
             particle.speedX = 0.f;
             particle.speedY = 0.f;
         }
@@ -99,12 +68,13 @@ void Kapanie::update(float dt, int mode)
     // Every particle has moved once; those below the window go in one pass,
     // not one shift of the list per particle.
     particles.erase(std::remove_if(particles.begin(), particles.end(),
-                        [](const Particle& particle) { return particle.sprite.getPosition().y > 600.f; }),
+                        [](const Particle& particle) { return particle.sprite.getPosition().y > Playfield::height; }),
         particles.end());
 
-    if ((mode == 1 || mode == 2 || mode == 3) && spawnTimer > spawnInterval) {
-        const float step = mode == 3 ? 0.008f : 0.005f;
-        if (mode == 3)
+    const bool known = mode == GameMode::Realistic || mode == GameMode::Mixed || mode == GameMode::Arcade;
+    if (known && spawnTimer > spawnInterval) {
+        const float step = mode == GameMode::Arcade ? Playfield::arcadeSpawnIntervalStep : Playfield::spawnIntervalStep;
+        if (mode == GameMode::Arcade)
             spawnArcadeDrop();
         else
             spawnDrop();

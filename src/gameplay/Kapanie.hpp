@@ -1,12 +1,12 @@
 #pragma once
 
+#include "files/Tuning.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
 
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
-#include <string>
 #include <vector>
 
 // The dripping pipe of one game: releases drops from three drip points at an
@@ -15,21 +15,6 @@
 class Kapanie : public sf::Drawable, public sf::Transformable
 {
 public:
-    // The eight tuning values in file order. The defaults are those of the
-    // shipped data/config.dat; they stand wherever the file gives no value.
-    struct Tuning {
-        float minSpawnInterval = 0.4f;
-        float spawnInterval = 1.0f;
-        int dungChance = 10;
-        int speedSpread = 50;
-        float startSpeedY = 30.f;
-        float growth = 100.f; // divided by growthDivisor when it is used
-        int growthDivisor = 100;
-        bool soundEnabled = true;
-    };
-
-    static constexpr const char* configPath = "data/config.dat";
-
     Kapanie();
     virtual ~Kapanie();
 
@@ -41,10 +26,8 @@ public:
     void catchDrop(int index);
     void dropMissed(int index);
 
+    // Takes the tuning values of data/config.dat (see Tuning::load).
     void loadConfig();
-    // Reads the values the text gives over `tuning`, token by token; the first
-    // read that fails ends the reading (see TextScanner).
-    static void readTuning(const std::string& text, Tuning& tuning);
 
     void spawnDrop();
     void spawnArcadeDrop();
