@@ -19,57 +19,17 @@
 // `per_entity` = time of one frame divided by the entities (seconds).
 
 #include "gameplay/Engine.hpp"
+#include "support/ScratchDir.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A fresh working directory with a copy of data/; removed at the end.
-class ScratchData
-{
-public:
-    ScratchData()
-    {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "drizzlet-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a scratch directory");
-        root = pattern;
-        fs::create_directory(root / "data");
-        for (const auto& entry : fs::directory_iterator(DRIZZLET_DATA_DIR)) {
-            const std::string file = entry.path().filename().string();
-            // Results of games played in the checkout are no part of the media.
-            if (file == "rekord.dat" || file == "statistics.dat" || file[0] == '.')
-                continue;
-            fs::copy_file(entry.path(), root / "data" / file);
-        }
-        fs::current_path(root);
-    }
-
-    ~ScratchData()
-    {
-        std::error_code ignored;
-        fs::current_path(previous, ignored);
-        fs::remove_all(root, ignored);
-    }
-
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-
-private:
-    fs::path root;
-    fs::path previous;
-};
 
 constexpr float frameSeconds = 1.f / 60.f;
 constexpr float wobbleSeconds = 0.03f; // past the bucket's 0.025 s: it swings every frame
@@ -250,7 +210,7 @@ int main(int argc, char** argv)
         return 1;
     }
     {
-        const ScratchData scratch;
+        const ScratchDir scratch;
         Engine game;
         engine = &game;
         benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,10 @@
 #include "files/TextScanner.hpp"
+#include "support/ScopedLocale.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
-#include <clocale>
-#include <locale>
 #include <string>
 
 using Read = TextScanner::Read;
@@ -83,9 +82,9 @@ TEST(TextScanner, FloatsUseAPointWhateverTheLocale)
         {"1e999", Read::OutOfRange, FLT_MAX},
         {"-1e999", Read::OutOfRange, -FLT_MAX},
     };
+    ScopedLocale locale;
     for (const char* name : {"C", "de_DE.UTF-8", "pl_PL.UTF-8"}) {
-        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " (install locales-all)";
-        std::locale::global(std::locale(name));
+        ASSERT_TRUE(locale.set(name)) << name << " (install locales-all)";
         for (const Case& c : cases) {
             TextScanner scanner(std::string(c.text) + " next");
             float value = 99.f;
@@ -93,8 +92,6 @@ TEST(TextScanner, FloatsUseAPointWhateverTheLocale)
             EXPECT_FLOAT_EQ(value, c.value) << name << ' ' << c.text;
         }
     }
-    std::setlocale(LC_ALL, "C");
-    std::locale::global(std::locale::classic());
 }
 
 TEST(TextScanner, FloatsAreTheNearestFloatAndOnlyTooLargeOnesAreOutOfRange)

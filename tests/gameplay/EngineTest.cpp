@@ -1,4 +1,6 @@
 #include "gameplay/Engine.hpp"
+#include "gameplay/GameMode.hpp"
+#include "support/DiscardResults.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -26,11 +28,7 @@ sf::Event release(sf::Keyboard::Key code)
 struct EngineTest : ::testing::Test {
     ScratchDir dir;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-
-    void TearDown() override
-    {
-        engine->board.score = -1; // keep the scratch results out of it
-    }
+    DiscardResults discard{engine->board};
 
     // A drop whose image's top-left corner is at (x, y); it has not moved yet.
     Kropla& dropAt(float x, float y)
@@ -47,7 +45,7 @@ struct EngineTest : ::testing::Test {
 
 TEST_F(EngineTest, EscapeLeavesOnReleaseAndACloseRequestLeavesToo)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Escape)));
     EXPECT_TRUE(engine->handleEvent(release(sf::Keyboard::Escape)));
     sf::Event closed{};
@@ -60,7 +58,7 @@ TEST_F(EngineTest, EscapeLeavesOnReleaseAndACloseRequestLeavesToo)
 
 TEST_F(EngineTest, RealisticKeysRollFromOneDirectionToTheOther)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     struct Step {
         sf::Event event;
         int direction;
@@ -88,7 +86,7 @@ TEST_F(EngineTest, RealisticKeysRollFromOneDirectionToTheOther)
 
 TEST_F(EngineTest, LaneKeysJumpAtOnceInMixedAndArcadeAndReleasesDoNothing)
 {
-    for (int mode : {2, 3}) {
+    for (int mode : {GameMode::Mixed, GameMode::Arcade}) {
         engine->start(mode);
         struct Step {
             sf::Event event;
@@ -114,7 +112,7 @@ TEST_F(EngineTest, LaneKeysJumpAtOnceInMixedAndArcadeAndReleasesDoNothing)
 
 TEST_F(EngineTest, ADropOnlyTouchingTheCatchLineIsNotCaughtButOneOverlappingIs)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     // The upright line spans x 137..187 and y 510..511; a drop is 16 x 20.
     dropAt(100.f, 491.f); // left of the line, bottom edge on y 511: no overlap in x
     dropAt(121.f, 490.f); // right edge on x 137, bottom on 510: touches a corner only
@@ -135,7 +133,7 @@ TEST_F(EngineTest, ADropOnlyTouchingTheCatchLineIsNotCaughtButOneOverlappingIs)
 
 TEST_F(EngineTest, ADropIsMissedOnlyBelow620AndEveryDropIsTestedOnce)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     dropAt(50.f, 620.5f);
     dropAt(155.f, 495.f); // caught, right after a removal at its index
     dropAt(265.f, 621.f);
@@ -154,7 +152,7 @@ TEST_F(EngineTest, ADropIsMissedOnlyBelow620AndEveryDropIsTestedOnce)
 
 TEST_F(EngineTest, AFastDropCannotPassThroughTheBucketBetweenFrames)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     Kropla& drop = dropAt(150.f, 480.f); // just above the line
     drop.setMotion(0.f, 0.f, 3000.f);
     drop.update(1.f / 60.f); // 50 pixels: from above the line to below it
@@ -166,7 +164,7 @@ TEST_F(EngineTest, AFastDropCannotPassThroughTheBucketBetweenFrames)
 
 TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
 {
-    engine->start(3);
+    engine->start(GameMode::Arcade);
     engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
     int frames = 0;
     while (engine->board.lives > 0 && frames < 60 * 60) {
@@ -192,7 +190,7 @@ TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
 
 TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
 {
-    engine->start(2);
+    engine->start(GameMode::Mixed);
     engine->pipe.spawnInterval = 0.5f;
     for (int lane : {1, 2, 3}) {
         engine->handleEvent(press(lane == 1   ? sf::Keyboard::Left

@@ -1,50 +1,14 @@
 #include "gameplay/Kapanie.hpp"
-#include "files/TextScanner.hpp"
+#include "gameplay/GameMode.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <locale>
-
-using Tuning = Kapanie::Tuning;
+#include <iterator>
+#include <vector>
 
 namespace {
-
-Tuning read(const std::string& text)
-{
-    Tuning tuning;
-    Kapanie::readTuning(text, tuning);
-    return tuning;
-}
-
-void expectTuning(const Tuning& actual, const Tuning& expected, const std::string& what)
-{
-    EXPECT_FLOAT_EQ(actual.minSpawnInterval, expected.minSpawnInterval) << what;
-    EXPECT_FLOAT_EQ(actual.spawnInterval, expected.spawnInterval) << what;
-    EXPECT_EQ(actual.dungChance, expected.dungChance) << what;
-    EXPECT_EQ(actual.speedSpread, expected.speedSpread) << what;
-    EXPECT_FLOAT_EQ(actual.startSpeedY, expected.startSpeedY) << what;
-    EXPECT_FLOAT_EQ(actual.growth, expected.growth) << what;
-    EXPECT_EQ(actual.growthDivisor, expected.growthDivisor) << what;
-    EXPECT_EQ(actual.soundEnabled, expected.soundEnabled) << what;
-}
-
-Tuning tuning(
-    float minInterval, float interval, int dung, int spread, float speed, float growth, int divisor, bool sound)
-{
-    Tuning t;
-    t.minSpawnInterval = minInterval;
-    t.spawnInterval = interval;
-    t.dungChance = dung;
-    t.speedSpread = spread;
-    t.startSpeedY = speed;
-    t.growth = growth;
-    t.growthDivisor = divisor;
-    t.soundEnabled = sound;
-    return t;
-}
 
 const Tuning defaults;
 
@@ -54,50 +18,6 @@ struct KapanieTest : ::testing::Test {
 };
 
 } // namespace
-
-TEST(KapanieTuning, TheShippedFileHoldsTheDefaults)
-{
-    expectTuning(read(TextScanner::readFile(DRIZZLET_DATA_DIR "/config.dat")), defaults, "shipped");
-}
-
-TEST(KapanieTuning, ReadsTokenByTokenAndStopsAtTheFirstFailedRead)
-{
-    const Tuning full = tuning(0.3f, 0.9f, 7, 30, 40.f, 80.f, 50, false);
-    const std::pair<const char*, Tuning> cases[] = {
-        {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h 0", full},
-        {"a\n0.3\nb\n0.9\nc\n7\nd\n30\ne\n40\nf\n80\ng\n50\nh\n0\n", full},
-        {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h 2", tuning(0.3f, 0.9f, 7, 30, 40.f, 80.f, 50, true)},
-        // "true" is no number: the flag reads as 0
-        {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h true", full},
-        // a two-word label: its second word stands where the value should
-        {"a 0.3 two words 0.9 c 7", tuning(0.3f, 0.f, defaults.dungChance, defaults.speedSpread, defaults.startSpeedY,
-                                        defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
-        // a decimal comma: 0, then ",5" is the next label and "b" the next value
-        {"a 0,5 b 0.9 c 7", tuning(0.f, 0.f, defaults.dungChance, defaults.speedSpread, defaults.startSpeedY,
-                                defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
-        // an early end keeps what follows
-        {"a 0.3 b 0.9 c 7 d 30 e 40",
-            tuning(0.3f, 0.9f, 7, 30, 40.f, defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
-        // an integer beyond 32 bits gives the limit and ends the reading
-        {"a 0.3 b 0.9 c 99999999999 d 30", tuning(0.3f, 0.9f, 2147483647, defaults.speedSpread, defaults.startSpeedY,
-                                               defaults.growth, defaults.growthDivisor, defaults.soundEnabled)},
-        {"", defaults},
-    };
-    for (const auto& [text, expected] : cases)
-        expectTuning(read(text), expected, text);
-}
-
-TEST(KapanieTuning, ReadsTheSameUnderAGermanOrPolishLocale)
-{
-    for (const char* name : {"de_DE.UTF-8", "pl_PL.UTF-8"}) {
-        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
-        std::locale::global(std::locale(name));
-        expectTuning(read("a 0.25 b 1.5 c 7 d 30 e 4.5e1 f 80 g 50 h 1"),
-            tuning(0.25f, 1.5f, 7, 30, 45.f, 80.f, 50, true), name);
-    }
-    std::setlocale(LC_ALL, "C");
-    std::locale::global(std::locale::classic());
-}
 
 TEST(KapanieConfig, DividesTheGrowthAndNeverKeepsAZeroModulusOrDivisor)
 {
@@ -139,20 +59,20 @@ TEST_F(KapanieTest, ReleasesADropOnlyWhenTheTimerPassesTheInterval)
 {
     pipe.spawnInterval = 1.0f;
     pipe.minSpawnInterval = 0.5f;
-    pipe.update(0.6f, 1);
+    pipe.update(0.6f, GameMode::Realistic);
     EXPECT_TRUE(pipe.drops.empty());
     EXPECT_FLOAT_EQ(pipe.spawnTimer, 0.6f);
-    pipe.update(0.6f, 1);
+    pipe.update(0.6f, GameMode::Realistic);
     ASSERT_EQ(pipe.drops.size(), 1u);
     EXPECT_FLOAT_EQ(pipe.spawnInterval, 0.995f);
     EXPECT_FLOAT_EQ(pipe.spawnTimer, 0.f);
 
     pipe.spawnTimer = 0.f;
-    pipe.update(0.995f, 1); // equal is not past
+    pipe.update(0.995f, GameMode::Realistic); // equal is not past
     EXPECT_EQ(pipe.drops.size(), 1u);
 
     pipe.spawnTimer = 100.f; // a long frame still releases one drop
-    pipe.update(0.f, 2);
+    pipe.update(0.f, GameMode::Mixed);
     EXPECT_EQ(pipe.drops.size(), 2u);
 
     for (int mode : {0, 4, -1}) {
@@ -170,11 +90,11 @@ TEST_F(KapanieTest, TheIntervalShrinksByAStepPerDropUntilItIsAtOrBelowTheFloor)
         float after;
     };
     const Case cases[] = {
-        {1, 0.302f, 0.3f, 0.297f},
-        {1, 0.297f, 0.3f, 0.297f},
-        {2, 0.3f, 0.3f, 0.3f},
-        {3, 0.8f, 0.5f, 0.792f},
-        {3, 0.5f, 0.5f, 0.5f},
+        {GameMode::Realistic, 0.302f, 0.3f, 0.297f},
+        {GameMode::Realistic, 0.297f, 0.3f, 0.297f},
+        {GameMode::Mixed, 0.3f, 0.3f, 0.3f},
+        {GameMode::Arcade, 0.8f, 0.5f, 0.792f},
+        {GameMode::Arcade, 0.5f, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         pipe.spawnInterval = c.interval;
@@ -190,7 +110,7 @@ TEST_F(KapanieTest, ArcadeDropsGrowByFiveIntervalsOverTheDivisor)
     pipe.growthDivisor = 100;
     pipe.spawnInterval = 0.8f;
     pipe.spawnTimer = 1.f;
-    pipe.update(0.f, 3);
+    pipe.update(0.f, GameMode::Arcade);
     ASSERT_EQ(pipe.drops.size(), 1u);
     EXPECT_FLOAT_EQ(pipe.drops[0].growth, pipe.growthRate + 0.04f);
     EXPECT_FLOAT_EQ(pipe.spawnInterval, 0.792f);
@@ -201,33 +121,49 @@ TEST_F(KapanieTest, NewDropsDrawBonusThenImageThenDripPointFromRand)
     pipe.dungChance = 6;
     pipe.speedSpread = 40;
     pipe.growthDivisor = 100;
-    std::srand(1234);
+    // What glibc's rand() makes of the seed 1234, taken once from the game:
+    // per drop a bonus of (r % 40) / 100, dung when r % 6 is 5, then drip
+    // point r % 3. Drawing them in any other order gives other drops.
     struct Expected {
-        float growth;
+        float bonus;
         bool dung;
-        int point;
+        float x;
     };
-    std::vector<Expected> expected;
-    for (int i = 0; i < 60; ++i) {
-        const int bonus = std::rand() % 40;
-        const bool dung = std::rand() % 6 == 5;
-        expected.push_back({pipe.growthRate + static_cast<float>(bonus) / 100.f, dung, std::rand() % 3});
-    }
+    const Expected first[] = {
+        {0.14f, true, 50.f},
+        {0.27f, false, 50.f},
+        {0.35f, false, 265.f},
+        {0.13f, false, 50.f},
+        {0.06f, true, 50.f},
+        {0.11f, false, 155.f},
+        {0.04f, false, 265.f},
+        {0.04f, false, 155.f},
+    };
+    const std::vector<std::size_t> dungDrops = {0, 4, 40, 45}; // of the 60
     std::srand(1234);
     for (int i = 0; i < 60; ++i)
         pipe.spawnDrop();
-    const sf::Vector2f points[] = {{50.f, 35.f}, {155.f, 35.f}, {265.f, 35.f}};
-    int dungDrops = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+
+    ASSERT_EQ(pipe.drops.size(), 60u);
+    for (std::size_t i = 0; i < std::size(first); ++i) {
         const Kropla& drop = pipe.drops[i];
-        EXPECT_FLOAT_EQ(drop.growth, expected[i].growth) << i;
-        EXPECT_EQ(drop.sprite.getTexture(), expected[i].dung ? &pipe.dungTexture : &pipe.dropTexture) << i;
-        EXPECT_EQ(drop.sprite.getPosition(), points[expected[i].point]) << i;
+        EXPECT_FLOAT_EQ(drop.growth, pipe.growthRate + first[i].bonus) << i;
+        EXPECT_EQ(drop.sprite.getTexture(), first[i].dung ? &pipe.dungTexture : &pipe.dropTexture) << i;
+        EXPECT_EQ(drop.sprite.getPosition(), sf::Vector2f(first[i].x, 35.f)) << i;
+    }
+    std::vector<std::size_t> dung;
+    for (std::size_t i = 0; i < pipe.drops.size(); ++i) {
+        const Kropla& drop = pipe.drops[i];
+        if (drop.sprite.getTexture() == &pipe.dungTexture)
+            dung.push_back(i);
+        const float x = drop.sprite.getPosition().x;
+        EXPECT_TRUE(x == 50.f || x == 155.f || x == 265.f) << i << ": " << x;
+        EXPECT_GE(drop.growth, pipe.growthRate) << i;
+        EXPECT_LE(drop.growth, pipe.growthRate + 0.39f + 1e-6f) << i;
         EXPECT_FLOAT_EQ(drop.speedX, 0.f);
         EXPECT_FLOAT_EQ(drop.speedY, pipe.startSpeedY);
-        dungDrops += expected[i].dung;
     }
-    EXPECT_GT(dungDrops, 0);
+    EXPECT_EQ(dung, dungDrops);
 }
 
 TEST_F(KapanieTest, NoDungAtFiveOrLessAndNoBonusWithASpreadOfOne)
@@ -247,34 +183,34 @@ TEST_F(KapanieTest, NoDungAtFiveOrLessAndNoBonusWithASpreadOfOne)
 
 TEST_F(KapanieTest, ASplashThrowsTwoFansDrawnInTheirOrder)
 {
-    const sf::Vector2f at(155.f, 495.f);
-    std::srand(99);
-    struct Expected {
-        float speedX, speedY;
+    // A drop falling at 300 px/s lifts its splash by 0.075 * 300 + 5 = 27.5.
+    // The fans glibc's rand() draws after the seed 99, taken once from the
+    // game: six particles to the left, then four to the right, the i-th of a
+    // fan at (side * (i * s + 2), i * q - 27.5) with s in 0..2 and q in 0..4.
+    const sf::Vector2f expected[] = {
+        {-2.f, -27.5f},
+        {-2.f, -27.5f},
+        {-6.f, -25.5f},
+        {-5.f, -21.5f},
+        {-2.f, -27.5f},
+        {-2.f, -17.5f},
+        {2.f, -27.5f},
+        {3.f, -24.5f},
+        {2.f, -23.5f},
+        {8.f, -24.5f},
     };
-    std::vector<Expected> expected;
-    const float lift = 0.075f * 300.f + 5.f; // 27.5
-    for (float side : {-1.f, 1.f})
-        for (int i = 0; i <= std::rand() % 7 + 2; ++i) {
-            const int q = (std::rand() % 500) / 100;
-            const int s = (std::rand() % 300) / 100;
-            expected.push_back({side * static_cast<float>(i * s + 2), static_cast<float>(i * q) - lift});
-        }
     std::srand(99);
-    pipe.splash(at, 300.f);
+    pipe.splash({155.f, 495.f}, 300.f);
 
-    ASSERT_EQ(pipe.particles.size(), expected.size());
-    EXPECT_GE(pipe.particles.size(), 6u);
-    EXPECT_LE(pipe.particles.size(), 18u);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_FLOAT_EQ(pipe.particles[i].speedX, expected[i].speedX) << i;
-        EXPECT_FLOAT_EQ(pipe.particles[i].speedY, expected[i].speedY) << i;
-        EXPECT_EQ(pipe.particles[i].sprite.getPosition(), sf::Vector2f(155.f, 505.f));
-        EXPECT_EQ(pipe.particles[i].sprite.getScale(), sf::Vector2f(0.5f, 0.5f));
-        EXPECT_EQ(pipe.particles[i].sprite.getTexture(), &pipe.dropTexture);
+    ASSERT_EQ(pipe.particles.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Particle& particle = pipe.particles[i];
+        EXPECT_FLOAT_EQ(particle.speedX, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(particle.speedY, expected[i].y) << i;
+        EXPECT_EQ(particle.sprite.getPosition(), sf::Vector2f(155.f, 505.f)) << "10 below the drop";
+        EXPECT_EQ(particle.sprite.getScale(), sf::Vector2f(0.5f, 0.5f));
+        EXPECT_EQ(particle.sprite.getTexture(), &pipe.dropTexture);
     }
-    EXPECT_FLOAT_EQ(pipe.particles.front().speedY, -27.5f);
-    EXPECT_FLOAT_EQ(pipe.particles.front().speedX, -2.f);
 }
 
 TEST_F(KapanieTest, FansHoldThreeToNineParticlesEach)

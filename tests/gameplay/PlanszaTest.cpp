@@ -1,4 +1,5 @@
 #include "gameplay/Plansza.hpp"
+#include "support/DiscardResults.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -68,18 +69,18 @@ TEST(PlanszaBoard, MissesCostALifePerFullSetWhateverTheFrameBrings)
     };
     const Case cases[] = {
         // miss, miss, catch, miss, miss: the life goes at the fifth
-        {1, {{+1, 3, 1}, {+1, 3, 2}, {-1, 3, 1}, {+1, 3, 2}, {+1, 2, 0}}},
-        {2, {{+1, 3, 1}, {+1, 2, 0}}},
-        {3, {{+1, 2, 0}, {+1, 1, 0}, {+1, 0, 0}}},
+        {GameMode::Realistic, {{+1, 3, 1}, {+1, 3, 2}, {-1, 3, 1}, {+1, 3, 2}, {+1, 2, 0}}},
+        {GameMode::Mixed, {{+1, 3, 1}, {+1, 2, 0}}},
+        {GameMode::Arcade, {{+1, 2, 0}, {+1, 1, 0}, {+1, 0, 0}}},
         // two misses in one frame of Arcade cost two lives
-        {3, {{+2, 1, 0}}},
+        {GameMode::Arcade, {{+2, 1, 0}}},
         // more misses than lives: the counter keeps what the lives could not pay
-        {3, {{+5, 0, 2}}},
+        {GameMode::Arcade, {{+5, 0, 2}}},
     };
     for (const Case& c : cases) {
         Plansza board;
+        DiscardResults discard(board);
         board.mode = c.mode;
-        board.score = -100; // nothing worth saving
         int frame = 0;
         for (const Frame& f : c.frames) {
             board.missCounter += f.change;
@@ -102,14 +103,14 @@ TEST(PlanszaResults, StoresExactlyWhatEachEndOfGameAsksFor)
         const char* statisticsAfter;
     };
     const Case cases[] = {
-        {"first game", nullptr, nullptr, 2, 5, "0 5 0 ", "0 5 0 "},
-        {"equal score", "3 5 1 ", "0 0 0 ", 2, 5, "3 5 1 ", "0 5 0 "},
-        {"negative score", nullptr, nullptr, 1, -3, nullptr, nullptr},
-        {"zero score", nullptr, nullptr, 1, 0, nullptr, "0 0 0 "},
-        {"short file", "7", nullptr, 3, 4, "7 0 4 ", "0 0 4 "},
-        {"three lines", "12\n7\n9\n", "1\n2\n3", 2, 8, "12 8 9 ", "1 10 3 "},
-        {"bad token", "4 x 9", nullptr, 1, 6, "6 0 0 ", "6 0 0 "},
-        {"total saturates", nullptr, "0 0 2147483640 ", 3, 20, "0 0 20 ", "0 0 2147483647 "},
+        {"first game", nullptr, nullptr, GameMode::Mixed, 5, "0 5 0 ", "0 5 0 "},
+        {"equal score", "3 5 1 ", "0 0 0 ", GameMode::Mixed, 5, "3 5 1 ", "0 5 0 "},
+        {"negative score", nullptr, nullptr, GameMode::Realistic, -3, nullptr, nullptr},
+        {"zero score", nullptr, nullptr, GameMode::Realistic, 0, nullptr, "0 0 0 "},
+        {"short file", "7", nullptr, GameMode::Arcade, 4, "7 0 4 ", "0 0 4 "},
+        {"three lines", "12\n7\n9\n", "1\n2\n3", GameMode::Mixed, 8, "12 8 9 ", "1 10 3 "},
+        {"bad token", "4 x 9", nullptr, GameMode::Realistic, 6, "6 0 0 ", "6 0 0 "},
+        {"total saturates", nullptr, "0 0 2147483640 ", GameMode::Arcade, 20, "0 0 20 ", "0 0 2147483647 "},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -135,7 +136,7 @@ TEST(PlanszaResults, ARecordThatIsNotBeatenIsNotRewritten)
     dir.write("data/rekord.dat", "3 5 1");
     const auto inode = [&] { return std::filesystem::hard_link_count(dir.path() + "/data/rekord.dat"); };
     std::filesystem::create_hard_link(dir.path() + "/data/rekord.dat", dir.path() + "/kept");
-    finishGame(2, 5);
+    finishGame(GameMode::Mixed, 5);
     // Still the same file, shared with the link: it was not replaced.
     EXPECT_EQ(inode(), 2u);
     EXPECT_EQ(dir.read("data/rekord.dat"), "3 5 1");
@@ -146,7 +147,7 @@ TEST(PlanszaResults, GameOverSavesTheRecordOnceAndLeavingAddsTheTotal)
     ScratchDir dir;
     {
         Plansza board;
-        board.mode = 3;
+        board.mode = GameMode::Arcade;
         board.loadRecord();
         board.score = 9;
         board.missCounter = 1;
@@ -169,7 +170,7 @@ TEST(PlanszaResults, LeavingEarlyCountsInFull)
     ScratchDir dir;
     dir.write("data/rekord.dat", "15 0 0 ");
     dir.write("data/statistics.dat", "100 0 0 ");
-    finishGame(1, 20);
+    finishGame(GameMode::Realistic, 20);
     EXPECT_EQ(dir.read("data/rekord.dat"), "20 0 0 ");
     EXPECT_EQ(dir.read("data/statistics.dat"), "120 0 0 ");
 }
@@ -179,7 +180,7 @@ TEST(PlanszaResults, AMissingDataFolderLeavesTheResultsUnsavedWithoutACrash)
     ScratchDir dir;
     {
         Plansza board;
-        board.mode = 1;
+        board.mode = GameMode::Realistic;
         board.score = 5;
         dir.remove("data");
     }
@@ -190,15 +191,15 @@ TEST(PlanszaResults, TheRecordShownIsTheModesAsStoredBeforeTheGame)
 {
     ScratchDir dir;
     dir.write("data/rekord.dat", "12 -4 9");
-    for (auto [mode, text] : {std::pair{1, "12"}, {2, "-4"}, {3, "9"}}) {
+    for (auto [mode, text] : {std::pair{GameMode::Realistic, "12"}, {GameMode::Mixed, "-4"}, {GameMode::Arcade, "9"}}) {
         Plansza board;
+        DiscardResults discard(board); // keeps the file for the next mode
         board.mode = mode;
         board.loadRecord();
         board.score = 50;
         board.update(0.1f);
         EXPECT_EQ(board.recordText.getString(), text);
         EXPECT_EQ(board.recordText.getPosition(), sf::Vector2f(335.f, 165.f));
-        board.score = -100; // keep the file for the next mode
     }
 }
 
@@ -208,12 +209,12 @@ TEST(PlanszaMedia, TheFirstMissingFileEndsTheSetUpButCountersStayDefined)
         ScratchDir dir;
         dir.remove(missing);
         auto board = std::make_unique<Plansza>();
+        DiscardResults discard(*board);
         EXPECT_EQ(dir.read("error_log.txt").substr(8), std::string(" Brak pliku: ") + missing + "\n");
         EXPECT_EQ(board->lives, 3);
         EXPECT_EQ(board->score, 0);
         EXPECT_EQ(board->missCounter, 0);
         EXPECT_FLOAT_EQ(board->playTime, 0.f);
         EXPECT_EQ(board->font.getInfo().family.empty(), true) << "later files are not tried";
-        board->score = -1;
     }
 }
