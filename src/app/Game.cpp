@@ -218,9 +218,9 @@ void Game::handleMenuKey(sf::Keyboard::Key key)
     // Nothing pointed at yet: the first Enter only shows where the keys start.
     else if (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)
         highlighted = 0;
-    else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > 1)
+    else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > GameMode::Realistic)
         selectMode(selectedMode - 1);
-    else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < 3)
+    else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < GameMode::Arcade)
         selectMode(selectedMode + 1);
 }
 

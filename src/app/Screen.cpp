@@ -1,5 +1,7 @@
 #include "app/Screen.hpp"
 
+#include "gameplay/Playfield.hpp"
+
 #include <algorithm>
 
 Screen::~Screen() = default;
@@ -75,7 +77,7 @@ void Screen::create(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 sty
     window.create(mode, "Drizzlet", style, sf::ContextSettings());
     if (icon.getSize().x > 0)
         window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
-    window.setFramerateLimit(60);
+    window.setFramerateLimit(Playfield::framesPerSecond);
     fit(window);
     window.requestFocus();
 }

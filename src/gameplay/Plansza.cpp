@@ -39,7 +39,7 @@ Plansza::Plansza()
     newRecordText.setString("NEW RECORD!");
 
     // Paused: the board dims and the words stand centred on it, left of the panel.
-    pauseVeil.setSize(sf::Vector2f(400.f, 600.f));
+    pauseVeil.setSize(sf::Vector2f(Playfield::width, Playfield::height));
     pauseVeil.setFillColor(sf::Color(0, 0, 0, 150));
     pausedText.setFont(font);
     pausedText.setCharacterSize(40);
@@ -48,7 +48,7 @@ Plansza::Plansza()
     pauseHint.setFont(font);
     pauseHint.setCharacterSize(16);
     pauseHint.setString("P to resume, release Esc to leave");
-    const float boardMiddle = 325.f / 2.f;
+    const float boardMiddle = Playfield::panelX / 2.f;
     for (sf::Text* text : {&pausedText, &pauseHint}) {
         const sf::FloatRect bounds = text->getLocalBounds();
         text->setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);

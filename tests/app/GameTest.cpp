@@ -236,17 +236,17 @@ TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
         int mode;
     };
     const Case cases[] = {
-        {ScreenState::Menu, item(0), ScreenState::Play, 1},
-        {ScreenState::Menu, item(1), ScreenState::Statistics, 1},
-        {ScreenState::Menu, item(2), ScreenState::Credits, 1},
-        {ScreenState::Menu, item(3), ScreenState::Exit, 1},
-        {ScreenState::Menu, game.modeButtons[2].getGlobalBounds(), ScreenState::Menu, 3},
-        {ScreenState::Statistics, {5.f, 585.f, 10.f, 10.f}, ScreenState::Menu, 1},
-        {ScreenState::Credits, game.modeButtons[1].getGlobalBounds(), ScreenState::Menu, 2},
+        {ScreenState::Menu, item(0), ScreenState::Play, GameMode::Realistic},
+        {ScreenState::Menu, item(1), ScreenState::Statistics, GameMode::Realistic},
+        {ScreenState::Menu, item(2), ScreenState::Credits, GameMode::Realistic},
+        {ScreenState::Menu, item(3), ScreenState::Exit, GameMode::Realistic},
+        {ScreenState::Menu, game.modeButtons[2].getGlobalBounds(), ScreenState::Menu, GameMode::Arcade},
+        {ScreenState::Statistics, {5.f, 585.f, 10.f, 10.f}, ScreenState::Menu, GameMode::Realistic},
+        {ScreenState::Credits, game.modeButtons[1].getGlobalBounds(), ScreenState::Menu, GameMode::Mixed},
     };
     for (const Case& c : cases) {
         game.state = c.state;
-        game.selectMode(1);
+        game.selectMode(GameMode::Realistic);
         // Both events are queued before the frame reads them; the button is up by then.
         game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
         game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
@@ -265,7 +265,7 @@ TEST_F(GameTest, APressOffTheItemsDraggedOverPlayDoesNothing)
     game.handleMenuEvent(movedTo(middleOf(game.modeButtons[2].getGlobalBounds())), true);
     game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, 1);
+    EXPECT_EQ(game.selectedMode, GameMode::Realistic);
 
     // The right button is not a click at all.
     sf::Event right = buttonAt(sf::Event::MouseButtonPressed, middleOf(item(0)));
@@ -285,32 +285,32 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
     using K = sf::Keyboard;
     const int menu = ScreenState::Menu;
     const Step steps[] = {
-        {K::Down, 0, 1, menu}, // the first arrow lights "Play"
-        {K::Down, 1, 1, menu},
-        {K::S, 2, 1, menu},
-        {K::Down, 3, 1, menu},
-        {K::Down, 3, 1, menu}, // stops at "Exit"
-        {K::Up, 2, 1, menu},
-        {K::W, 1, 1, menu},
-        {K::Up, 0, 1, menu},
-        {K::Up, 0, 1, menu},   // stops at "Play"
-        {K::Left, 0, 1, menu}, // no mode before "Realistic"
-        {K::Right, 0, 2, menu},
-        {K::D, 0, 3, menu},
-        {K::Right, 0, 3, menu}, // none after "Arcade"
-        {K::A, 0, 2, menu},
-        {K::Down, 1, 2, menu},
-        {K::Enter, 1, 2, ScreenState::Statistics},
-        {K::Down, 1, 2, ScreenState::Statistics}, // the sheet takes no arrows
-        {K::BackSpace, 1, 2, menu},
-        {K::Down, 2, 2, menu},
-        {K::Space, 2, 2, ScreenState::Credits},
-        {K::Space, 2, 2, menu},
-        {K::Up, 1, 2, menu},
-        {K::Enter, 1, 2, ScreenState::Statistics},
-        {K::Enter, 1, 2, menu},
-        {K::Up, 0, 2, menu},
-        {K::Enter, 0, 2, ScreenState::Play},
+        {K::Down, 0, GameMode::Realistic, menu}, // the first arrow lights "Play"
+        {K::Down, 1, GameMode::Realistic, menu},
+        {K::S, 2, GameMode::Realistic, menu},
+        {K::Down, 3, GameMode::Realistic, menu},
+        {K::Down, 3, GameMode::Realistic, menu}, // stops at "Exit"
+        {K::Up, 2, GameMode::Realistic, menu},
+        {K::W, 1, GameMode::Realistic, menu},
+        {K::Up, 0, GameMode::Realistic, menu},
+        {K::Up, 0, GameMode::Realistic, menu},   // stops at "Play"
+        {K::Left, 0, GameMode::Realistic, menu}, // no mode before "Realistic"
+        {K::Right, 0, GameMode::Mixed, menu},
+        {K::D, 0, GameMode::Arcade, menu},
+        {K::Right, 0, GameMode::Arcade, menu}, // none after "Arcade"
+        {K::A, 0, GameMode::Mixed, menu},
+        {K::Down, 1, GameMode::Mixed, menu},
+        {K::Enter, 1, GameMode::Mixed, ScreenState::Statistics},
+        {K::Down, 1, GameMode::Mixed, ScreenState::Statistics}, // the sheet takes no arrows
+        {K::BackSpace, 1, GameMode::Mixed, menu},
+        {K::Down, 2, GameMode::Mixed, menu},
+        {K::Space, 2, GameMode::Mixed, ScreenState::Credits},
+        {K::Space, 2, GameMode::Mixed, menu},
+        {K::Up, 1, GameMode::Mixed, menu},
+        {K::Enter, 1, GameMode::Mixed, ScreenState::Statistics},
+        {K::Enter, 1, GameMode::Mixed, menu},
+        {K::Up, 0, GameMode::Mixed, menu},
+        {K::Enter, 0, GameMode::Mixed, ScreenState::Play},
     };
     int i = 0;
     for (const Step& step : steps) {

@@ -234,7 +234,7 @@ struct Snapshot {
 
 TEST_F(EngineTest, PausedNothingMovesOrCountsAndPTogglesOnlyWhileLivesRemain)
 {
-    engine->start(1);
+    engine->start(GameMode::Realistic);
     dropAt(60.f, 100.f);
     engine->pipe.splash({200.f, 500.f}, 100.f);
     engine->handleEvent(press(sf::Keyboard::Right));
@@ -295,7 +295,7 @@ TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
     };
     auto play = [&](float frame) {
         engine = std::make_unique<Engine>();
-        engine->start(2);
+        engine->start(GameMode::Mixed);
         dropAt(60.f, 100.f).setMotion(10.f, 0.f, 50.f);
         engine->pipe.splash({200.f, 300.f}, 100.f);
         engine->pipe.spawnTimer = 0.f;
@@ -316,7 +316,7 @@ TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
 
 TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
 {
-    engine->start(2);
+    engine->start(GameMode::Mixed);
     EXPECT_FALSE(engine->pipe.muted);
     engine->handleEvent(press(sf::Keyboard::M));
     EXPECT_TRUE(engine->pipe.muted);
