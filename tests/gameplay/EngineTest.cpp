@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
@@ -27,8 +30,18 @@ sf::Event release(sf::Keyboard::Key code)
 
 struct EngineTest : ::testing::Test {
     ScratchDir dir;
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    DiscardResults discard{engine->board};
+    std::unique_ptr<Engine> engine;
+    std::optional<DiscardResults> discard;
+
+    EngineTest() { newGame(); }
+
+    // A fresh engine in place of the last one; neither stores its results.
+    void newGame()
+    {
+        discard.reset();
+        engine = std::make_unique<Engine>();
+        discard.emplace(engine->board);
+    }
 
     // A drop whose image's top-left corner is at (x, y); it has not moved yet.
     Kropla& dropAt(float x, float y)
@@ -294,7 +307,7 @@ TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
         Snapshot after;
     };
     auto play = [&](float frame) {
-        engine = std::make_unique<Engine>();
+        newGame();
         engine->start(GameMode::Mixed);
         dropAt(60.f, 100.f).setMotion(10.f, 0.f, 50.f);
         engine->pipe.splash({200.f, 300.f}, 100.f);
