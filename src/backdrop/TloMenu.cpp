@@ -39,6 +39,15 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
     overlay.setFillColor(sf::Color(0, 0, 0, 200));
     overlay.setSize(sf::Vector2f(Playfield::width, Playfield::height));
     dropTemplate.sprite.setTexture(dropTexture);
+    // The dark sheet dims everything under it; each piece is drawn already
+    // dimmed by the same amount instead, which gives the same picture
+    // without painting the whole window a second time every frame.
+    const sf::Uint8 shade = static_cast<sf::Uint8>(255 - overlay.getFillColor().a);
+    const sf::Color dimmed(shade, shade, shade);
+    for (sf::Sprite* sprite : {&boardSprite, &panelSprite, &pipeSprite, &dropTemplate.sprite})
+        sprite->setColor(dimmed);
+    for (sf::Text* text : {&scoreText, &timeText, &recordText})
+        text->setFillColor(dimmed);
     loadRecord();
     spawnTimer = 0.f;
     // Once in a long while the panel shows a joke instead of the usual zeros.
@@ -89,5 +98,4 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
     for (const Kropla& drop : drops)
         target.draw(drop.sprite, plain);
     target.draw(pipeSprite, plain);
-    target.draw(overlay, plain);
 }

@@ -32,6 +32,7 @@ public:
     sf::Text scoreText;
     sf::Text timeText;
     sf::Text recordText;
+    // The dark sheet over the scene: its alpha is how far every piece is dimmed.
     sf::RectangleShape overlay;
     std::vector<Kropla> drops;
     sf::Vector2f dripPoints[3];
