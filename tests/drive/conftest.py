@@ -1,0 +1,195 @@
+"""Fixtures for the suites that drive the real game: an X server, scratch
+working directories holding a copy of data/, the running game, real input
+and screenshots. See drive.py for what they are made of."""
+
+import os
+import re
+import sys
+from pathlib import Path
+
+import pytest
+
+sys.path.insert(0, str(Path(__file__).parent))
+
+import drive  # noqa: E402
+
+
+def pytest_addoption(parser):
+    group = parser.getgroup("drizzlet")
+    group.addoption("--bin", default=os.environ.get("DRIZZLET_BIN", str(drive.ROOT / "build" / "drizzlet")),
+                    help="the game's binary (default $DRIZZLET_BIN or build/drizzlet)")
+    group.addoption("--game-env", action="append", default=[], metavar="NAME=VALUE",
+                    help="an environment variable for every game started (again for more)")
+    group.addoption("--soak-minutes", type=int, default=0,
+                    help="runs the soak (deselected otherwise), this many minutes per mode")
+    group.addoption("--soak-modes", default="1 2 3", help='the modes the soak plays, e.g. "1 3"')
+    group.addoption("--soak-sanitized", action="store_true",
+                    help="the soak's binary is the sanitizer build (resident growth not judged)")
+    group.addoption("--keep", action="store_true", help="keeps the scratch directories")
+
+
+def pytest_collection_modifyitems(config, items):
+    if config.getoption("--soak-minutes"):
+        return
+    skip = pytest.mark.skip(reason="the soak runs with --soak-minutes N (scripts/soak)")
+    for item in items:
+        if "soak" in item.keywords:
+            item.add_marker(skip)
+
+
+# ---- notes: a line a case may leave for the closing summary ---------------------
+
+NOTES = []
+
+
+@pytest.fixture
+def note(request):
+    """note(text): a line on what the case saw, listed after the run."""
+    return lambda text: NOTES.append("%s: %s" % (request.node.name, text))
+
+
+def pytest_terminal_summary(terminalreporter):
+    if NOTES:
+        terminalreporter.section("what the cases saw")
+        for line in NOTES:
+            terminalreporter.write_line(line)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """A failing case keeps the last screenshot it took, and says where, and
+    shows the end of what its games wrote on stderr."""
+    outcome = yield
+    report = outcome.get_result()
+    if not report.failed:
+        return
+    screen = getattr(item, "drizzlet_screen", None)
+    if screen is not None and screen.last_shot is not None:
+        path = Path(item.config.drizzlet_work) / ("%s-last.png" % re.sub(r"[^\w.-]+", "_", item.name))
+        screen.last_shot.save(path)
+        report.sections.append(("last screenshot", str(path)))
+    for game in getattr(item, "drizzlet_games", []):
+        stderr = drive.read_exact(game.cwd / "stderr.txt").splitlines()[-30:]
+        if stderr:
+            report.sections.append(("stderr of the game in %s" % game.cwd, "\n".join(stderr)))
+
+
+# ---- the X server, the binary, scratch directories ------------------------------
+
+
+@pytest.fixture(scope="session")
+def x_servers():
+    """x_servers(size): the session's Xvfb of that screen size, started once."""
+    servers = {}
+
+    def get(size=drive.DEFAULT_SCREEN):
+        if size not in servers:
+            servers[size] = drive.XServer(size)
+        return servers[size]
+
+    yield get
+    for server in servers.values():
+        server.stop()
+
+
+@pytest.fixture
+def x_server(request, x_servers):
+    """The X server of this case: 1280 x 1024 unless the case is marked
+    @pytest.mark.screen(width, height)."""
+    marker = request.node.get_closest_marker("screen")
+    return x_servers(tuple(marker.args) if marker else drive.DEFAULT_SCREEN)
+
+
+@pytest.fixture
+def screen(request, x_server):
+    """Input to and screenshots of the case's display: press, hold, release,
+    tap, click, quick_click, move, park, shot. Lets go of everything after."""
+    screen = drive.Screen(x_server)
+    request.node.drizzlet_screen = screen
+    yield screen
+    screen.release_input()
+
+
+@pytest.fixture(scope="session")
+def game_binary(pytestconfig):
+    binary = Path(pytestconfig.getoption("--bin")).resolve()
+    if not os.access(binary, os.X_OK):
+        pytest.exit("no game binary at %s (run scripts/build first)" % binary, returncode=1)
+    return binary
+
+
+@pytest.fixture(scope="session")
+def game_env(pytestconfig):
+    """The environment every game gets on top of the display's (--game-env)."""
+    return dict(pair.split("=", 1) for pair in pytestconfig.getoption("--game-env"))
+
+
+@pytest.fixture(scope="session")
+def work_dir(pytestconfig):
+    """One scratch folder for the session that everyone may enter (the
+    read-only cases run as another user)."""
+    path = drive.open_dir(prefix="drizzlet-drive-")
+    pytestconfig.drizzlet_work = path
+    yield path
+    if pytestconfig.getoption("--keep"):
+        print("\nscratch directories kept in %s" % path)
+    else:
+        drive.remove_tree(path)
+
+
+@pytest.fixture
+def new_scratch(work_dir):
+    """new_scratch(): a fresh working directory holding a copy of data/ with no
+    result files."""
+    return lambda: drive.scratch_dir(parent=work_dir, prefix="case-")
+
+
+@pytest.fixture
+def scratch(new_scratch):
+    """The case's working directory, holding a copy of data/."""
+    return new_scratch()
+
+
+# ---- the running game ------------------------------------------------------------
+
+
+@pytest.fixture
+def start(request, screen, game_binary, game_env):
+    """start(cwd, binary=None, env=None, prefix=()): starts the game (or any
+    binary or launcher that shows a "Drizzlet" window) in the working
+    directory cwd, with env on top of the display's environment (a value of
+    None unsets the variable) and prefix before the command (e.g. setpriv ...).
+    Returns a drive.Game; game.show() waits for its window. Every game still
+    running after the case is stopped."""
+    games = []
+    request.node.drizzlet_games = games
+
+    def begin(cwd, binary=None, env=None, prefix=()):
+        game = drive.Game(screen, cwd, binary or game_binary, {**game_env, **(env or {})}, prefix)
+        games.append(game)
+        return game
+
+    yield begin
+    screen.release_input()
+    for game in games:
+        game.stop()
+
+
+@pytest.fixture
+def launch(start):
+    """launch(cwd, **start's options): the game started and its window shown at
+    the screen's top-left corner; fails the case if no window comes."""
+
+    def begin(cwd, timeout=10, **options):
+        game = start(cwd, **options)
+        assert game.show(timeout), "no window titled Drizzlet"
+        return game
+
+    return begin
+
+
+@pytest.fixture
+def run_to_end(x_server, game_binary, game_env):
+    """run_to_end(cwd): runs the game where it is expected to stop by itself
+    (no font); its exit status, None if it hung 20 s."""
+    return lambda cwd: drive.run_to_end(cwd, game_binary, x_server.env(game_env))

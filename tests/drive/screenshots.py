@@ -1,0 +1,67 @@
+"""Takes the README's screenshots from the real game under an Xvfb of its
+own, driven with real mouse and key input: the menu, the statistics screen,
+a game in progress and "GAME OVER!".
+
+    /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
+"""
+
+import sys
+import time
+from pathlib import Path
+
+import drive
+import layout
+import views
+
+
+def take(binary, out):
+    out.mkdir(parents=True, exist_ok=True)
+    server = drive.XServer()
+    folder = drive.scratch_dir()
+    game = None
+    try:
+        screen = drive.Screen(server)
+        # A few games already played, so the statistics have something to show.
+        (folder / "data" / "rekord.dat").write_text("14 9 6 ")
+        (folder / "data" / "statistics.dat").write_text("63 41 18 ")
+        game = drive.Game(screen, folder, binary)
+        if not game.show():
+            raise SystemExit("screenshots: no game window")
+        time.sleep(2.5)  # let the backdrop fill with drops
+        screen.move(layout.PLAY)
+        time.sleep(0.3)
+        screen.shot().save(out / "menu.png")
+
+        screen.click(layout.STATISTICS)
+        time.sleep(0.3)
+        screen.shot().save(out / "statistics.png")
+        screen.click(layout.NOWHERE)  # any click closes it
+
+        screen.click(layout.mode_drop(2))
+        screen.click(layout.PLAY)
+        # Follow the drops from lane to lane for a while.
+        for key in ["Left", "Down", "Right", "Down", "Left", "Right", "Down"]:
+            screen.press(key)
+            time.sleep(0.6)
+        screen.shot().save(out / "game.png")
+
+        # Stand still in the first lane until the lives are gone.
+        screen.press("Left")
+        drive.wait_until(60, views.lives_gone, screen)
+        time.sleep(1)
+        screen.shot().save(out / "gameover.png")
+        screen.press("Escape")
+        time.sleep(0.5)
+        screen.press("Escape")
+        print("game ended with status %s; screenshots in %s" % (drive.status_text(game.wait_exit(10)), out))
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+        drive.remove_tree(folder)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    take(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
