@@ -1,7 +1,7 @@
 // Saves data/rekord.dat (relative to the working directory) over and over
 // through ResultFile::write, the game's own save, with values that change on
-// every save. tests/faults/run kills it at random moments and checks that the
-// file it finds is always a whole save.
+// every save. tests/drive/test_faults.py kills it at random moments and
+// checks that the file it finds is always a whole save.
 //
 //   drizzlet_save_hammer FIRST          saves until killed
 //   drizzlet_save_hammer FIRST COUNT    stops after COUNT saves
