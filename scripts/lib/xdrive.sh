@@ -1,7 +1,6 @@
-# Shell helpers that drive the real game under an X server (Xvfb) with real
-# input, for scripts/bench and tests/package/run (the tests live in the
-# pytest harness tests/drive/). Expects DISPLAY to be set and xdotool and
-# ImageMagick to be installed.
+# Shell helpers that start the real game under an X server (Xvfb), for
+# tests/package/run (the other suites live in the pytest harness
+# tests/drive/). Expects DISPLAY to be set and xdotool to be installed.
 
 # The game's binary; scripts may override it before sourcing.
 : "${DRIZZLET_BIN:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/drizzlet}"
@@ -42,35 +41,4 @@ game_status() {
   local status=0
   wait "$GAME_PID" || status=$?
   echo "$status"
-}
-
-# A left click at (x, y) of the 400 x 600 layout (the window sits at 0,0).
-# The pointer comes to rest first and the button is held for a moment, as a
-# player's hand would: the menu looks at the live state of the button.
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.12
-  xdotool mouseup 1
-  sleep 0.15
-}
-
-# Key press and release (xdotool key names: Escape, Left, Right, Down, a, ...).
-press() {
-  xdotool keydown "$1"
-  sleep 0.06
-  xdotool keyup "$1"
-  sleep 0.06
-}
-
-# Saves the window's 400 x 600 pixels to $1.
-shot() {
-  import -window root -crop 400x600+0+0 +repage "$1"
-}
-
-# How many bright blue pixels the life drops on the side panel show in a
-# screenshot: a few hundred per drop, none once the lives are gone.
-life_pixels() {
-  convert "$1" -crop 60x22+335+12 +repage -fx 'b>0.6&&r<0.45' -format '%[fx:int(mean*1320)]' info:
 }
