@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers that start the real game under an X server (Xvfb), for
 # tests/package/run (the other suites live in the pytest harness
 # tests/drive/). Expects DISPLAY to be set and xdotool to be installed.
