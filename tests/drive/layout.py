@@ -63,3 +63,7 @@ LANE_KEYS = {1: "Left", 2: "Down", 3: "Right"}
 def scaled(shape, factor):
     """A point or box of the layout in a window `factor` times its size."""
     return tuple(round(v * factor) for v in shape)
+
+# A paused game: "PAUSED" and the line under it, centred on the playfield.
+PAUSED_BOX = (80, 250, 166, 42)
+PAUSE_HINT_BOX = (40, 304, 246, 22)

@@ -1,0 +1,154 @@
+"""Fair play with the real program: a stalled process, a window that loses
+the focus, the pause key and clicks of every speed."""
+
+import os
+import signal
+import subprocess
+import time
+
+import pytest
+
+import drive
+import layout
+import views
+from drive import read_exact, wait_until
+
+
+def paused_now(screen):
+    image = screen.shot()
+    return (drive.text_pixels(image, layout.PAUSED_BOX) >= 400
+            and drive.text_pixels(image, layout.PAUSE_HINT_BOX) >= 150)
+
+
+def still_for(screen, seconds):
+    """Nothing in the playfield changes for `seconds`."""
+    before = screen.shot()
+    time.sleep(seconds)
+    return drive.differing_pixels(before, screen.shot(), layout.PLAYFIELD_BOX)
+
+
+def lowest_drop(image):
+    bands = drive.drop_bands(image)
+    return max(row for _, row in bands) if bands else None
+
+
+def a_drop_high_up(screen):
+    row = lowest_drop(screen.shot())
+    return row is not None and row < 150
+
+
+def leave_game_and_quit(screen, game):
+    screen.release_input()
+    screen.press("Escape")  # released: back to the menu
+    views.wait_for_menu(screen, what="no menu after releasing Escape")
+    screen.press("Escape")
+    assert game.wait_exit(5) == 0, "no clean exit from the menu"
+
+
+def test_a_stall_costs_at_most_a_tenth_of_a_second(screen, scratch, launch, note):
+    game = launch(scratch)
+    views.start_mode(screen, 3)  # Arcade: one miss is a life
+    assert wait_until(15, a_drop_high_up, screen), "no drop near the top of the playfield"
+    lives = drive.life_pixels(screen.shot())
+    os.kill(game.pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.2)
+        before = lowest_drop(screen.shot())
+        time.sleep(3)
+    finally:
+        os.kill(game.pid, signal.SIGCONT)
+    time.sleep(0.05)
+    after_image = screen.shot()
+    after = lowest_drop(after_image)
+    assert after is not None, "the drop was gone right after the stall"
+    # A drop falls well under 200 pixels a second this early; three seconds
+    # counted in full would take it far down or out of the board.
+    assert after - before < 45, "the drop fell %d pixels over a 3 s stall" % (after - before)
+    assert drive.life_pixels(after_image) >= lives - 30, "a life was lost over the stall"
+    assert game.running()
+    leave_game_and_quit(screen, game)
+    note("3 s SIGSTOP in Arcade: the lowest drop moved %d px, no life lost" % (after - before))
+
+
+def focus_elsewhere(screen, scratch):
+    """Another X window takes the focus; it is closed when the case ends."""
+    other = subprocess.Popen(["xmessage", "-geometry", "+700+100", "somebody else's window"], env=screen.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    assert wait_until(5, lambda: screen.xdotool("search", "--name", "^xmessage$", check=False).split()), \
+        "xmessage showed no window"
+    window = screen.xdotool("search", "--name", "^xmessage$").split()[0]
+    screen.xdotool("windowfocus", window, check=False)
+    return other
+
+
+PAUSES = {
+    "P": lambda screen, scratch: screen.press("p") or None,
+    "Pause": lambda screen, scratch: screen.press("Pause") or None,
+    "focus lost": focus_elsewhere,
+}
+
+
+@pytest.mark.parametrize("how", PAUSES, ids=list(PAUSES))
+def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
+    game = launch(scratch)
+    views.start_mode(screen, 2)
+    assert wait_until(10, views.drops_seen, screen), "no drop falls"
+    other = PAUSES[how](screen, scratch)
+    try:
+        assert wait_until(3, paused_now, screen), "no PAUSED after %s" % how
+        moved = still_for(screen, 1.5)
+        assert moved == 0, "%d playfield pixels changed while paused" % moved
+        if other:
+            # Back in the game's window, it still waits for the player.
+            screen.xdotool("windowfocus", game.window, check=False)
+            time.sleep(0.5)
+            assert paused_now(screen), "resumed by itself when the focus came back"
+            assert still_for(screen, 1) == 0, "moved after the focus came back"
+    finally:
+        if other:
+            other.terminate()
+            other.wait()
+    screen.press("p")
+    assert wait_until(3, views.moving_now, screen), "P did not resume"
+    assert not paused_now(screen)
+    # Paused again, Escape's release still leaves and the game is counted.
+    screen.press("p")
+    assert wait_until(3, paused_now, screen)
+    leave_game_and_quit(screen, game)
+    stats = scratch / "data" / "statistics.dat"
+    if stats.exists():
+        assert drive.result_values(stats)[0::2] == (0, 0), "statistics %r" % read_exact(stats)
+    note("paused by %s: PAUSED shown, nothing moved, P resumed" % how)
+
+
+def test_quick_clicks_count_and_drags_do_not(screen, scratch, launch, note):
+    game = launch(scratch)
+    views.wait_for_menu(screen)
+    # Press and release in the same moment, as touchpads tap.
+    for mode in (2, 3, 1, 3, 2, 1, 2, 3, 1, 2):
+        screen.quick_click(layout.mode_drop(mode))
+        screen.park()
+        assert wait_until(2, views.mode_now, screen, mode), "a quick click did not choose mode %d" % mode
+    # Onto "Statistics" and a click at once, with no rest.
+    for _ in range(3):
+        screen.xdotool("mousemove", *layout.STATISTICS, "click", 1)
+        assert wait_until(2, views.statistics_now, screen), "moving onto Statistics and clicking at once"
+        screen.xdotool("mousemove", *layout.NOWHERE, "click", 1)
+        screen.park()
+        views.wait_for_menu(screen, seconds=3, what="a quick click did not close the statistics")
+    # Pressed on empty space, dragged across the items: nothing starts.
+    screen.move(layout.NOWHERE)
+    time.sleep(0.15)
+    screen.xdotool("mousedown", 1)
+    for point in (layout.EXIT, layout.STATISTICS, layout.PLAY, layout.mode_drop(3)):
+        screen.move(point)
+        time.sleep(0.1)
+    screen.xdotool("mouseup", 1)
+    screen.park()
+    time.sleep(0.5)
+    assert views.menu_now(screen), "a drag over the items started something"
+    assert views.mode_now(screen, 2), "a drag over a mode drop chose it"
+    assert game.running()
+    screen.press("Escape")
+    assert game.wait_exit(5) == 0
+    note("10 quick clicks on mode drops, 3 instant clicks on Statistics; a drag from empty space did nothing")
