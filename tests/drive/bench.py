@@ -1,0 +1,310 @@
+"""The whole game measured against build/drizzlet_baseline, a bare SFML
+program showing the same window and sprites at the same 60 fps with no game
+behind them, both under an Xvfb of their own:
+
+  - the time from the start to the first frame, 3 launches each, in turns;
+  - the two side by side in two phases of SECONDS each: the game's menu left
+    idle, then a game of Realistic played with real keys. For each phase the
+    CPU time of both and their frame rates; at the end the peak memory of both.
+
+Frames are counted from outside both programs by
+build/libdrizzlet_frame_counter.so (LD_PRELOAD, see tools/frame_counter.cpp).
+Prints every figure against its goal, the logic frame's too, read from
+build/drizzlet_bench's JSON output. Run by scripts/bench:
+
+    /usr/bin/python3 tests/drive/bench.py LOGIC_JSON [SECONDS]
+"""
+
+import argparse
+import json
+import os
+import statistics
+import time
+from pathlib import Path
+
+import drive
+import layout
+import views
+
+BUILD = drive.ROOT / "build"
+GAME = BUILD / "drizzlet"
+BASELINE = BUILD / "drizzlet_baseline"
+FRAME_COUNTER = BUILD / "libdrizzlet_frame_counter.so"
+SHOTS = BUILD / "bench-shots"
+
+SCREEN_SIZE = (640, 800)
+# The baseline's window stands here, out of the game's way (it overlaps the
+# game's lower right corner).
+BASELINE_CORNER = (240, 200)
+# A game of Realistic played by sweeping the bucket ends after 11 s at the
+# soonest, so one is left for a new one after this many seconds.
+GAME_SECONDS = 8
+# How long a key is held to sweep the bucket from wall to wall.
+SWEEP_SECONDS = 1.1
+
+HZ = os.sysconf("SC_CLK_TCK")
+CORES = len(os.sched_getaffinity(0))
+
+
+def fail(text):
+    raise SystemExit("scripts/bench: " + text)
+
+
+class Counted:
+    """A program started in a fresh copy of data/ under the frame counter,
+    its tally in WORK/NAME.frames."""
+
+    def __init__(self, screen, work, name, command):
+        self.tally_file = work / (name + ".frames")
+        cwd = drive.scratch_dir(work, name + "-")
+        # The start counts from here, once data/ is copied.
+        env = {"LD_PRELOAD": str(FRAME_COUNTER), "DRIZZLET_FRAMES_FILE": str(self.tally_file),
+               "DRIZZLET_FRAMES_T0": "%.6f" % time.time()}
+        # drive.Game runs [*prefix, binary]: the command's last word goes last.
+        self.run = drive.Game(screen, cwd, command[-1], env, tuple(command[:-1]))
+
+    @property
+    def pid(self):
+        return self.run.pid
+
+    def counting(self):
+        return self.tally_file.exists() and self.tally_file.stat().st_size > 0
+
+    def wait_for_frames(self):
+        if not drive.wait_until(15, self.counting):
+            fail("%s showed no frame" % self.tally_file.stem)
+
+    def tally(self):
+        """The frame tally: frames, first_frame_s, span_s ... (whole, as the
+        counter renames a new one over the old)."""
+        return {key: float(value) for key, value in
+                (line.split() for line in self.tally_file.read_text().splitlines() if line.strip())}
+
+    def ticks(self):
+        """CPU clock ticks (user + system) so far."""
+        fields = Path("/proc/%d/stat" % self.pid).read_text().rsplit(") ", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def peak_mib(self):
+        for line in Path("/proc/%d/status" % self.pid).read_text().splitlines():
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+        fail("no VmHWM for %s" % self.tally_file.stem)
+
+
+def machine_ticks():
+    """Busy and all clock ticks of the whole machine so far (all cores)."""
+    fields = [int(v) for v in Path("/proc/stat").read_text().split("\n", 1)[0].split()[1:9]]
+    return sum(fields) - fields[3] - fields[4], sum(fields)
+
+
+def snapshot(game, base):
+    """Figures of both programs and of the machine, taken together."""
+    figures = {"wall": time.monotonic(), "machine": machine_ticks()}
+    for side, program in (("game", game), ("base", base)):
+        tally = program.tally()
+        figures[side] = (program.ticks(), tally["frames"], tally["span_s"])
+    return figures
+
+
+# ---- the figures ----------------------------------------------------------------
+
+
+class Table:
+    FORMAT = "%-34s %11s %11s %6s  %-10s %s"
+
+    def __init__(self):
+        self.lines = [self.FORMAT % ("figure", "game", "baseline", "ratio", "goal", "verdict")]
+        self.met = 0
+        self.total = 0
+        self.load = []
+        self.short = False
+
+    def row(self, figure, game, base, ratio, goal, met):
+        self.lines.append(self.FORMAT % (figure, game, base, ratio, goal, "MET" if met else "MISSED"))
+        self.total += 1
+        self.met += bool(met)
+
+    def compared(self, figure, game, base, unit, goal, met):
+        self.row(figure, unit % game, unit % base, "%.2fx" % (game / base), goal, met)
+
+    def phase(self, name, start, end):
+        """The two rows of a phase from the snapshots at its ends."""
+        seconds = end["wall"] - start["wall"]
+        cpu = {}
+        fps = {}
+        for side in ("game", "base"):
+            (ticks0, frames0, span0), (ticks1, frames1, span1) = start[side], end[side]
+            cpu[side] = (ticks1 - ticks0) / HZ
+            fps[side] = (frames1 - frames0) / (span1 - span0)
+        ratio = cpu["game"] / cpu["base"]
+        self.compared("%s: CPU over %.1f s" % (name, seconds), cpu["game"], cpu["base"], "%.2f s",
+                      "<= 1.15x", ratio <= 1.15)
+        self.compared(name + ": frame rate", fps["game"], fps["base"], "%.2f fps", ">= 59 fps", fps["game"] >= 59)
+        busy = (end["machine"][0] - start["machine"][0]) / (end["machine"][1] - start["machine"][1])
+        self.load.append("%s: %d cores %.0f %% busy, a %.0f %% share of it these two programs" %
+                         (name, CORES, 100 * busy, 100 * (cpu["game"] + cpu["base"]) / (busy * CORES * seconds)))
+        self.short = self.short or fps["base"] < 59
+
+    def print(self):
+        print("\n".join(self.lines))
+        print("\n%d of %d goals met" % (self.met, self.total))
+        print("\n".join(self.load))
+        if self.short:
+            print("The baseline ran below 59 fps as well: the machine is short of time.")
+
+
+def logic_medians_us(path):
+    """The median CPU time of one frame of each benchmark, in microseconds
+    (CPU time: the machine may be busy with other work, which wall time would
+    count too)."""
+    scale = {"ns": 0.001, "us": 1, "ms": 1000, "s": 1e6}
+    return {entry["name"][:-len("_median")]: entry["cpu_time"] * scale[entry["time_unit"]]
+            for entry in json.loads(Path(path).read_text())["benchmarks"] if entry["name"].endswith("_median")}
+
+
+def lives_text(pixels):
+    return "yes (%d lives)" % ((pixels + 71) // 142) if pixels >= 100 else "no"
+
+
+# ---- the runs ---------------------------------------------------------------------
+
+
+def first_frames(screen, work):
+    """The time to the first frame of 3 launches each of the game and of the
+    baseline, taken in turns: {"game": [s, s, s], "baseline": [...]}."""
+    print("== time to the first frame (3 launches each)")
+    times = {"game": [], "baseline": []}
+    for round_ in range(1, 4):
+        for name, command in (("game", [GAME]), ("baseline", [BASELINE, 30])):
+            program = Counted(screen, work, "start-%s-%d" % (name, round_), command)
+            program.wait_for_frames()
+            program.run.stop()
+            times[name].append(program.tally()["first_frame_s"])
+    for name, values in times.items():
+        print("%-9s %s s" % (name + ":", " ".join("%.6f" % v for v in values)))
+    return times
+
+
+def play(screen, seconds):
+    """A player sweeping the bucket from wall to wall for `seconds`. Unseeing,
+    it catches too few to last (a game of Realistic played so ends after 11 s
+    at the soonest, 18 s as a rule), so every GAME_SECONDS it leaves the game
+    and starts another: a game is always in progress, never frozen under
+    "GAME OVER!". The number of games started."""
+    deadline = time.monotonic() + seconds
+    games = 1
+    began = time.monotonic()
+    while time.monotonic() < deadline:
+        if time.monotonic() - began >= GAME_SECONDS:
+            screen.press("Escape")  # released: back to the menu
+            screen.click(layout.PLAY)
+            games += 1
+            began = time.monotonic()
+        for key in ("Left", "Right"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            screen.hold(key)
+            time.sleep(min(left, SWEEP_SECONDS))
+            screen.release(key)
+    return games
+
+
+def side_by_side(screen, work, seconds, table):
+    print("== the game and the baseline side by side: menu idle %d s, then a game %d s" % (seconds, seconds))
+    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 60])
+    game = None
+    try:
+        base.wait_for_frames()
+        screen.xdotool("search", "--name", "^Baseline$", "windowmove", *BASELINE_CORNER)
+
+        game = Counted(screen, work, "game", [GAME])
+        game.wait_for_frames()
+        if not game.run.show():
+            fail("no game window")
+        screen.xdotool("windowraise", game.run.window)
+        screen.park()   # on no menu item
+        time.sleep(1)   # past the first frames and the tally's first rewrite
+
+        # Phase 1: the menu, untouched.
+        menu_from = snapshot(game, base)
+        time.sleep(seconds)
+        menu_to = snapshot(game, base)
+
+        # Phase 2: a game of Realistic, the mode a fresh start selects.
+        SHOTS.mkdir(parents=True, exist_ok=True)
+        screen.click(layout.PLAY)
+        started = drive.wait_until(5, views.game_now, screen)
+        screen.last_shot.save(SHOTS / "started.png")
+        started_lives = drive.life_pixels(screen.last_shot)
+        if not started:
+            fail("the click on Play started no game (see %s)" % (SHOTS / "started.png"))
+        play_from = snapshot(game, base)
+        games = play(screen, seconds)
+        play_to = snapshot(game, base)
+        rss = (game.peak_mib(), base.peak_mib())
+        screen.shot().save(SHOTS / "sampled.png")
+        ended_lives = drive.life_pixels(screen.last_shot)
+        base.run.stop()
+
+        # Leave the game (released Escape), then quit from the menu (pressed Escape).
+        screen.press("Escape")
+        time.sleep(0.3)
+        screen.press("Escape")
+        status = game.run.wait_exit(5)
+        status = drive.status_text(status) if status is not None else "none: still running after 5 s, stopped"
+    finally:
+        screen.release_input()
+        for program in (base, game):
+            if program:
+                program.run.stop()
+
+    print("a game was on at the start: %s, still on at the end: %s; games started: %d; "
+          "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
+    print("(screenshots: build/bench-shots/started.png, sampled.png)")
+    table.phase("menu idle", menu_from, menu_to)
+    table.phase("game in progress", play_from, play_to)
+    return rss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("logic_json", help="build/drizzlet_bench's --benchmark_out (JSON)")
+    parser.add_argument("seconds", nargs="?", type=int, default=10, help="seconds of each phase (default 10)")
+    options = parser.parse_args()
+    if options.seconds < 1:
+        parser.error("SECONDS must be a whole number above 0")
+
+    logic = logic_medians_us(options.logic_json)
+    try:
+        typical = logic["LogicFrame/drops:5/particles:20"]
+        heavy = logic["LogicFrame/drops:300/particles:3000"]
+    except KeyError:
+        fail("no logic frame figures")
+
+    server = drive.XServer(SCREEN_SIZE)
+    work = drive.open_dir(prefix="drizzlet-bench-")
+    table = Table()
+    try:
+        screen = drive.Screen(server)
+        starts = first_frames(screen, work)
+        table.row("logic frame CPU, typical (5+20)", "%.2f us" % typical, "-", "-", "<= 5 us", typical <= 5)
+        table.row("logic frame CPU, heavy (300+3000)", "%.1f us" % heavy, "-", "-", "<= 300 us", heavy <= 300)
+        rss_game, rss_base = side_by_side(screen, work, options.seconds, table)
+    finally:
+        server.stop()
+        drive.remove_tree(work)
+    print("== load average after: %s" % " ".join(Path("/proc/loadavg").read_text().split()[:3]))
+    print()
+
+    # The phases' rows were added by side_by_side, after the logic frame's.
+    table.compared("peak RSS (VmHWM)", rss_game, rss_base, "%.1f MiB", "<= 1.5x", rss_game / rss_base <= 1.5)
+    first = {name: statistics.median_low(values) for name, values in starts.items()}
+    table.compared("start to first frame (median)", first["game"], first["baseline"], "%.3f s", "<= 1.5x",
+                   first["game"] / first["baseline"] <= 1.5)
+    table.print()
+
+
+if __name__ == "__main__":
+    main()
