@@ -1,11 +1,15 @@
+#include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 
 #include <clocale>
 #include <iostream>
 #include <malloc.h>
 
-int main()
+int main(int argc, char* argv[])
 {
+    const CommandLine commandLine(argc, argv);
+    if (!commandLine.play())
+        return commandLine.answer(std::cout, std::cerr);
     std::setlocale(LC_ALL, "polish");
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of

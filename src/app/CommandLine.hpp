@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// What the program makes of its arguments. Without any the game starts;
+// --help prints the usage and --version the version, alone; anything else is
+// refused with one line on the error stream.
+class CommandLine
+{
+public:
+    static constexpr int refused = 2; // exit status after an argument we don't take
+
+    CommandLine(int argc, const char* const argv[]);
+    virtual ~CommandLine();
+
+    // True when there is nothing to answer: the game is to start.
+    bool play() const { return arguments.empty(); }
+    // Prints what the arguments ask for and returns the exit status: 0 after
+    // the usage or the version, refused after a line naming the argument.
+    int answer(std::ostream& out, std::ostream& err) const;
+
+    static std::string usage();
+    static std::string version();
+
+private:
+    std::vector<std::string> arguments;
+};
