@@ -1,31 +1,36 @@
 # Installing Drizzlet the way a distribution installs a game, and packing it
 # as a .deb:
 #   cmake --install build --prefix /usr/local    (or any prefix)
-#   cpack -G DEB --config build/CPackConfig.cmake (or: cd build && cpack -G DEB)
+#   cmake -B build -DDRIZZLET_MAINTAINER="Name <address>" && (cd build && cpack -G DEB)
 #
-#   bin/drizzlet                          the launcher (packaging/drizzlet.in)
+#   games/drizzlet                        the launcher (packaging/drizzlet.in)
 #   libexec/drizzlet/drizzlet             the game itself
 #   share/drizzlet/data/                  its media, tuning file and font licence
 #   share/applications/, share/metainfo/, share/icons/hicolor/NxN/apps/
-#   share/doc/drizzlet/                   the font licence
+#   share/man/man6/drizzlet.6.gz          the manual page
+#   share/doc/drizzlet/                   copyright, changelog.Debian.gz, the font licence
 #
 # The game reads and writes data/ in its working directory; the launcher gives
 # each player one of their own under $XDG_DATA_HOME/drizzlet.
 include(GNUInstallDirs)
 
+set(DRIZZLET_LAUNCHER_DIR games CACHE STRING "Where the launcher goes, under the prefix")
+set(DRIZZLET_MAINTAINER "" CACHE STRING
+  "Maintainer of the .deb, as \"Name <address>\"; cpack -G DEB needs one")
+set(DRIZZLET_DEBIAN_REVISION 1)
 set(DRIZZLET_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/drizzlet)
 set(DRIZZLET_MEDIA_DIR ${CMAKE_INSTALL_DATADIR}/drizzlet/data)
 
 # The launcher finds the game and its media from where it lies itself, so the
 # same file works under any prefix and in a package unpacked anywhere.
 file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_GAME
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/drizzlet/drizzlet)
+  ${CMAKE_INSTALL_PREFIX}/${DRIZZLET_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/drizzlet/drizzlet)
 file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_MEDIA
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/drizzlet/data)
+  ${CMAKE_INSTALL_PREFIX}/${DRIZZLET_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_DATADIR}/drizzlet/data)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/drizzlet.in ${PROJECT_BINARY_DIR}/packaging/drizzlet @ONLY)
 
 install(TARGETS drizzlet RUNTIME DESTINATION ${DRIZZLET_GAME_DIR})
-install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/drizzlet DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/drizzlet DESTINATION ${DRIZZLET_LAUNCHER_DIR})
 
 # Everything in data/ but what a game run from the checkout leaves there: the
 # results and the temporary files they are written through.
@@ -33,7 +38,42 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${DRIZZLET_MEDIA_DIR}
   PATTERN rekord.dat EXCLUDE
   PATTERN statistics.dat EXCLUDE
   PATTERN ".*" EXCLUDE)
-install(FILES ${PROJECT_SOURCE_DIR}/data/Arial.ttf.LICENSE.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drizzlet)
+
+# Documentation: the licences in Debian's machine-readable copyright format,
+# the font's own licence file, the manual page and, when a maintainer is set,
+# the changelog of the package; gzip -9n keeps the compressed files free of
+# time stamps.
+set(DRIZZLET_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/drizzlet)
+include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
+drizzlet_write_copyright(${PROJECT_BINARY_DIR}/packaging/copyright)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/data/Arial.ttf.LICENSE.txt
+  DESTINATION ${DRIZZLET_DOC_DIR})
+
+find_program(DRIZZLET_GZIP gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/drizzlet.6 ${PROJECT_BINARY_DIR}/packaging/drizzlet.6 @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz
+  COMMAND ${DRIZZLET_GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/drizzlet.6 > ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/drizzlet.6
+  COMMENT "Compressing the manual page")
+set(docs ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+if(DRIZZLET_MAINTAINER)
+  if(NOT DRIZZLET_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "DRIZZLET_MAINTAINER is \"${DRIZZLET_MAINTAINER}\"; it takes \"Name <address>\"")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+    COMMAND ${DRIZZLET_GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+            > ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+    COMMENT "Compressing the package's changelog")
+  list(APPEND docs ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz DESTINATION ${DRIZZLET_DOC_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME drizzlet)
+endif()
+add_custom_target(drizzlet_docs ALL DEPENDS ${docs})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -72,7 +112,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME drizzlet)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Drizzlet developers")
-set(CPACK_PACKAGE_CONTACT "Drizzlet developers <drizzlet@localhost>")
+set(CPACK_PACKAGE_CONTACT "${DRIZZLET_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catch the drops from a dripping pipe in a bucket")
 set(CPACK_PACKAGE_DESCRIPTION
   "A small arcade game: a dripping pipe across the top of the window drops\n"
@@ -83,6 +123,10 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Not Debian's own package, but packed the way Debian packs: upstream version
+# 1.0, package revision 1 (drizzlet_1.0-1_amd64.deb), with the changelog of
+# that revision.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${DRIZZLET_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -91,4 +135,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # and the C and C++ runtimes. The launcher is a POSIX shell script that needs
 # only coreutils; both are essential.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Files and directories as Debian wants them, whatever the builder's umask.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
 include(CPack)
