@@ -15,7 +15,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from PIL import ImageChops, ImageGrab
+from PIL import Image, ImageChops, ImageGrab
 
 import layout
 
@@ -88,6 +88,10 @@ class Screen:
         self.server = server
         self.env = server.env()
         self.last_shot = None
+        # Where the game's 400 x 600 scene shows on the screen: the window at
+        # the top-left corner, unless a case follows a window that moved,
+        # grew or went fullscreen (layout.letterbox).
+        self.scene = layout.WINDOW
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env, stdout=subprocess.PIPE,
@@ -116,9 +120,13 @@ class Screen:
     def move(self, point):
         self.xdotool("mousemove", *point)
 
-    def park(self, point=layout.PARK):
+    def park(self, point=None):
         """The pointer out of the way, over nothing the menu lights up."""
-        self.move(point)
+        self.move(point or self.at(layout.PARK))
+
+    def at(self, shape):
+        """A point or box of the 400 x 600 layout where the scene shows now."""
+        return layout.placed(shape, self.scene)
 
     def click(self, point):
         """A left click as a player's hand makes it: the pointer comes to
@@ -144,11 +152,16 @@ class Screen:
         self.xdotool("keyup", *self.HELD_KEYS, check=False)
         self.xdotool("mouseup", 1, check=False)
 
-    def shot(self, box=layout.WINDOW):
-        """The pixels of a screen box (x, y, w, h) as an RGB image."""
-        x, y, w, h = box
-        self.last_shot = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.server.display).convert("RGB")
-        return self.last_shot
+    def shot(self, box=None):
+        """The pixels of a screen box (x, y, w, h) as an RGB image; with no
+        box, the scene's, brought to 400 x 600 when it shows at another size
+        (every n-th pixel, no blending, so colours stay as they are)."""
+        x, y, w, h = box or self.scene
+        image = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.server.display).convert("RGB")
+        if box is None and (w, h) != (layout.WIDTH, layout.HEIGHT):
+            image = image.resize((layout.WIDTH, layout.HEIGHT), Image.NEAREST)
+        self.last_shot = image
+        return image
 
 
 # ---- reading screenshots --------------------------------------------------------
@@ -270,6 +283,22 @@ class Game:
     def window_size(self):
         geometry = re.search(r"Geometry: (\d+)x(\d+)", self.screen.xdotool("getwindowgeometry", self.window))
         return (int(geometry[1]), int(geometry[2]))
+
+    def icon_size(self):
+        """The (w, h) of the icon the window shows (xprop), None if it has none."""
+        found = re.search(r"Icon \((\d+) x (\d+)\)", subprocess.run(
+            ["xprop", "-id", str(self.window), "-notype", "_NET_WM_ICON"], env=self.screen.env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout)
+        return (int(found[1]), int(found[2])) if found else None
+
+    def window_box(self):
+        """The window's box (x, y, w, h) on the screen, found again first:
+        switching to fullscreen and back makes a new window."""
+        if not self.find_window():
+            return None
+        found = re.search(r"Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+)",
+                          self.screen.xdotool("getwindowgeometry", self.window, check=False), re.S)
+        return tuple(int(value) for value in found.groups()) if found else None
 
     def running(self):
         return self.process.poll() is None

@@ -67,3 +67,57 @@ def scaled(shape, factor):
 # A paused game: "PAUSED" and the line under it, centred on the playfield.
 PAUSED_BOX = (80, 250, 166, 42)
 PAUSE_HINT_BOX = (40, 304, 246, 22)
+
+
+# ---- the scene in a window of any size, or on the whole screen ----------------
+
+def letterbox(window):
+    """Where the scene shows in a window (x, y, w, h) on the screen: the
+    largest 2:3 picture that fits, centred, rounded to whole pixels as SFML
+    rounds a viewport. The rest of the window is black bars."""
+    x, y, w, h = window
+    factor = min(w / WIDTH, h / HEIGHT)
+    return (x + int(0.5 + (w - WIDTH * factor) / 2), y + int(0.5 + (h - HEIGHT * factor) / 2),
+            int(0.5 + WIDTH * factor), int(0.5 + HEIGHT * factor))
+
+
+def placed(shape, scene):
+    """A point or box of the layout where the scene shows at `scene` (x, y,
+    w, h) on the screen."""
+    factor = scene[2] / WIDTH
+    x, y = scene[0] + round(shape[0] * factor), scene[1] + round(shape[1] * factor)
+    return (x, y) if len(shape) == 2 else (x, y, round(shape[2] * factor), round(shape[3] * factor))
+
+
+def bars(window, scene):
+    """The boxes of a window left and right of the scene, or above and under it."""
+    x, y, w, h = window
+    sx, sy, sw, sh = scene
+    sides = [(x, y, sx - x, h), (sx + sw, y, x + w - sx - sw, h), (x, y, w, sy - y), (x, sy + sh, w, y + h - sy - sh)]
+    return [box for box in sides if box[2] > 0 and box[3] > 0]
+
+
+# The menu's items in order, as the keys walk them: Play, Statistics, Credits, Exit.
+ITEMS = ["Play", "Statistics", "Credits", "Exit"]
+ITEM_BOXES = [PLAY_BOX, STATISTICS_BOX, CREDITS_BOX, EXIT_BOX]
+ITEM_POINTS = [PLAY, STATISTICS, (200, 415), EXIT]
+
+# A game's side panel: the three life drops (the rightmost goes first), the
+# mode's record and the play time.
+LIFE_BOXES = [(335 + 21 * i, 12, 16, 20) for i in range(3)]
+RECORD_BOX = (334, 165, 60, 26)
+TIME_BOX = (334, 260, 60, 24)
+
+# The bucket: rows of its red body, and its middle standing in each lane of
+# Mixed and Arcade, and at the start.
+BUCKET_ROWS = (532, 556)
+BUCKET_LANE_X = {1: 50, 2: 160, 3: 270}
+BUCKET_START_X = 162
+
+# "GAME OVER!" and the lines under it stand slanted 30 degrees about the top-left
+# corner of "GAME OVER!". Their boxes are where they stand once a screenshot is
+# turned back upright about that point.
+GAME_OVER_CORNER, GAME_OVER_SLANT = (50, 75), 30
+UPRIGHT_GAME_OVER_BOX = (48, 84, 256, 36)
+UPRIGHT_HINT_BOX = (86, 130, 198, 22)       # "release Esc to return"
+UPRIGHT_NEW_RECORD_BOX = (94, 158, 208, 28)  # "NEW RECORD!"

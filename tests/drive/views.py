@@ -3,6 +3,8 @@ player makes from one screen to the next."""
 
 import time
 
+from PIL import Image
+
 import drive
 import layout
 from drive import text_pixels, wait_until
@@ -100,3 +102,77 @@ def play_arcade(screen, seconds):
             screen.tap(layout.LANE_KEYS[want])
             lane = want
         time.sleep(0.01)
+
+
+# ---- letterboxed windows, the keyboard's highlight, the bucket, GAME OVER's lines ----
+
+def follow_window(screen, game):
+    """Finds the game's window again and points the screenshots at its scene
+    (screen.scene). The window's box, None if there is no window."""
+    window = game.window_box()
+    if window:
+        screen.scene = layout.letterbox(window)
+    return window
+
+
+def black_bars_problem(screen, window):
+    """What is not black in the bars around the scene; None when they are."""
+    for box in layout.bars(window, screen.scene):
+        lit = drive.count(screen.shot(box), (0, 0, box[2], box[3]), lambda r, g, b: r or g or b)
+        if lit:
+            return "%d pixels not black in the bar %s" % (lit, box)
+    return None
+
+
+def is_cyan(r, g, b):
+    """The hover colour of a menu item."""
+    return r < 120 and g > 178 and b > 178
+
+
+def lit_items(image):
+    """The menu items shown in the hover colour, by number (0 "Play" to 3 "Exit")."""
+    return [i for i, box in enumerate(layout.ITEM_BOXES) if drive.count(image, box, is_cyan) >= 80]
+
+
+def lives_shown(image):
+    """How many life drops the side panel shows."""
+    return sum(1 for box in layout.LIFE_BOXES if drive.count(image, box, drive.is_drop_blue) >= 60)
+
+
+def is_bucket_red(r, g, b):
+    return r > 60 and r > 1.5 * g and r > 1.5 * b
+
+
+def bucket_x(image):
+    """The middle of the bucket: the middle of the longest red run in each row
+    of its body (a passing dung drop is shorter), the median of the rows.
+    None when no bucket shows."""
+    middles = []
+    for y in range(*layout.BUCKET_ROWS):
+        row = [is_bucket_red(*image.getpixel((x, y))) for x in range(layout.PLAYFIELD_BOX[2])] + [False]
+        best, start = (0, 0), None
+        for x, red in enumerate(row):
+            if red and start is None:
+                start = x
+            elif not red and start is not None:
+                best = max(best, (x - start, (start + x - 1) / 2))
+                start = None
+        if best[0] >= 30:
+            middles.append(best[1])
+    if len(middles) < (layout.BUCKET_ROWS[1] - layout.BUCKET_ROWS[0]) // 2:
+        return None
+    return sorted(middles)[len(middles) // 2]
+
+
+def is_record_yellow(r, g, b):
+    """The colour of "NEW RECORD!", (255, 215, 64), and its edges."""
+    return r > 190 and 140 < g < 235 and b < 120 and r - b > 110
+
+
+def game_over_lines(image):
+    """Text pixels of "GAME OVER!" and "release Esc to return", and yellow
+    pixels of "NEW RECORD!", read from the screenshot turned upright."""
+    upright = image.rotate(layout.GAME_OVER_SLANT, center=layout.GAME_OVER_CORNER, resample=Image.NEAREST)
+    return {"GAME OVER!": text_pixels(upright, layout.UPRIGHT_GAME_OVER_BOX),
+            "release Esc to return": text_pixels(upright, layout.UPRIGHT_HINT_BOX),
+            "NEW RECORD!": drive.count(upright, layout.UPRIGHT_NEW_RECORD_BOX, is_record_yellow)}
