@@ -1,6 +1,7 @@
 """Takes the README's screenshots from the real game under an Xvfb of its
 own, driven with real mouse and key input: the menu, the statistics screen,
-a game in progress and "GAME OVER!".
+a game in progress, "GAME OVER!", and a game fullscreen on a 1280 x 800
+screen (a handheld's) with its black bars.
 
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
@@ -39,11 +40,11 @@ def take(binary, out):
 
         screen.click(layout.mode_drop(2))
         screen.click(layout.PLAY)
-        # Follow the drops from lane to lane for a while.
-        for key in ["Left", "Down", "Right", "Down", "Left", "Right", "Down"]:
-            screen.press(key)
-            time.sleep(0.6)
+        # Follow the drops from lane to lane for a while, then on past the
+        # record of 9, so that the game ends with "NEW RECORD!".
+        views.play_arcade(screen, 8)
         screen.shot().save(out / "game.png")
+        views.play_arcade(screen, 14)
 
         # Stand still in the first lane until the lives are gone.
         screen.press("Left")
@@ -61,7 +62,42 @@ def take(binary, out):
         drive.remove_tree(folder)
 
 
+def take_fullscreen(binary, out, size=(1280, 800)):
+    """A game of "Mixed" reached with the keys alone, switched to fullscreen
+    with F11 and played there for a while, the whole screen shot."""
+    server = drive.XServer(size)
+    folder = drive.scratch_dir()
+    game = None
+    try:
+        screen = drive.Screen(server)
+        (folder / "data" / "rekord.dat").write_text("14 9 6 ")
+        game = drive.Game(screen, folder, binary)
+        if not game.show():
+            raise SystemExit("screenshots: no game window")
+        views.wait_for_menu(screen)
+        for key in ["Down", "Right", "Return"]:  # "Play" lit, "Mixed" chosen, a game
+            screen.press(key)
+        if not drive.wait_until(5, views.game_now, screen):
+            raise SystemExit("screenshots: no game")
+        screen.press("F11")
+        if not drive.wait_until(5, lambda: (game.window_box() or (0, 0, 0, 0))[2:] == size):
+            raise SystemExit("screenshots: no fullscreen window")
+        views.follow_window(screen, game)
+        views.play_arcade(screen, 8)
+        screen.shot((0, 0) + size).save(out / "fullscreen.png")
+        screen.press("Escape")
+        views.wait_for_menu(screen)
+        screen.press("Escape")
+        print("fullscreen game ended with status %s" % drive.status_text(game.wait_exit(10)))
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+        drive.remove_tree(folder)
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     take(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_fullscreen(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
