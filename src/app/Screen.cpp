@@ -57,8 +57,10 @@ void Screen::toggleFullscreen(sf::RenderWindow& window)
     if (fullscreen) {
         fullscreen = false;
         create(window, sf::VideoMode(windowedSize.x, windowedSize.y, 32), sf::Style::Default);
+        window.setPosition(windowedPosition);
     } else {
         windowedSize = window.getSize();
+        windowedPosition = window.getPosition();
         fullscreen = true;
         create(window, sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
     }

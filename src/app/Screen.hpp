@@ -38,4 +38,6 @@ private:
 
     sf::Image icon;
     sf::Vector2u windowedSize{sceneWidth, sceneHeight};
+    // Where the window stood before it filled the screen, to come back there.
+    sf::Vector2i windowedPosition;
 };

@@ -4,6 +4,7 @@
 #include "gameplay/Playfield.hpp"
 
 #include <climits>
+#include <utility>
 
 Plansza::Plansza()
 {
@@ -23,20 +24,23 @@ Plansza::Plansza()
     gameOverText.setPosition(50.f, 75.f);
     gameOverText.setRotation(30.f);
     gameOverText.setString("GAME OVER!");
-    // The lines under it follow its slant.
-    const sf::Transform slant = gameOverText.getTransform();
+    // The lines under it follow its slant, each centred under it.
     gameOverHint.setFont(font);
     gameOverHint.setCharacterSize(20);
-    gameOverHint.setPosition(slant.transformPoint(40.f, 52.f));
-    gameOverHint.setRotation(30.f);
     gameOverHint.setString("release Esc to return");
     newRecordText.setFont(font);
     newRecordText.setCharacterSize(26);
     newRecordText.setStyle(sf::Text::Bold);
     newRecordText.setFillColor(sf::Color(255, 215, 64));
-    newRecordText.setPosition(slant.transformPoint(48.f, 82.f));
-    newRecordText.setRotation(30.f);
     newRecordText.setString("NEW RECORD!");
+    const sf::Transform slant = gameOverText.getTransform();
+    const float overWidth = gameOverText.getLocalBounds().width;
+    const std::pair<sf::Text*, float> lines[] = {{&gameOverHint, 52.f}, {&newRecordText, 82.f}};
+    for (auto [line, below] : lines) {
+        const float indent = (overWidth - line->getLocalBounds().width) / 2.f;
+        line->setPosition(slant.transformPoint(indent, below));
+        line->setRotation(gameOverText.getRotation());
+    }
 
     // Paused: the board dims and the words stand centred on it, left of the panel.
     pauseVeil.setSize(sf::Vector2f(Playfield::width, Playfield::height));
