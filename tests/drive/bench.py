@@ -60,8 +60,7 @@ class Counted:
         # The start counts from here, once data/ is copied.
         env = {"LD_PRELOAD": str(FRAME_COUNTER), "DRIZZLET_FRAMES_FILE": str(self.tally_file),
                "DRIZZLET_FRAMES_T0": "%.6f" % time.time()}
-        # drive.Game runs [*prefix, binary]: the command's last word goes last.
-        self.run = drive.Game(screen, cwd, command[-1], env, tuple(command[:-1]))
+        self.run = drive.Game(screen, cwd, command[0], env, args=command[1:])
 
     @property
     def pid(self):

@@ -250,11 +250,12 @@ class Game:
     """One run of the game (or of anything that shows its window): started in
     a working directory with stdout.txt and stderr.txt there."""
 
-    def __init__(self, screen, cwd, binary, env=None, prefix=()):
+    def __init__(self, screen, cwd, binary, env=None, prefix=(), args=()):
         self.screen = screen
         self.cwd = Path(cwd)
+        command = [*prefix, str(binary), *map(str, args)]
         with open(self.cwd / "stdout.txt", "wb") as out, open(self.cwd / "stderr.txt", "wb") as err:
-            self.process = subprocess.Popen([*prefix, str(binary)], cwd=self.cwd, env=screen.server.env(env),
+            self.process = subprocess.Popen(command, cwd=self.cwd, env=screen.server.env(env),
                                             stdout=out, stderr=err)
         self.window = None
 
