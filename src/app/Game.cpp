@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/Playfield.hpp"
@@ -8,7 +9,6 @@
 #include <SFML/Config.hpp>
 
 #include <algorithm>
-#include <malloc.h>
 
 Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
 {
@@ -101,7 +101,7 @@ void Game::play()
     }
     // Every game loads and frees its own images, font and sound; hand the
     // freed heap back, or a long session keeps the high-water mark of it.
-    malloc_trim(0);
+    Platform::returnFreedMemory();
 }
 
 sf::Vector2u Game::layoutSize() const

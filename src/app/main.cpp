@@ -1,9 +1,9 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "files/Platform.hpp"
 
 #include <clocale>
 #include <iostream>
-#include <malloc.h>
 
 int main(int argc, char* argv[])
 {
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    Platform::keepLargeBlocksOffTheHeap();
     Game game;
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

@@ -1,5 +1,7 @@
 #include "files/Error_log.hpp"
 
+#include "files/Platform.hpp"
+
 #include <fstream>
 
 Error_log::Error_log(std::string fileName)
@@ -21,7 +23,7 @@ std::string Error_log::entry(const std::string& fileName, std::time_t when)
 {
     std::tm local{};
     char clock[9] = "00:00:00";
-    if (localtime_r(&when, &local))
+    if (Platform::localTime(when, local))
         std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
     return std::string(clock) + " Brak pliku: " + fileName;
 }

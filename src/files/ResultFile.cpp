@@ -1,12 +1,10 @@
 #include "files/ResultFile.hpp"
 
+#include "files/Platform.hpp"
 #include "files/TextScanner.hpp"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <utility>
 
 ResultFile::~ResultFile() = default;
 
@@ -46,36 +44,34 @@ ResultFile::UnsignedValues ResultFile::readUnsigned(const std::string& path)
     return parseUnsigned(TextScanner::readFile(path));
 }
 
+namespace {
+
+// Folder and file name of a path written with slashes; "." for a bare name.
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+} // namespace
+
+std::string ResultFile::temporaryPrefix(const std::string& path)
+{
+    const auto [folder, name] = splitPath(path);
+    return folder + "/." + name + ".";
+}
+
 bool ResultFile::write(const std::string& path, const Values& values)
 {
-    const std::string text = format(values);
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    const std::string temporary = Platform::writeTemporaryFile(temporaryPrefix(path), format(values));
+    if (temporary.empty())
         return false;
-    // Same permissions as a file opened for writing in the usual way.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else
-            written = false;
-    }
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && std::rename(temporary.data(), path.c_str()) == 0)
+    if (Platform::replaceFile(temporary, path)) {
+        Platform::flushFolder(splitPath(path).first);
         return true;
-    unlink(temporary.data());
+    }
+    std::remove(temporary.c_str());
     return false;
 }

@@ -28,5 +28,9 @@ public:
     // leaves either the old file or the new one. False when nothing was saved.
     static bool write(const std::string& path, const Values& values);
 
+    // The name of write's temporary file for `path` without its last six
+    // characters, which are random letters and digits: "data/.rekord.dat.".
+    static std::string temporaryPrefix(const std::string& path);
+
     virtual ~ResultFile();
 };

@@ -1,0 +1,59 @@
+#include "files/Platform.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+TEST(Platform, ATemporaryFileHoldsTheContentUnderTheGivenPrefixAndANewName)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    const std::string content = std::string("12 0 7 \n\r\0x", 11) + std::string(300000, 'z');
+    std::set<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = Platform::writeTemporaryFile("data/.rekord.dat.", content);
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(data/\.rekord\.dat\.[A-Za-z0-9]{6})"))) << name;
+        EXPECT_EQ(dir.read(name), content) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 5u);
+}
+
+TEST(Platform, ATemporaryFileInAMissingFolderIsNotMade)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    EXPECT_EQ(Platform::writeTemporaryFile("missing/.rekord.dat.", "1 2 3 "), "");
+    EXPECT_FALSE(dir.exists("missing"));
+}
+
+TEST(Platform, ReplacingPutsTheNewFileInPlaceOfTheOld)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    dir.write("data/rekord.dat", "1 2 3 ");
+    dir.write("data/new", "4 5 6 ");
+    ASSERT_TRUE(Platform::replaceFile("data/new", "data/rekord.dat"));
+    EXPECT_EQ(dir.read("data/rekord.dat"), "4 5 6 ");
+    EXPECT_FALSE(dir.exists("data/new"));
+
+    // No old file: the new one simply takes the name.
+    dir.write("data/new", "7 8 9 ");
+    ASSERT_TRUE(Platform::replaceFile("data/new", "data/statistics.dat"));
+    EXPECT_EQ(dir.read("data/statistics.dat"), "7 8 9 ");
+    Platform::flushFolder("data");
+}
+
+TEST(Platform, ReplacingAFolderOrFromAMissingFileFailsAndChangesNothing)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    std::filesystem::create_directory(dir.path() + "/data/rekord.dat");
+    dir.write("data/new", "4 5 6 ");
+    EXPECT_FALSE(Platform::replaceFile("data/new", "data/rekord.dat"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/data/rekord.dat"));
+    EXPECT_EQ(dir.read("data/new"), "4 5 6 ");
+
+    dir.write("data/statistics.dat", "1 1 1 ");
+    EXPECT_FALSE(Platform::replaceFile("data/gone", "data/statistics.dat"));
+    EXPECT_EQ(dir.read("data/statistics.dat"), "1 1 1 ");
+}
