@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "files/Platform.hpp"
+#include "files/ResultFile.hpp"
 
 #include <clocale>
 #include <iostream>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.
     Platform::keepLargeBlocksOffTheHeap();
+    // Saves cut short by a crash leave temporary files in data/.
+    ResultFile::removeStaleTemporaries();
     Game game;
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 // The record and statistics files: three decimal values, one per game mode,
@@ -31,6 +32,14 @@ public:
     // The name of write's temporary file for `path` without its last six
     // characters, which are random letters and digits: "data/.rekord.dat.".
     static std::string temporaryPrefix(const std::string& path);
+
+    // A save cut short by a crash or a kill leaves its temporary file behind.
+    // Those of the record and statistics files that are older than ten minutes
+    // are removed; a younger one may belong to another copy of the game saving
+    // right now, and stays. Nothing else is touched. Returns how many went.
+    static int removeStaleTemporaries();
+    static int removeStaleTemporaries(std::filesystem::file_time_type now);
+    static constexpr int staleAfterSeconds = 600;
 
     virtual ~ResultFile();
 };

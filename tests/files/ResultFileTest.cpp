@@ -1,8 +1,10 @@
 #include "files/ResultFile.hpp"
+#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 using Values = ResultFile::Values;
@@ -53,4 +55,81 @@ TEST(ResultFile, AFolderThatCantTakeTheFileLeavesThingsAsTheyWere)
     dir.remove("data");
     EXPECT_FALSE(ResultFile::write("data/rekord.dat", {1, 2, 3}));
     EXPECT_FALSE(dir.exists("data"));
+}
+
+TEST(ResultFile, AtStartOnlyTheSavesOwnTemporaryFilesOlderThanTenMinutesGo)
+{
+    namespace fs = std::filesystem;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    struct Case {
+        const char* name;
+        fs::file_time_type::duration age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"data/.rekord.dat.Ab3xYz", minutes(11), true},
+        {"data/.statistics.dat.Q9w2E0", minutes(60 * 24 * 30), true},
+        {"data/.rekord.dat.zzzzzz", minutes(10) + seconds(1), true},
+        // young: another copy of the game may be saving right now
+        {"data/.rekord.dat.Zz0Zz0", minutes(9), false},
+        {"data/.statistics.dat.abcdef", minutes(10) - seconds(1), false},
+        {"data/.rekord.dat.future", -minutes(5), false},
+        // not a temporary file of a save
+        {"data/rekord.dat", minutes(60), false},
+        {"data/statistics.dat", minutes(60), false},
+        {"data/notes.txt", minutes(60), false},
+        {"data/.config.dat.abcdef", minutes(60), false},
+        {"data/.rekord.dat.abcde", minutes(60), false},
+        {"data/.rekord.dat.abcdefg", minutes(60), false},
+        {"data/rekord.dat.abcdef", minutes(60), false},
+        {"data/.rekord.dat.abc-ef", minutes(60), false},
+        {"data/.rekord.datXabcdef", minutes(60), false},
+        {"data/.Rekord.dat.abcdef", minutes(60), false},
+        {"data/..rekord.dat.abcde", minutes(60), false},
+        {".rekord.dat.abcdef", minutes(60), false},
+    };
+    ScratchDir dir(ScratchDir::Media::None);
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    for (const Case& c : cases) {
+        dir.write(c.name, "1 2 3 ");
+        fs::last_write_time(dir.path() + "/" + c.name, now - c.age);
+    }
+    // A folder under a temporary file's name is not one.
+    fs::create_directory(dir.path() + "/data/.rekord.dat.folder");
+    fs::last_write_time(dir.path() + "/data/.rekord.dat.folder", now - minutes(60));
+
+    EXPECT_EQ(ResultFile::removeStaleTemporaries(now), 3);
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
+    EXPECT_TRUE(dir.exists("data/.rekord.dat.folder"));
+
+    // Ten minutes on, the young ones are stale too.
+    EXPECT_EQ(ResultFile::removeStaleTemporaries(now + minutes(10)), 2);
+    EXPECT_FALSE(dir.exists("data/.rekord.dat.Zz0Zz0"));
+    EXPECT_FALSE(dir.exists("data/.statistics.dat.abcdef"));
+    EXPECT_TRUE(dir.exists("data/.rekord.dat.future"));
+}
+
+TEST(ResultFile, TheLeftoversOfAnInterruptedSaveAreRecognised)
+{
+    namespace fs = std::filesystem;
+    ScratchDir dir(ScratchDir::Media::None);
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    for (const char* path : {ResultFile::recordPath, ResultFile::statisticsPath}) {
+        // What a save killed between writing and renaming leaves behind.
+        const std::string temporary = Platform::writeTemporaryFile(ResultFile::temporaryPrefix(path), "4 5 6 ");
+        ASSERT_FALSE(temporary.empty()) << path;
+        EXPECT_EQ(ResultFile::removeStaleTemporaries(now), 0) << temporary;
+        fs::last_write_time(dir.path() + "/" + temporary, now - std::chrono::hours(1));
+        EXPECT_EQ(ResultFile::removeStaleTemporaries(now), 1) << temporary;
+        EXPECT_FALSE(dir.exists(temporary));
+    }
+}
+
+TEST(ResultFile, NoDataFolderMeansNothingToRemove)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    dir.remove("data");
+    EXPECT_EQ(ResultFile::removeStaleTemporaries(), 0);
 }
