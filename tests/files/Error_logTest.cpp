@@ -1,4 +1,5 @@
 #include "files/Error_log.hpp"
+#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,13 @@
 #include <regex>
 
 namespace {
+
+// The log is a text file: its line end is the system's.
+#if defined(_WIN32)
+const std::string lineEnd = "\r\n";
+#else
+const std::string lineEnd = "\n";
+#endif
 
 // Seconds since midnight of an "HH:MM:SS" field.
 int secondsOfDay(const std::string& clock)
@@ -39,10 +47,10 @@ TEST(Error_log, WritesOneLineWithTheCurrentTimeAndThePathUnchanged)
     const std::string log = dir.read("error_log.txt");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(
-        log, match, std::regex(R"(([0-2]\d:[0-5]\d:[0-5]\d) Brak pliku: data/a file with blanks\.png\n)")))
+        log, match, std::regex(R"(([0-2]\d:[0-5]\d:[0-5]\d) Brak pliku: data/a file with blanks\.png)" + lineEnd)))
         << log;
     std::tm local{};
-    localtime_r(&before, &local);
+    ASSERT_TRUE(Platform::localTime(before, local));
     const int now = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     const int written = secondsOfDay(match[1]);
     EXPECT_LE((written - now + 86400) % 86400, 2) << "logged " << match[1] << " at " << now;
@@ -54,7 +62,7 @@ TEST(Error_log, EachEntryReplacesThePreviousOne)
     Error_log{"data/rura.png"};
     Error_log{"data/kapanie.ogg"};
     const std::string log = dir.read("error_log.txt");
-    EXPECT_EQ(log.substr(8), " Brak pliku: data/kapanie.ogg\n");
+    EXPECT_EQ(log.substr(8), " Brak pliku: data/kapanie.ogg" + lineEnd);
 }
 
 TEST(Error_log, AnUnwritableLogIsSilentlySkipped)

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <string>
+#include <vector>
 
 using Read = TextScanner::Read;
 
@@ -83,7 +84,9 @@ TEST(TextScanner, FloatsUseAPointWhateverTheLocale)
         {"-1e999", Read::OutOfRange, -FLT_MAX},
     };
     ScopedLocale locale;
-    for (const char* name : {"C", "de_DE.UTF-8", "pl_PL.UTF-8"}) {
+    std::vector<const char*> locales = ScopedLocale::decimalCommaLocales();
+    locales.insert(locales.begin(), "C");
+    for (const char* name : locales) {
         ASSERT_TRUE(locale.set(name)) << name << " (install locales-all)";
         for (const Case& c : cases) {
             TextScanner scanner(std::string(c.text) + " next");

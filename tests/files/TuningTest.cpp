@@ -82,7 +82,7 @@ TEST(Tuning, ReadsTokenByTokenAndStopsAtTheFirstFailedRead)
 TEST(Tuning, ReadsTheSameUnderAGermanOrPolishLocale)
 {
     ScopedLocale locale;
-    for (const char* name : {"de_DE.UTF-8", "pl_PL.UTF-8"}) {
+    for (const char* name : ScopedLocale::decimalCommaLocales()) {
         ASSERT_TRUE(locale.set(name)) << name << " (install locales-all)";
         expectTuning(read("a 0.25 b 1.5 c 7 d 30 e 4.5e1 f 80 g 50 h 1"),
             tuning(0.25f, 1.5f, 7, 30, 45.f, 80.f, 50, true), name);

@@ -1,24 +1,25 @@
 #include "support/ScratchDir.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir(Media media)
 {
     previous = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "drizzlet-test-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data()))
-        throw std::runtime_error("cannot make a scratch directory");
-    root = name.data();
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    for (int attempt = 0; root.empty(); ++attempt) {
+        const fs::path candidate = fs::temp_directory_path() / ("drizzlet-test-" + std::to_string(pick()));
+        if (fs::create_directory(candidate))
+            root = candidate.string();
+        else if (attempt == 100)
+            throw std::runtime_error("cannot make a scratch directory");
+    }
     fs::create_directory(fs::path(root) / "data");
     if (media == Media::Copied)
         for (const auto& entry : fs::directory_iterator(DRIZZLET_DATA_DIR)) {
