@@ -65,29 +65,30 @@ TEST(ResultFile, AtStartOnlyTheSavesOwnTemporaryFilesOlderThanTenMinutesGo)
     struct Case {
         const char* name;
         fs::file_time_type::duration age;
-        bool removed;
+        bool goesNow;
+        bool goesAnHourOn;
     };
     const Case cases[] = {
-        {"data/.rekord.dat.Ab3xYz", minutes(11), true},
-        {"data/.statistics.dat.Q9w2E0", minutes(60 * 24 * 30), true},
-        {"data/.rekord.dat.zzzzzz", minutes(10) + seconds(1), true},
+        {"data/.rekord.dat.Ab3xYz", minutes(11), true, true},
+        {"data/.statistics.dat.Q9w2E0", minutes(60 * 24 * 30), true, true},
+        {"data/.rekord.dat.zzzzzz", minutes(10) + seconds(1), true, true},
         // young: another copy of the game may be saving right now
-        {"data/.rekord.dat.Zz0Zz0", minutes(9), false},
-        {"data/.statistics.dat.abcdef", minutes(10) - seconds(1), false},
-        {"data/.rekord.dat.future", -minutes(5), false},
+        {"data/.rekord.dat.Zz0Zz0", minutes(9), false, true},
+        {"data/.statistics.dat.abcdef", minutes(10) - seconds(1), false, true},
+        {"data/.rekord.dat.future", -minutes(5), false, true},
         // not a temporary file of a save
-        {"data/rekord.dat", minutes(60), false},
-        {"data/statistics.dat", minutes(60), false},
-        {"data/notes.txt", minutes(60), false},
-        {"data/.config.dat.abcdef", minutes(60), false},
-        {"data/.rekord.dat.abcde", minutes(60), false},
-        {"data/.rekord.dat.abcdefg", minutes(60), false},
-        {"data/rekord.dat.abcdef", minutes(60), false},
-        {"data/.rekord.dat.abc-ef", minutes(60), false},
-        {"data/.rekord.datXabcdef", minutes(60), false},
-        {"data/.Rekord.dat.abcdef", minutes(60), false},
-        {"data/..rekord.dat.abcde", minutes(60), false},
-        {".rekord.dat.abcdef", minutes(60), false},
+        {"data/rekord.dat", minutes(60), false, false},
+        {"data/statistics.dat", minutes(60), false, false},
+        {"data/notes.txt", minutes(60), false, false},
+        {"data/.config.dat.abcdef", minutes(60), false, false},
+        {"data/.rekord.dat.abcde", minutes(60), false, false},
+        {"data/.rekord.dat.abcdefg", minutes(60), false, false},
+        {"data/rekord.dat.abcdef", minutes(60), false, false},
+        {"data/.rekord.dat.abc-ef", minutes(60), false, false},
+        {"data/.rekord.datXabcdef", minutes(60), false, false},
+        {"data/.Rekord.dat.abcdef", minutes(60), false, false},
+        {"data/..rekord.dat.abcde", minutes(60), false, false},
+        {".rekord.dat.abcdef", minutes(60), false, false},
     };
     ScratchDir dir(ScratchDir::Media::None);
     const fs::file_time_type now = fs::file_time_type::clock::now();
@@ -97,18 +98,15 @@ TEST(ResultFile, AtStartOnlyTheSavesOwnTemporaryFilesOlderThanTenMinutesGo)
     }
     // A folder under a temporary file's name is not one.
     fs::create_directory(dir.path() + "/data/.rekord.dat.folder");
-    fs::last_write_time(dir.path() + "/data/.rekord.dat.folder", now - minutes(60));
 
     EXPECT_EQ(ResultFile::removeStaleTemporaries(now), 3);
     for (const Case& c : cases)
-        EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
-    EXPECT_TRUE(dir.exists("data/.rekord.dat.folder"));
+        EXPECT_EQ(dir.exists(c.name), !c.goesNow) << c.name;
 
-    // Ten minutes on, the young ones are stale too.
-    EXPECT_EQ(ResultFile::removeStaleTemporaries(now + minutes(10)), 2);
-    EXPECT_FALSE(dir.exists("data/.rekord.dat.Zz0Zz0"));
-    EXPECT_FALSE(dir.exists("data/.statistics.dat.abcdef"));
-    EXPECT_TRUE(dir.exists("data/.rekord.dat.future"));
+    EXPECT_EQ(ResultFile::removeStaleTemporaries(now + minutes(60)), 3);
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.exists(c.name), !c.goesAnHourOn) << c.name << " an hour on";
+    EXPECT_TRUE(dir.exists("data/.rekord.dat.folder"));
 }
 
 TEST(ResultFile, TheLeftoversOfAnInterruptedSaveAreRecognised)
