@@ -380,6 +380,29 @@ def scratch_dir(parent=None, prefix="drizzlet-"):
     return path
 
 
+def plant_save_leftovers(data):
+    """Files of the kind an interrupted save leaves in `data`, old and young,
+    beside others that only look like them. What the game must do with each
+    at its start: name -> True where the file stays. A save's temporary file
+    goes when it is older than ten minutes; a younger one may be another
+    copy's save in progress."""
+    hour_ago, minute_ago = time.time() - 3600, time.time() - 60
+    planted = {
+        ".rekord.dat.Ab3xYz": (hour_ago, False),
+        ".statistics.dat.Q9w2E0": (hour_ago, False),
+        ".rekord.dat.Zz0Zz0": (minute_ago, True),
+        ".statistics.dat.young1": (minute_ago, True),
+        "notes.txt": (hour_ago, True),
+        ".rekord.dat.abcdefg": (hour_ago, True),
+        ".config.dat.abcdef": (hour_ago, True),
+        "rekord.dat.abcdef": (hour_ago, True),
+    }
+    for name, (when, _) in planted.items():
+        (Path(data) / name).write_bytes(b"1 2 3 ")
+        os.utime(Path(data) / name, (when, when))
+    return {name: stays for name, (_, stays) in planted.items()}
+
+
 def remove_tree(path):
     """Removes a scratch tree, read-only parts included."""
     for folder, dirs, _ in os.walk(path):

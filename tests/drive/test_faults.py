@@ -407,3 +407,18 @@ def test_save_kills(work_dir, game_binary, note):
     note("%d kills in %.0f s, %d files checked (whole: %d from the killed run, %d from an earlier run), absent %d "
          "times before the first save, %d temporary files left" % (
              kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover)))
+
+
+def test_stale_save_leftovers_go_at_start(scratch, launch, screen, note):
+    """Temporary files that killed saves left in data/ are removed when the
+    game starts if older than ten minutes; younger ones (another copy of the
+    game may be saving) and every other file stay."""
+    expected = drive.plant_save_leftovers(scratch / "data")
+    game = launch(scratch)
+    views.wait_for_menu(screen)
+    screen.press("Escape")
+    assert game.wait_exit(5) == 0, "no clean exit after Escape in the menu"
+    left = {name: (scratch / "data" / name).exists() for name in expected}
+    assert left == expected
+    note("%d old temporary files removed, %d other files kept" % (
+        sum(not stays for stays in expected.values()), sum(expected.values())))
