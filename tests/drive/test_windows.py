@@ -36,7 +36,7 @@ SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32
 MEDIA = sorted(path.name for path in (drive.ROOT / "data").iterdir()
                if not path.name.startswith(".") and path.name not in ("rekord.dat", "statistics.dat"))
 LICENCES = ["README.txt", "Arial.ttf-font.txt", "SFML.txt", "FreeType.txt", "libogg.txt", "libvorbis.txt",
-            "FLAC.txt", "OpenAL-Soft.txt"] + (["Drizzlet.txt"] if (drive.ROOT / "LICENSE").exists() else [])
+            "FLAC.txt", "OpenAL-Soft.txt", "Drizzlet.txt"]
 
 
 # ---- Wine -------------------------------------------------------------------------
