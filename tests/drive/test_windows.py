@@ -89,6 +89,7 @@ def play(screen, x_server, wine):
             game = drive.Game(screen, folder, folder / "drizzlet.exe", wine, prefix=("wine",))
             games.append(game)
             if game.show(timeout=60):
+                assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
                 return game
             game.stop()
             settle(x_server.env(wine))
@@ -102,6 +103,19 @@ def play(screen, x_server, wine):
     for game in games:
         game.stop()
     settle(x_server.env(wine))
+
+
+def at_top_left(screen, game):
+    """Whether the window stands at the screen's top-left corner, where the
+    layout's points are; if not, it is moved there again. Wine may still
+    place a window it has just mapped after it was first moved."""
+    where = re.search(r"Position: (-?\d+),(-?\d+)", screen.xdotool("getwindowgeometry", game.window))
+    if where and (int(where[1]), int(where[2])) == (0, 0):
+        return True
+    screen.xdotool("windowmove", game.window, 0, 0)
+    screen.xdotool("windowfocus", game.window, check=False)
+    time.sleep(0.3)
+    return False
 
 
 def run_to_end(folder, x_server, wine):
