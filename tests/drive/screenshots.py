@@ -23,7 +23,7 @@ def take(binary, out):
     try:
         screen = drive.Screen(server)
         # A few games already played, so the statistics have something to show.
-        (folder / "data" / "rekord.dat").write_text("14 9 6 ")
+        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
         (folder / "data" / "statistics.dat").write_text("63 41 18 ")
         game = drive.Game(screen, folder, binary)
         if not game.show():
@@ -41,7 +41,7 @@ def take(binary, out):
         screen.click(layout.mode_drop(2))
         screen.click(layout.PLAY)
         # Follow the drops from lane to lane for a while, then on past the
-        # record of 9, so that the game ends with "NEW RECORD!".
+        # record of 4, so that the game ends with "NEW RECORD!".
         views.play_arcade(screen, 8)
         screen.shot().save(out / "game.png")
         views.play_arcade(screen, 14)
@@ -70,7 +70,7 @@ def take_fullscreen(binary, out, size=(1280, 800)):
     game = None
     try:
         screen = drive.Screen(server)
-        (folder / "data" / "rekord.dat").write_text("14 9 6 ")
+        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
         game = drive.Game(screen, folder, binary)
         if not game.show():
             raise SystemExit("screenshots: no game window")
