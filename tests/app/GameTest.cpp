@@ -51,6 +51,17 @@ struct GameTest : ::testing::Test {
         event.key.code = code;
         return event;
     }
+    // Asks the X server for a new window size and waits until it is applied.
+    sf::Vector2u resizeWindow(sf::Vector2u size)
+    {
+        game.window.setSize(size);
+        for (int i = 0; i < 100 && game.window.getSize() != size; ++i) {
+            sf::Event event;
+            while (game.window.pollEvent(event)) {}
+            sf::sleep(sf::milliseconds(10));
+        }
+        return game.window.getSize();
+    }
     void clickAt(sf::Vector2f at) { game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
     void clickOn(const sf::FloatRect& bounds) { clickAt(middleOf(bounds)); }
     sf::FloatRect item(int i) const { return game.itemTexts[i].getGlobalBounds(); }
@@ -204,13 +215,7 @@ TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
 
 TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
 {
-    game.window.setSize({800, 1200});
-    for (int i = 0; i < 100 && game.window.getSize() != sf::Vector2u(800, 1200); ++i) {
-        sf::Event event;
-        while (game.window.pollEvent(event)) {}
-        sf::sleep(sf::milliseconds(10));
-    }
-    ASSERT_EQ(game.window.getSize(), sf::Vector2u(800, 1200));
+    ASSERT_EQ(resizeWindow({800, 1200}), sf::Vector2u(800, 1200));
     // The pointer is over "Credits" as the player sees it: twice its layout position.
     const sf::Vector2f credits = middleOf(item(2));
     const sf::Vector2i pixel(static_cast<int>(credits.x * 2.f), static_cast<int>(credits.y * 2.f));
@@ -437,13 +442,7 @@ TEST_F(GameTest, AStalledMenuFrameMovesTheBackdropATenthOfASecond)
 
 TEST_F(GameTest, ALetterboxedWindowTakesClicksOnItemsAndNoneInTheBars)
 {
-    game.window.setSize({1000, 600});
-    for (int i = 0; i < 100 && game.window.getSize() != sf::Vector2u(1000, 600); ++i) {
-        sf::Event event;
-        while (game.window.pollEvent(event)) {}
-        sf::sleep(sf::milliseconds(10));
-    }
-    ASSERT_EQ(game.window.getSize(), sf::Vector2u(1000, 600));
+    ASSERT_EQ(resizeWindow({1000, 600}), sf::Vector2u(1000, 600));
     Screen::fit(game.window);
     // The scene stands unscaled in the middle, from x = 300 to 700, bars on both sides.
     EXPECT_EQ(game.window.mapCoordsToPixel({0.f, 0.f}), sf::Vector2i(300, 0));
