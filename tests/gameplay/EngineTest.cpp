@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <optional>
 
@@ -302,13 +304,10 @@ TEST_F(EngineTest, PausedNothingMovesOrCountsAndPTogglesOnlyWhileLivesRemain)
 TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
 {
     // Two games from the same start: one frame of 5 s against one of 0.1 s.
-    struct Run {
-        float frame;
-        Snapshot after;
-    };
     auto play = [&](float frame) {
         newGame();
         engine->start(GameMode::Mixed);
+        std::srand(7); // the same splash in both, whatever second each game began in
         dropAt(60.f, 100.f).setMotion(10.f, 0.f, 50.f);
         engine->pipe.splash({200.f, 300.f}, 100.f);
         engine->pipe.spawnTimer = 0.f;
