@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/Playfield.hpp"
+
 #include <SFML/Graphics.hpp>
 
 // The one window and how the 400 x 600 scene sits in it: opened at a whole
@@ -9,8 +11,9 @@
 class Screen
 {
 public:
-    static constexpr unsigned sceneWidth = 400;
-    static constexpr unsigned sceneHeight = 600;
+    // The scene's size in whole pixels, the window's at scale 1.
+    static constexpr unsigned sceneWidth = static_cast<unsigned>(Playfield::width);
+    static constexpr unsigned sceneHeight = static_cast<unsigned>(Playfield::height);
 
     virtual ~Screen();
 
