@@ -50,12 +50,7 @@ Game::Game() : overlay(sf::Vector2f(0.f, 0.f))
     modeLabel.setString(modeNames[selectedMode - 1]);
     centre(modeLabel, static_cast<float>(size.y / 5));
 
-    mutedText.setFont(font);
-    mutedText.setCharacterSize(14);
-    mutedText.setFillColor(sf::Color(255, 200, 120));
-    mutedText.setString("MUTED (M)");
-    mutedText.setPosition(
-        static_cast<float>(size.x) - 4.f - mutedText.getLocalBounds().width, static_cast<float>(size.y) - 24.f);
+    Plansza::setUpMutedSign(mutedText, font);
 }
 
 Game::~Game() = default;
@@ -177,10 +172,9 @@ void Game::handleMenuEvent(const sf::Event& event, bool leftButtonDown)
         // Any click closes the sheet, even one that lands on a mode button:
         // that button is still chosen below. Escape or a close request with the
         // button held only closes the sheet too.
-        const sf::Keyboard::Key key = event.key.code;
-        const bool back =
-            event.type == sf::Event::KeyPressed
-            && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space || key == sf::Keyboard::BackSpace);
+        const bool back = event.type == sf::Event::KeyPressed
+                          && (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space
+                              || event.key.code == sf::Keyboard::BackSpace);
         if (press || back)
             state = ScreenState::Menu;
         else if (closing)

@@ -60,11 +60,7 @@ Plansza::Plansza()
     pausedText.setPosition(boardMiddle, 270.f);
     pauseHint.setPosition(boardMiddle, 315.f);
 
-    mutedText.setFont(font);
-    mutedText.setCharacterSize(14);
-    mutedText.setFillColor(sf::Color(255, 200, 120));
-    mutedText.setString("MUTED (M)");
-    mutedText.setPosition(400.f - 4.f - mutedText.getLocalBounds().width, 576.f);
+    setUpMutedSign(mutedText, font);
 
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
@@ -104,6 +100,15 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
         if (score > startRecord)
             target.draw(newRecordText, plain);
     }
+}
+
+void Plansza::setUpMutedSign(sf::Text& sign, const sf::Font& font)
+{
+    sign.setFont(font);
+    sign.setCharacterSize(14);
+    sign.setFillColor(sf::Color(255, 200, 120));
+    sign.setString("MUTED (M)");
+    sign.setPosition(Playfield::width - 4.f - sign.getLocalBounds().width, Playfield::height - 24.f);
 }
 
 void Plansza::drawPause(sf::RenderTarget& target) const

@@ -18,6 +18,9 @@ public:
     virtual ~Plansza();
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // The sign that the drip is muted, the same in the menu and in a game:
+    // small, warm and in the bottom-right corner of the 400 x 600 scene.
+    static void setUpMutedSign(sf::Text& sign, const sf::Font& font);
     // The paused scene's veil and its words, drawn over everything else.
     void drawPause(sf::RenderTarget& target) const;
 
