@@ -346,11 +346,12 @@ def status_text(status):
     return str(status)
 
 
-def run_to_end(cwd, binary, env, timeout=20):
+def run_to_end(cwd, binary, env, timeout=20, prefix=()):
     """Runs the game to its end without a window to drive (it is expected to
-    stop by itself); its exit status, None if it hung and was killed."""
+    stop by itself), with prefix before it (e.g. wine); its exit status, None
+    if it hung and was killed."""
     with open(Path(cwd) / "stdout.txt", "wb") as out, open(Path(cwd) / "stderr.txt", "wb") as err:
-        process = subprocess.Popen([str(binary)], cwd=cwd, env=env, stdout=out, stderr=err)
+        process = subprocess.Popen([*prefix, str(binary)], cwd=cwd, env=env, stdout=out, stderr=err)
         try:
             return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

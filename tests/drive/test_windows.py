@@ -23,6 +23,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
+from test_e2e import expect_exit
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
 pytestmark = pytest.mark.skipif(not ZIP, reason="the Windows zip is tested in scripts/test's Windows stage "
@@ -121,17 +122,14 @@ def at_top_left(screen, game):
 def run_to_end(folder, x_server, wine):
     """drizzlet.exe run where it should end by itself; its exit status."""
     env = x_server.env(wine)
-    with open(folder / "stdout.txt", "wb") as out, open(folder / "stderr.txt", "wb") as err:
-        status = subprocess.run(["wine", str(folder / "drizzlet.exe")], cwd=folder, env=env, stdout=out, stderr=err,
-                                timeout=60).returncode
+    status = drive.run_to_end(folder, folder / "drizzlet.exe", env, timeout=60, prefix=("wine",))
     settle(env)
     return status
 
 
 def quit_from_menu(screen, game):
     screen.press("Escape")
-    status = game.wait_exit(30)
-    assert status == 0, "exit status %s after Escape in the menu" % drive.status_text(status)
+    expect_exit(game, "Escape in the menu", timeout=30)
 
 
 # ---- the zip ------------------------------------------------------------------------
