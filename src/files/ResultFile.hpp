@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/WholeFile.hpp"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -39,7 +41,7 @@ public:
     // right now, and stays. Nothing else is touched. Returns how many went.
     static int removeStaleTemporaries();
     static int removeStaleTemporaries(std::filesystem::file_time_type now);
-    static constexpr int staleAfterSeconds = 600;
+    static constexpr int staleAfterSeconds = WholeFile::staleAfterSeconds;
 
     virtual ~ResultFile();
 };
