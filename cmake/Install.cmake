@@ -7,7 +7,9 @@
 #   libexec/drizzlet/drizzlet             the game itself
 #   share/drizzlet/data/                  its media, tuning file and font licence
 #   share/applications/, share/metainfo/, share/icons/hicolor/NxN/apps/
+#   share/locale/<language>/LC_MESSAGES/drizzlet.mo   its texts in other languages
 #   share/man/man6/drizzlet.6.gz          the manual page
+#   share/man/pl/man6/drizzlet.6.gz       the manual page in Polish
 #   share/doc/drizzlet/                   copyright, changelog.Debian.gz, the font licence
 #
 # The game reads and writes data/ in its working directory; the launcher gives
@@ -27,9 +29,15 @@ file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_GAME
   ${CMAKE_INSTALL_PREFIX}/${DRIZZLET_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/drizzlet/drizzlet)
 file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_MEDIA
   ${CMAKE_INSTALL_PREFIX}/${DRIZZLET_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_DATADIR}/drizzlet/data)
+file(RELATIVE_PATH DRIZZLET_LAUNCHER_TO_LOCALE
+  ${CMAKE_INSTALL_PREFIX}/${DRIZZLET_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/drizzlet.in ${PROJECT_BINARY_DIR}/packaging/drizzlet @ONLY)
 
 install(TARGETS drizzlet RUNTIME DESTINATION ${DRIZZLET_GAME_DIR})
+foreach(language ${DRIZZLET_LANGUAGES})
+  install(FILES ${PROJECT_BINARY_DIR}/locale/${language}/LC_MESSAGES/drizzlet.mo
+    DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/drizzlet DESTINATION ${DRIZZLET_LAUNCHER_DIR})
 
 # Everything in data/ but what a game run from the checkout leaves there: the
@@ -57,6 +65,20 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz
   COMMENT "Compressing the manual page")
 set(docs ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/drizzlet.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages in other languages: packaging/drizzlet.<language>.6.
+file(GLOB DRIZZLET_TRANSLATED_PAGES RELATIVE ${PROJECT_SOURCE_DIR}/packaging ${PROJECT_SOURCE_DIR}/packaging/drizzlet.*.6)
+foreach(page ${DRIZZLET_TRANSLATED_PAGES})
+  string(REGEX REPLACE "^drizzlet\\.(.*)\\.6$" "\\1" language ${page})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${page} ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6 @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6.gz
+    COMMAND ${DRIZZLET_GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6
+            > ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6
+    COMMENT "Compressing the ${language} manual page")
+  list(APPEND docs ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/man/${language}/drizzlet.6.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man6)
+endforeach()
 
 if(DRIZZLET_MAINTAINER)
   if(NOT DRIZZLET_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+>$")
