@@ -17,11 +17,7 @@ constexpr std::uint32_t swappedMagic = 0xde120495;
 class Words
 {
 public:
-    Words(const std::string& bytes, bool bigEndian)
-        : bytes(bytes)
-        , bigEndian(bigEndian)
-    {
-    }
+    Words(const std::string& bytes, bool bigEndian) : bytes(bytes), bigEndian(bigEndian) {}
 
     bool word(std::uint64_t offset, std::uint32_t& value) const
     {
@@ -80,8 +76,7 @@ bool Catalogue::parse(const std::string& bytes)
     std::uint32_t count = 0;
     std::uint32_t originals = 0;
     std::uint32_t translated = 0;
-    if (!words.word(4, revision) || !words.word(8, count) || !words.word(12, originals)
-        || !words.word(16, translated))
+    if (!words.word(4, revision) || !words.word(8, count) || !words.word(12, originals) || !words.word(16, translated))
         return false;
     // Major revisions 0 and 1 share this layout; a later one may not.
     if ((revision >> 16) > 1)

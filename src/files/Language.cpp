@@ -109,8 +109,8 @@ std::string Language::findCatalogue(
 
 std::string Language::cataloguePath(const std::string& setting)
 {
-    return findCatalogue(choose(setting, systemName()), [](const char* name) { return std::getenv(name); },
-        programFolder());
+    return findCatalogue(
+        choose(setting, systemName()), [](const char* name) { return std::getenv(name); }, programFolder());
 }
 
 std::string Language::programFolder()

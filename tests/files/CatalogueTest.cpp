@@ -43,8 +43,8 @@ struct Written {
         set(12, originals);
         set(16, translations);
         for (std::uint32_t i = 0; i < count; ++i) {
-            for (const auto& [table, text] : {std::make_pair(originals, entries[i].first),
-                     std::make_pair(translations, entries[i].second)}) {
+            for (const auto& [table, text] :
+                {std::make_pair(originals, entries[i].first), std::make_pair(translations, entries[i].second)}) {
                 set(table + 8 * i, static_cast<std::uint32_t>(text.size()));
                 set(table + 8 * i + 4, static_cast<std::uint32_t>(bytes.size()));
                 bytes += text;
@@ -108,7 +108,8 @@ TEST(Catalogue, readsWhatItsOwnWriterLaysOutAndSkipsEmptyTranslations)
 TEST(Catalogue, aPluralEntryAnswersItsSingularForm)
 {
     Catalogue catalogue;
-    ASSERT_TRUE(catalogue.parse(Written({{std::string("drop\0drops", 10), std::string("kropla\0krople\0kropel", 20)}}).bytes));
+    ASSERT_TRUE(
+        catalogue.parse(Written({{std::string("drop\0drops", 10), std::string("kropla\0krople\0kropel", 20)}}).bytes));
     EXPECT_STREQ(catalogue.translate("drop"), "kropla");
 }
 

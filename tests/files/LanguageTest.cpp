@@ -88,12 +88,12 @@ TEST(Language, theCatalogueIsFoundWhereTheLauncherTheProgramOrTheWorkingDirector
     const std::string installed = scratch.path() + "/installed";
     const std::string program = scratch.path() + "/program";
 
-    EXPECT_EQ(Language::findCatalogue("pl", environment({{"DRIZZLET_LOCALEDIR", installed}}), program),
-        installed + tail);
-    EXPECT_EQ(Language::findCatalogue("pl", environment({{"DRIZZLET_LOCALEDIR", ""}}), program),
-        program + "/locale" + tail);
-    EXPECT_EQ(Language::findCatalogue("pl", environment({{"DRIZZLET_LOCALEDIR", scratch.path() + "/none"}}),
-                  scratch.path() + "/nothing"),
+    EXPECT_EQ(
+        Language::findCatalogue("pl", environment({{"DRIZZLET_LOCALEDIR", installed}}), program), installed + tail);
+    EXPECT_EQ(
+        Language::findCatalogue("pl", environment({{"DRIZZLET_LOCALEDIR", ""}}), program), program + "/locale" + tail);
+    EXPECT_EQ(Language::findCatalogue(
+                  "pl", environment({{"DRIZZLET_LOCALEDIR", scratch.path() + "/none"}}), scratch.path() + "/nothing"),
         "locale" + tail);
     EXPECT_EQ(Language::findCatalogue("pl", environment({}), ""), "locale" + tail);
     EXPECT_EQ(Language::findCatalogue("en", environment({{"DRIZZLET_LOCALEDIR", installed}}), program), "");
