@@ -77,6 +77,31 @@ def changelog_top(usr):
     return version[1], trailer[1], trailer[2]
 
 
+# ---- the catalogues ------------------------------------------------------------------
+
+# The header fields that want a real address: the project has none to give yet.
+NO_ADDRESS = {"no-report-msgid-bugs-to-header-field", "invalid-last-translator"}
+
+
+@pytest.mark.parametrize("language", [line.strip() for line in (ROOT / "po/LINGUAS").read_text().splitlines()
+                                      if line.strip() and not line.startswith("#")])
+def test_catalogue_passes_msgfmt_check_and_i18nspector(language, note):
+    po = ROOT / "po" / ("%s.po" % language)
+    checked = run("msgfmt", "--check", "--statistics", "-o", os.devnull, po)
+    # Every text translated: no fuzzy guess, no empty translation.
+    assert re.fullmatch(r"\d+ translated messages?\.\n", checked.stderr), checked.stderr
+    found = run("i18nspector", "--language", language, po).stdout.splitlines()
+    tags = {line.split()[2] for line in found}
+    assert tags <= NO_ADDRESS, "\n".join(found)
+    note("%s.po: %s; i18nspector: %s" % (language, checked.stderr.strip(), "; ".join(found) or "nothing"))
+
+
+def test_template_holds_every_marked_text_and_polish_translates_each():
+    run(ROOT / "scripts/update-po", "--check")
+    # msgcmp counts an untranslated or fuzzy text as missing.
+    run("msgcmp", ROOT / "po/pl.po", ROOT / "po/drizzlet.pot")
+
+
 # ---- the build, the .deb and its files -----------------------------------------------
 
 
@@ -285,6 +310,42 @@ def answer(program, *arguments, home):
     return run(program, *arguments, check=False, env={**env, "HOME": str(home)}, timeout=10)
 
 
+def test_polish_manual_page_is_installed_and_reads_without_warnings(usr):
+    page = usr / "share/man/pl/man6/drizzlet.6.gz"
+    groff = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page)
+    assert groff.stderr == "", groff.stderr
+    text = run("man", "-l", page, env={**os.environ, "LANG": "C.UTF-8", "MANWIDTH": "200", "MANPAGER": "cat"}).stdout
+    text = re.sub(r".\x08", "", text)
+    sections = re.findall(r"^(\w[\w ]+)$", text, re.M)
+    for section in ["NAZWA", "SKŁADNIA", "OPIS", "OPCJE", "KLAWISZE", "PLIKI", "STROJENIE", "KOD WYJŚCIA"]:
+        assert section in sections, "no %s section in %s" % (section, sections)
+    # The keys, files and tuning labels are the same in both languages.
+    for word in KEYS + ["config.dat", "rekord.dat", "statistics.dat", "growthDivisor", "KONIEC GRY!"]:
+        assert re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(word), text), "the Polish page lacks " + word
+
+
+def catalogue_folder_of(launcher, tmp_path):
+    """The DRIZZLET_LOCALEDIR a launcher hands the game: a copy of the tree it
+    lies in, with a game that only tells it."""
+    tree = tmp_path / "tree"
+    shutil.copytree(launcher.parent.parent, tree, symlinks=True)
+    copied = tree / launcher.relative_to(launcher.parent.parent)
+    game = run("sed", "-n", r's/^game=$(readlink -m -- "$here\/\(.*\)")$/\1/p', copied).stdout.strip()
+    fake = (copied.parent / game).resolve()
+    fake.write_text('#!/bin/sh\necho "$DRIZZLET_LOCALEDIR"\n')
+    fake.chmod(0o755)
+    told = run(copied, "--version").stdout.strip()
+    return Path(told), tree
+
+
+def test_deb_holds_the_polish_catalogue_and_the_launcher_points_the_game_at_it(usr, build, tmp_path):
+    catalogue = usr / "share/locale/pl/LC_MESSAGES/drizzlet.mo"
+    assert catalogue.read_bytes() == (build / "locale/pl/LC_MESSAGES/drizzlet.mo").read_bytes()
+    folder, tree = catalogue_folder_of(usr / "games/drizzlet", tmp_path)
+    assert folder == tree / "share/locale"
+    assert (folder / "pl/LC_MESSAGES/drizzlet.mo").is_file()
+
+
 @pytest.mark.parametrize("program", ["games/drizzlet", "libexec/drizzlet/drizzlet"])
 def test_help_and_version_answer_through_launcher_and_game(usr, version, tmp_path, program):
     home = tmp_path / "home"
@@ -462,6 +523,14 @@ def test_tarball_holds_launcher_game_media_libraries_and_their_licences(tarball,
         assert licence.is_file(), "no licence of %s (%s)" % (name, package)
         assert licence.read_bytes() == Path("/usr/share/doc/%s/copyright" % package).read_bytes()
     note("%s: %d KiB; lib/: %s" % (tarball.name, tarball.stat().st_size // 1024, " ".join(libraries)))
+
+
+def test_tarball_holds_the_polish_catalogue_and_manual_page_beside_the_game(unpacked, build, tmp_path):
+    catalogue = unpacked / "locale/pl/LC_MESSAGES/drizzlet.mo"
+    assert catalogue.read_bytes() == (build / "locale/pl/LC_MESSAGES/drizzlet.mo").read_bytes()
+    assert (unpacked / "doc/drizzlet.pl.6.gz").is_file()
+    folder, tree = catalogue_folder_of(unpacked / "drizzlet", tmp_path)
+    assert folder == tree / unpacked.name / "locale"
 
 
 @pytest.fixture
