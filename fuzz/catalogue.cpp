@@ -115,13 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const char* missing = "\x01 a text no catalogue has";
     if (!catalogue.entries().count(missing))
-        FUZZ_CHECK(catalogue.translate(missing) == missing, "Catalogue::parse(%s) translates a text it lacks",
-            input.c_str());
+        FUZZ_CHECK(
+            catalogue.translate(missing) == missing, "Catalogue::parse(%s) translates a text it lacks", input.c_str());
     for (const auto& [original, translation] : catalogue.entries())
-        FUZZ_CHECK(catalogue.translate(original.c_str()) == translation
-                && !original.empty() && !translation.empty(),
-            "Catalogue::parse(%s) answers %s for %s", input.c_str(), fuzz::quoted(catalogue.translate(original.c_str())).c_str(),
-            fuzz::quoted(original).c_str());
+        FUZZ_CHECK(catalogue.translate(original.c_str()) == translation && !original.empty() && !translation.empty(),
+            "Catalogue::parse(%s) answers %s for %s", input.c_str(),
+            fuzz::quoted(catalogue.translate(original.c_str())).c_str(), fuzz::quoted(original).c_str());
 
     if (accepted && !overlaps(expected)) {
         Catalogue other;
