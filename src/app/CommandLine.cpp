@@ -1,5 +1,11 @@
 #include "app/CommandLine.hpp"
 
+#include "files/Platform.hpp"
+#include "files/Settings.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <ostream>
 
 #ifndef DRIZZLET_VERSION
@@ -24,9 +30,13 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         out << version() << '\n';
         return 0;
     }
+    if (arguments.size() == 1 && arguments[0] == "--history") {
+        out << historyCsv(History::read(History::path));
+        return 0;
+    }
     // The first argument that is out of place: an unknown one, or whatever
-    // follows --help or --version.
-    const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version";
+    // follows --help, --version or --history.
+    const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history";
     const std::string& stray = arguments[knownFirst ? 1 : 0];
     err << "drizzlet: unexpected argument '" << stray << "' (drizzlet --help tells what it takes)\n";
     return refused;
@@ -37,9 +47,49 @@ std::string CommandLine::version()
     return "drizzlet " DRIZZLET_VERSION;
 }
 
+namespace {
+
+// At least two digits, whatever the locale.
+std::string twoDigits(int value)
+{
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string isoLocalTime(std::int64_t when)
+{
+    std::tm local{};
+    // A time the system can't turn into a date stays a number of seconds.
+    if (!Platform::localTime(static_cast<std::time_t>(when), local))
+        return std::to_string(when);
+    const int year = local.tm_year + 1900;
+    std::string yearText = std::to_string(year);
+    if (year >= 0 && year < 1000)
+        yearText.insert(0, 4 - yearText.size(), '0');
+    return yearText + '-' + twoDigits(local.tm_mon + 1) + '-' + twoDigits(local.tm_mday) + 'T'
+           + twoDigits(local.tm_hour) + ':' + twoDigits(local.tm_min) + ':' + twoDigits(local.tm_sec);
+}
+
+} // namespace
+
+std::string CommandLine::historyCsv(const History::Games& games)
+{
+    static const char* const modeNames[] = {"Realistic", "Mixed", "Arcade"};
+    std::string csv = "time,mode,score,seconds\n";
+    for (const History::Game& game : games)
+        csv += isoLocalTime(game.when) + ',' + modeNames[game.mode - 1] + ',' + std::to_string(game.score) + ','
+               + std::to_string(game.seconds) + '\n';
+    return csv;
+}
+
 std::string CommandLine::usage()
 {
-    return "Usage: drizzlet [--help | --version]\n"
+    std::string settings;
+    for (const Settings::Row& row : Settings::rows) {
+        std::string line = std::string("  ") + row.name + " = " + row.defaultValue;
+        line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+        settings += line + row.meaning + "\n";
+    }
+    return "Usage: drizzlet [--help | --version | --history]\n"
            "Catch the drops from a dripping pipe in a bucket.\n"
            "\n"
            "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
@@ -53,12 +103,22 @@ std::string CommandLine::usage()
            "              the window); releasing Escape leaves the game (also\n"
            "              after GAME OVER!)\n"
            "Everywhere    M mutes the drip; F11 or Alt+Enter toggles full screen\n"
-           "Gamepad       D-pad or left stick for the arrows, button 0 for Enter,\n"
-           "              button 1 for Backspace; in a game Start pauses and\n"
+           "Gamepad       D-pad or left stick for the arrows (the stick presses past\n"
+           "              30 % of its travel and lets go below 20 %), button 0 for\n"
+           "              Enter, button 1 for Backspace; in a game Start pauses and\n"
            "              Back/Select leaves\n"
            "\n"
+           "--history     prints every game kept in data/history.dat as CSV:\n"
+           "              time,mode,score,seconds (local time, ISO 8601)\n"
+           "\n"
            "The game reads and writes data/ in its working directory: the tuning\n"
-           "file config.dat, the records rekord.dat and the totals statistics.dat,\n"
-           "with error_log.txt beside data/. The installed launcher runs it in\n"
-           "$XDG_DATA_HOME/drizzlet (~/.local/share/drizzlet by default).\n";
+           "file config.dat, the records rekord.dat, the totals statistics.dat,\n"
+           "the last 1000 games of each mode history.dat and the settings\n"
+           "settings.txt, with error_log.txt beside data/. The installed launcher\n"
+           "runs it in $XDG_DATA_HOME/drizzlet (~/.local/share/drizzlet by default).\n"
+           "\n"
+           "data/settings.txt holds one \"name = value\" a line (# starts a comment);\n"
+           "keys are named as SFML names them (A-Z, Num0-Num9, Left, Space, Enter,\n"
+           "LShift, ...), one or two each. The settings and their defaults:\n"
+           + settings;
 }

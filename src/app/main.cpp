@@ -1,9 +1,13 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "files/History.hpp"
 #include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
+#include "files/Settings.hpp"
+#include "files/WholeFile.hpp"
 
 #include <clocale>
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char* argv[])
@@ -18,6 +22,7 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
+    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
     Game game;
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

@@ -78,6 +78,27 @@ bool Platform::replaceFile(const std::string& from, const std::string& to)
 
 void Platform::flushFolder(const std::string&) {}
 
+bool Platform::appendToFile(const std::string& path, const std::string& content)
+{
+    // Append-only access: every write lands at the end of the file, whoever
+    // else has it open.
+    const HANDLE file = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 20));
+        DWORD n = 0;
+        if (WriteFile(file, content.data() + done, chunk, &n, nullptr) && n > 0)
+            done += n;
+        else
+            written = false;
+    }
+    written = written && FlushFileBuffers(file);
+    return CloseHandle(file) && written;
+}
+
 bool Platform::localTime(std::time_t when, std::tm& local)
 {
     std::tm result{};
@@ -149,6 +170,24 @@ void Platform::flushFolder(const std::string& folder)
         return;
     fsync(fd);
     close(fd);
+}
+
+bool Platform::appendToFile(const std::string& path, const std::string& content)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    // A short write is rare on a local disk; the rest follows at once.
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            written = false;
+    }
+    written = written && fsync(fd) == 0;
+    return close(fd) == 0 && written;
 }
 
 bool Platform::localTime(std::time_t when, std::tm& local)

@@ -5,9 +5,9 @@
 
 // What the game needs from the operating system beyond standard C++, with one
 // branch for POSIX systems and one for Windows: a file written safely to disk,
-// one file put in place of another in a single step, the local time of day,
-// and freed memory handed back. Paths are narrow strings, relative to the
-// working directory or absolute.
+// one file put in place of another in a single step, a line added to a file
+// for good, the local time of day, and freed memory handed back. Paths are
+// narrow strings, relative to the working directory or absolute.
 class Platform
 {
 public:
@@ -24,6 +24,11 @@ public:
     // it keeps its new place after a power cut. (Windows does this as part of
     // replaceFile.)
     static void flushFolder(const std::string& folder);
+
+    // Adds `content` at the end of the file, created if missing, in one write
+    // and flushed to the disk before this returns: a kill at any moment leaves
+    // what the file held before whole. False when that failed.
+    static bool appendToFile(const std::string& path, const std::string& content);
 
     // The local time of `when`; false (and `local` untouched) when it has none.
     static bool localTime(std::time_t when, std::tm& local);

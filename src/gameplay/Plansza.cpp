@@ -83,6 +83,19 @@ Plansza::~Plansza()
 {
     addToStatistics();
     saveRecord();
+    appendToHistory();
+}
+
+void Plansza::appendToHistory()
+{
+    appendToHistory(std::time(nullptr));
+}
+
+void Plansza::appendToHistory(std::time_t now)
+{
+    if (historyPath.empty())
+        return;
+    History::append({static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime)}, historyPath);
 }
 
 void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const

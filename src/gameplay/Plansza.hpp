@@ -1,16 +1,18 @@
 #pragma once
 
+#include "files/History.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/GameMode.hpp"
 
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // The board of one game: background, side panel with score, record, time and
 // life drops, "GAME OVER!", and the game's counters. Leaving the game stores
-// its results in the record and statistics files.
+// its results in the record and statistics files and adds it to the history.
 class Plansza : public sf::Drawable, public sf::Transformable
 {
 public:
@@ -30,6 +32,10 @@ public:
     void loadRecord();
     void saveRecord();
     void addToStatistics();
+    // One line for this game at the end of the history, stamped with the
+    // time it is left.
+    void appendToHistory();
+    void appendToHistory(std::time_t now);
 
     // Play time as minutes and seconds, two digits at least on each side.
     static std::string formatPlayTime(float seconds);
@@ -54,6 +60,8 @@ public:
     sf::RectangleShape pauseVeil;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // Where the game goes when it is left; empty keeps it out of the history.
+    std::string historyPath = History::path;
     sf::Font font;
     sf::Texture boardTexture;
     sf::Texture panelTexture;

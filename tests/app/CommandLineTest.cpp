@@ -1,7 +1,12 @@
 #include "app/CommandLine.hpp"
+#include "files/Settings.hpp"
+#include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +32,32 @@ Answer answerTo(std::vector<const char*> arguments)
     return {false, status, out.str(), err.str()};
 }
 
+// The time zone of the process for the life of one test.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            previous = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (previous)
+            setenv("TZ", previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
 } // namespace
 
 TEST(CommandLine, WithoutArgumentsTheGameStarts)
@@ -40,7 +71,7 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(help.out.rfind("Usage: drizzlet [--help | --version]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: drizzlet [--help | --version | --history]\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
     const Answer version = answerTo({"--version"});
@@ -64,6 +95,9 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
         {{"--version", "x"}, "x"},
         {{"x", "--help"}, "x"},
         {{"--help", "--help"}, "--help"},
+        {{"--history", "data/history.dat"}, "data/history.dat"},
+        {{"--history", "--history"}, "--history"},
+        {{"--History"}, "--History"},
     };
     EXPECT_EQ(CommandLine::refused, 2);
     for (const auto& [arguments, named] : cases) {
@@ -75,4 +109,44 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
         EXPECT_EQ(answer.out, "") << named;
         EXPECT_EQ(answer.err, line) << named;
     }
+}
+
+TEST(CommandLine, HelpNamesTheHistoryAndEverySettingWithItsDefault)
+{
+    const std::string help = CommandLine::usage();
+    EXPECT_NE(help.find("--history"), std::string::npos);
+    EXPECT_NE(help.find("history.dat"), std::string::npos);
+    EXPECT_NE(help.find("data/settings.txt"), std::string::npos);
+    EXPECT_NE(help.find("30 % of its travel and lets go below 20 %"), std::string::npos);
+    for (const Settings::Row& row : Settings::rows)
+        EXPECT_NE(help.find(std::string("  ") + row.name + " = " + row.defaultValue + " "), std::string::npos)
+            << row.name;
+}
+
+TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    // A damaged line and a torn last line are left out.
+    dir.write(
+        "data/history.dat", "1765891200 3 -4 37\n0 1 0 0\nbroken line\n951782400 2 2147483647 86399\n1765891300 1 12");
+    const std::string games = "time,mode,score,seconds\n"
+                              "2025-12-16T13:20:00,Arcade,-4,37\n"
+                              "1970-01-01T00:00:00,Realistic,0,0\n"
+                              "2000-02-29T00:00:00,Mixed,2147483647,86399\n";
+    {
+        const ScopedTimeZone utc("UTC0");
+        const Answer history = answerTo({"--history"});
+        EXPECT_FALSE(history.play);
+        EXPECT_EQ(history.status, 0);
+        EXPECT_EQ(history.out, games);
+        EXPECT_EQ(history.err, "");
+    }
+    {
+        // Two hours east of Greenwich: the times are the player's own.
+        const ScopedTimeZone east("EET-2");
+        EXPECT_EQ(
+            CommandLine::historyCsv({{0, 1, 5, 6}}), "time,mode,score,seconds\n1970-01-01T02:00:00,Realistic,5,6\n");
+    }
+    dir.remove("data/history.dat");
+    EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds\n") << "no file, no games";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -201,6 +202,34 @@ TEST(PlanszaResults, TheRecordShownIsTheModesAsStoredBeforeTheGame)
         EXPECT_EQ(board.recordText.getString(), text);
         EXPECT_EQ(board.recordText.getPosition(), sf::Vector2f(335.f, 165.f));
     }
+}
+
+TEST(PlanszaResults, LeavingAddsOneLineToTheHistoryAndLeavesTheResultFilesAsDesigned)
+{
+    ScratchDir dir;
+    dir.write("data/history.dat", "1700000000 2 5 61\n");
+    {
+        Plansza board;
+        DiscardResults discard(board);
+        board.mode = GameMode::Arcade;
+        board.score = -4;
+        board.playTime = 37.9f;
+        board.appendToHistory(1765891200);
+    }
+    EXPECT_EQ(dir.read("data/history.dat"), "1700000000 2 5 61\n1765891200 3 -4 37\n");
+
+    const std::time_t before = std::time(nullptr);
+    finishGame(GameMode::Mixed, 8);
+    const std::time_t after = std::time(nullptr);
+    const History::Games games = History::read();
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[2].mode, GameMode::Mixed);
+    EXPECT_EQ(games[2].score, 8);
+    EXPECT_EQ(games[2].seconds, 0);
+    EXPECT_GE(games[2].when, before);
+    EXPECT_LE(games[2].when, after);
+    EXPECT_EQ(dir.read("data/rekord.dat"), "0 8 0 ");
+    EXPECT_EQ(dir.read("data/statistics.dat"), "0 8 0 ");
 }
 
 TEST(PlanszaMedia, TheFirstMissingFileEndsTheSetUpButCountersStayDefined)
