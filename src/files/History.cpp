@@ -157,12 +157,12 @@ bool History::append(const Game& game, const std::string& path)
     std::array<int, 3> counts{};
     for (const Game& each : games)
         ++counts[static_cast<std::size_t>(each.mode - 1)];
-    if (*std::max_element(counts.begin(), counts.end()) > keptPerMode)
-        return WholeFile::write(path, formatAll(trimmed(games)));
-    // After a line cut short, a newline first: the torn piece stays a damaged
-    // line of its own instead of running into this one.
+    // A last line cut short by a kill would take this game's newline and read
+    // as a game that never was: the file is written anew without it.
     const bool torn = !text.empty() && text.back() != '\n';
-    return Platform::appendToFile(path, torn ? '\n' + line : line);
+    if (torn || *std::max_element(counts.begin(), counts.end()) > keptPerMode)
+        return WholeFile::write(path, formatAll(trimmed(games)));
+    return Platform::appendToFile(path, line);
 }
 
 History::Summary History::summarize(const Games& games, int mode, int storedRecord)

@@ -39,8 +39,9 @@ public:
     static Games read(const std::string& path = History::path);
 
     // Adds the game at the end of the file. When a mode then has more than
-    // keptPerMode games, the file is written anew, whole, with only the newest
-    // of each. False when the game could not be stored.
+    // keptPerMode games, or the last line was cut short, the file is written
+    // anew, whole, with only the newest of each mode and only whole lines.
+    // False when the game could not be stored.
     static bool append(const Game& game, const std::string& path = History::path);
     // The newest keptPerMode games of each mode, in their order.
     static Games trimmed(const Games& games);

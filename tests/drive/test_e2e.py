@@ -1,6 +1,9 @@
 """The real program played end to end: real key and mouse input to its
 window under Xvfb, read back from screenshots and from the files it leaves."""
 
+import os
+import re
+import subprocess
 import time
 
 import pytest
@@ -82,16 +85,37 @@ def test_idle_arcade_game(screen, scratch, launch, note):
 
 def test_realistic_escape_at_once(screen, scratch, launch, note):
     game = launch(scratch)
+    started = int(time.time())
     views.start_mode(screen, 1)
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after Escape in the game")
+    left = int(time.time())
     stats = scratch / "data" / "statistics.dat"
     assert stats.exists(), "no statistics file"
     assert read_exact(stats) == "0 0 0 "
     record = scratch / "data" / "rekord.dat"
     assert not record.exists(), "record file created: %r" % read_exact(record)
+    # One line for the game: when it was left, Realistic, no score, no whole second.
+    history = read_exact(scratch / "data" / "history.dat")
+    match = re.fullmatch(r"(\d+) 1 0 0\n", history)
+    assert match and started <= int(match[1]) <= left + 1, "history %r for a game left at once" % history
     quit_from_menu(screen, game)
-    note("statistics '0 0 0 ', no record file")
+    note("statistics '0 0 0 ', no record file, history %r" % history)
+
+
+def test_history_prints_csv_without_a_display(game_binary, tmp_path):
+    """--history answers on stdout with no display at all and opens no window."""
+    (tmp_path / "data").mkdir()
+    (tmp_path / "data" / "history.dat").write_text(
+        "1765891200 3 -4 37\nnoise\n951782400 2 2147483647 86399\n1765891300 1 1")
+    env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    answer = subprocess.run([game_binary, "--history"], cwd=tmp_path, env={**env, "TZ": "UTC0"},
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=10)
+    assert (answer.returncode, answer.stderr) == (0, "")
+    assert answer.stdout == ("time,mode,score,seconds\n"
+                             "2025-12-16T13:20:00,Arcade,-4,37\n"
+                             "2000-02-29T00:00:00,Mixed,2147483647,86399\n")
+    assert sorted(p.name for p in tmp_path.rglob("*")) == ["data", "history.dat"], "--history wrote something"
 
 
 def statistics_shot(screen):

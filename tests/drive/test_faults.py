@@ -230,8 +230,9 @@ def check_log(folder, before, expected, when):
 
 
 def check_results(folder, before):
-    """A result file is as it was, or a whole save; nothing else appeared in
-    data/ (no temporary file left behind)."""
+    """A result file is as it was, or a whole save; a history of games, if the
+    game added one, is whole lines; nothing else appeared in data/ (no
+    temporary file left behind)."""
     for name in RESULT_FILES:
         now = describe(folder / name)
         if now == before[name]:
@@ -239,7 +240,11 @@ def check_results(folder, before):
         assert now.startswith("file"), "%s was %r, now %r" % (name, before[name], now)
         text = read_exact(folder / name)
         assert re.fullmatch(drive.RESULT, text), "%s written as %r" % (name, text[:60])
-    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat"}
+    history = folder / "data" / "history.dat"
+    if "history.dat" not in before["listing"] and history.is_file():
+        text = read_exact(history)
+        assert re.fullmatch(r"(\d+ [123] -?\d+ \d+\n)+", text), "history.dat written as %r" % text[:60]
+    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat", "history.dat"}
     assert not extra, "left in data/: %s" % " ".join(sorted(extra))
 
 
@@ -348,13 +353,57 @@ def whole_save(path):
     return first
 
 
+def history_lines(path):
+    """The hammer's games in data/history.dat, oldest first, as (n, line):
+    every line is one of the hammer's, whole, but for a last line without its
+    newline (a kill in the middle of a write), which must be the start of one."""
+    if not path.exists():
+        return []
+    lines = path.read_bytes().split(b"\n")
+    torn = lines.pop()
+    games = []
+    for line in lines:
+        match = re.fullmatch(rb"(\d+) ([123]) (-?\d+) (\d+)", line)
+        assert match, "history line %r is damaged" % line
+        n = int(match[1])
+        expected = "%d %d %d %d" % (n, n % 3 + 1, n * 7919 % 200001 - 100000, n % 3600)
+        assert line.decode() == expected, "history line %r mixes values (expected %r)" % (line, expected)
+        games.append((n, line.decode()))
+    assert not torn or re.fullmatch(rb"\d+( [123]?( -?\d*( \d*)?)?)?", torn), "a last line %r of no game" % torn
+    return games
+
+
+def check_history_kept(before, now, kill):
+    """Every game seen at the last kill is still there, in order, unless its
+    mode is now at the thousand games kept and it is older than all of them."""
+    kept = {line for _, line in now}
+    first_of_mode = {}
+    count_of_mode = {}
+    for n, line in now:
+        mode = n % 3 + 1
+        first_of_mode.setdefault(mode, n)
+        count_of_mode[mode] = count_of_mode.get(mode, 0) + 1
+    for n, line in before:
+        if line in kept:
+            continue
+        mode = n % 3 + 1
+        assert count_of_mode.get(mode) == 1000 and n < first_of_mode[mode], \
+            "kill %d: the history lost the whole line %r" % (kill, line)
+    still = [line for _, line in before if line in kept]
+    seen = set(still)
+    assert still == [line for _, line in now if line in seen], "kill %d: history lines changed order" % kill
+
+
 def test_save_kills(work_dir, game_binary, note):
     """drizzlet_save_hammer saves data/rekord.dat in a loop through the game's
-    own save (temporary file beside it, fsync, rename) and is killed with
-    SIGKILL after a random 0-30 ms, again and again in the same folder. After
-    every kill data/rekord.dat must be absent (only before the first save
-    ever) or one whole save. Temporary files a kill leaves behind may stay, but
-    must never stand in for the result file."""
+    own save (temporary file beside it, fsync, rename), adds a line to
+    data/history.dat after each save (one appending write, fsync; in the
+    second half of the kills the history is full, and each game rewrites it
+    trimmed, whole), and is killed with SIGKILL after a random 0-30 ms, again
+    and again in the same folder. After every kill data/rekord.dat must be absent (only before the
+    first save ever) or one whole save, and every history line whole at the
+    kill before must still be there and whole. Temporary files a kill leaves
+    behind may stay, but must never stand in for the result file."""
     hammer = game_binary.parent / "drizzlet_save_hammer"
     assert os.access(hammer, os.X_OK), "no hammer at %s (run scripts/build first)" % hammer
     kills = int(os.environ.get("DRIZZLET_SAVE_KILLS", "200"))
@@ -369,20 +418,34 @@ def test_save_kills(work_dir, game_binary, note):
         return subprocess.run([hammer, str(first), *map(str, count)], cwd=folder).returncode
 
     # First, without a kill: 50 saves end with the 50th.
+    history = folder / "data" / "history.dat"
     assert save(7, 50) == 0, "the hammer failed to save 50 times"
     assert whole_save(result) == 56, "after 50 saves from 7"
+    assert [n for n, _ in history_lines(history)] == list(range(7, 57)), "50 history lines from 7"
     result.unlink()
+    history.unlink()
 
     started = time.monotonic()
     checked = absent = this_run = earlier_run = 0
+    games = []
     for kill in range(1, kills + 1):
         first = kill * 100000
+        if kill == kills // 2 + 1:
+            # From here on the history holds a thousand games of each mode, so
+            # every game added writes the file anew, trimmed, instead of
+            # appending a line: that is killed too.
+            history.write_text("".join("%d %d %d %d\n" % (n, n % 3 + 1, n * 7919 % 200001 - 100000, n % 3600)
+                                       for n in range(1, 3001)))
+            games = history_lines(history)
         hammering = subprocess.Popen([hammer, str(first)], cwd=folder)
         time.sleep(random.randint(0, 30) / 1000)
         hammering.kill()
         status = hammering.wait()
         # Anything but the kill means the hammer stopped by itself (a failed save).
         assert status == -9, "kill %d: the hammer ended with status %s before the kill" % (kill, status)
+        now = history_lines(history)
+        check_history_kept(games, now, kill)
+        games = now
         if not result.exists() and not result.is_symlink():
             assert checked == 0, "kill %d: data/rekord.dat is gone after an earlier save" % kill
             absent += 1
@@ -397,16 +460,17 @@ def test_save_kills(work_dir, game_binary, note):
         else:
             earlier_run += 1
     names = os.listdir(folder / "data")
-    leftover = fnmatch.filter(names, ".rekord.dat.??????")
-    others = set(names) - set(leftover) - {"rekord.dat"}
+    leftover = fnmatch.filter(names, ".rekord.dat.??????") + fnmatch.filter(names, ".history.dat.??????")
+    others = set(names) - set(leftover) - {"rekord.dat", "history.dat"}
     assert not others, "unexpected files in data/: %s" % " ".join(sorted(others))
     assert checked > 0, "%d kills, and no save was ever through" % kills
     # The leftovers get in the way of no later save.
     assert save(5, 3) == 0, "the hammer failed to save beside %d leftovers" % len(leftover)
     assert whole_save(result) == 7, "3 saves from 5 beside the leftovers"
+    assert games, "%d kills, and no history line was ever through" % kills
     note("%d kills in %.0f s, %d files checked (whole: %d from the killed run, %d from an earlier run), absent %d "
-         "times before the first save, %d temporary files left" % (
-             kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover)))
+         "times before the first save, %d temporary files left; %d history lines whole at the end" % (
+             kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover), len(games)))
 
 
 def test_stale_save_leftovers_go_at_start(scratch, launch, screen, note):

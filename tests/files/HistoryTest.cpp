@@ -76,13 +76,14 @@ TEST(History, AMissingFileIsAnEmptyHistoryAndTheFirstGameMakesIt)
     EXPECT_FALSE(dir.exists("data"));
 }
 
-TEST(History, AGameAfterATornLineStartsALineOfItsOwn)
+TEST(History, ALineCutShortGoesWhenTheNextGameIsAdded)
 {
     ScratchDir dir(ScratchDir::Media::None);
-    dir.write(History::path, "100 2 5 61\n17658");
+    // With a newline after it, "100 2 5 6" would read as a game of 6 seconds.
+    dir.write(History::path, "50 1 1 1\nbroken\n100 2 5 6");
     ASSERT_TRUE(History::append({200, 1, 3, 7}));
-    EXPECT_EQ(dir.read(History::path), "100 2 5 61\n17658\n200 1 3 7\n");
-    EXPECT_EQ(History::read(), (Games{{100, 2, 5, 61}, {200, 1, 3, 7}}));
+    EXPECT_EQ(dir.read(History::path), "50 1 1 1\n200 1 3 7\n");
+    EXPECT_EQ(History::read(), (Games{{50, 1, 1, 1}, {200, 1, 3, 7}}));
 }
 
 TEST(History, OnlyTheLastThousandGamesOfEachModeStay)
