@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const History::Summary summary = History::summarize(games, mode, 0);
         total += summary.games;
         FUZZ_CHECK(summary.lastScores.size() <= static_cast<std::size_t>(History::chartLength)
-                && summary.lastScores.size() == std::min<std::size_t>(summary.games, History::chartLength),
+                       && summary.lastScores.size() == std::min<std::size_t>(summary.games, History::chartLength),
             "mode %d of %s charts %zu of %d games", mode, input.c_str(), summary.lastScores.size(), summary.games);
         FUZZ_CHECK(summary.secondsPlayed >= 0 && summary.record >= 0 && summary.record >= summary.bestShown,
             "mode %d of %s: %lld seconds, record %d, best shown %d", mode, input.c_str(),
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(keptOfMode == std::min(summary.games, History::keptPerMode), "mode %d of %s keeps %d of %d", mode,
             input.c_str(), keptOfMode, summary.games);
     }
-    FUZZ_CHECK(total == static_cast<int>(games.size()), "%s: %d games in the summaries, %zu read", input.c_str(),
-        total, games.size());
+    FUZZ_CHECK(total == static_cast<int>(games.size()), "%s: %d games in the summaries, %zu read", input.c_str(), total,
+        games.size());
     return 0;
 }

@@ -4,8 +4,8 @@
 // actions), a BOM in front changes nothing, and what format() writes reads
 // back the same.
 
-#include "files/KeyNames.hpp"
 #include "files/Settings.hpp"
+#include "files/KeyNames.hpp"
 
 #include "ReferenceReader.hpp"
 
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const Settings::Keys held = settings.keys(id);
-        FUZZ_CHECK(held[0] != KeyNames::none || held[1] == KeyNames::none, "%s of %s has a second key only",
-            row.name, input.c_str());
+        FUZZ_CHECK(held[0] != KeyNames::none || held[1] == KeyNames::none, "%s of %s has a second key only", row.name,
+            input.c_str());
         for (int key : held) {
             if (key == KeyNames::none)
                 continue;

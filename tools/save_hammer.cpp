@@ -47,8 +47,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "drizzlet_save_hammer: save %lld of %s failed\n", done + 1, ResultFile::recordPath);
             return 1;
         }
-        const History::Game game{n, static_cast<int>(n % 3 + 1), static_cast<int>(n * 7919 % 200001 - 100000),
-            n % 3600};
+        const History::Game game{
+            n, static_cast<int>(n % 3 + 1), static_cast<int>(n * 7919 % 200001 - 100000), n % 3600};
         if (!History::append(game, History::path)) {
             std::fprintf(stderr, "drizzlet_save_hammer: line %lld of %s failed\n", done + 1, History::path);
             return 1;

@@ -119,7 +119,7 @@ std::string History::format(const Game& game)
         || game.seconds > latestTime)
         return {};
     return std::to_string(game.when) + ' ' + std::to_string(game.mode) + ' ' + std::to_string(game.score) + ' '
-        + std::to_string(game.seconds) + '\n';
+           + std::to_string(game.seconds) + '\n';
 }
 
 History::Games History::read(const std::string& path)

@@ -291,7 +291,7 @@ bool Settings::operator==(const Settings& other) const
 {
     for (int id = 0; id < Count; ++id)
         if (rows[static_cast<std::size_t>(id)].kind == Kind::Keys ? keys(id) != other.keys(id)
-                                                                   : number(id) != other.number(id))
+                                                                  : number(id) != other.number(id))
             return false;
     return true;
 }

@@ -31,7 +31,9 @@ TEST(History, ReadsWholeGoodLinesAndSkipsTheRest)
          "0 1 -0 1\n0 1 01 1\n00 1 1 1\n0 01 1 1\n0 1 1 -1\n-5 1 1 1\n0 1 1 1\n",
             {{0, 1, 1, 1}}},
         {"\n\n7 2 3 4\n\n", {{7, 2, 3, 4}}},
-        {"\x01\xff\x7f\n\xef\xbb\xbf" "1 1 1 1\n8 3 8 8\n", {{8, 3, 8, 8}}},
+        {"\x01\xff\x7f\n\xef\xbb\xbf"
+         "1 1 1 1\n8 3 8 8\n",
+            {{8, 3, 8, 8}}},
     };
     for (const auto& [text, games] : cases)
         EXPECT_EQ(History::parse(text), games) << text;

@@ -82,8 +82,7 @@ TEST(Settings, ReadsEachLineItCanAndLeavesTheRestAtTheDefaults)
             {"100", "60", "0", "auto", "P", "Down S", "Right D", "Pause", "M"}},
         {"an action left with none takes its free defaults", "left = M\nmute = M\n",
             {"100", "60", "0", "auto", "M", "Down S", "Right D", "P Pause", ""}},
-        {"both keys taken", "left = Down S\n",
-            {"100", "60", "0", "auto", "Down S", "", "Right D", "P Pause", "M"}},
+        {"both keys taken", "left = Down S\n", {"100", "60", "0", "auto", "Down S", "", "Right D", "P Pause", "M"}},
     };
     for (const Case& c : cases) {
         const Settings settings = Settings::parse(c.text);
