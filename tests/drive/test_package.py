@@ -352,14 +352,36 @@ def test_help_and_version_answer_through_launcher_and_game(usr, version, tmp_pat
     home.mkdir()
     help = answer(usr / program, "--help", home=home)
     assert (help.returncode, help.stderr) == (0, "")
-    assert help.stdout.startswith("Usage: drizzlet [--help | --version]\n")
+    assert help.stdout.startswith("Usage: drizzlet [--help | --version | --history]\n")
     for key in KEYS:
         assert re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(key), help.stdout), "--help does not name " + key
     assert "$XDG_DATA_HOME/drizzlet" in help.stdout and "rekord.dat" in help.stdout
+    for name in ("history.dat", "settings.txt", "volume = 100", "left = Left A", "mute = M"):
+        assert name in help.stdout, "--help does not name " + name
     shown = answer(usr / program, "--version", home=home)
     assert (shown.returncode, shown.stdout, shown.stderr) == (0, "drizzlet %s\n" % version, "")
     # Answering sets nothing up for the player.
     assert os.listdir(home) == []
+
+
+def test_history_through_the_launcher_reads_the_players_own(usr, tmp_path):
+    """The launcher answers --history from the player's directory, without a
+    display, and sets nothing up for a player who has none."""
+    home = tmp_path / "home"
+    data = home / ".local/share/drizzlet/data"
+    data.mkdir(parents=True)
+    (data / "history.dat").write_text("1765891200 2 7 61\n")
+    env = {"TZ": "UTC0"}
+    shown = run(usr / "games/drizzlet", "--history", check=False, timeout=10, cwd=tmp_path,
+                env={**{k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_DATA_HOME")}, **env,
+                     "HOME": str(home)})
+    assert (shown.returncode, shown.stderr) == (0, "")
+    assert shown.stdout == "time,mode,score,seconds\n2025-12-16T13:20:00,Mixed,7,61\n"
+    nobody = tmp_path / "nobody"
+    nobody.mkdir()
+    empty = answer(usr / "games/drizzlet", "--history", home=nobody)
+    assert (empty.returncode, empty.stdout, empty.stderr) == (0, "time,mode,score,seconds\n", "")
+    assert os.listdir(nobody) == []
 
 
 @pytest.mark.parametrize("program", ["games/drizzlet", "libexec/drizzlet/drizzlet"])
