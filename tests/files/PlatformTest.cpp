@@ -57,3 +57,16 @@ TEST(Platform, ReplacingAFolderOrFromAMissingFileFailsAndChangesNothing)
     EXPECT_FALSE(Platform::replaceFile("data/gone", "data/statistics.dat"));
     EXPECT_EQ(dir.read("data/statistics.dat"), "1 1 1 ");
 }
+
+TEST(Platform, AppendingAddsToTheEndAndMakesAMissingFile)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    ASSERT_TRUE(Platform::appendToFile("data/lines", "1 1 1 1\n"));
+    ASSERT_TRUE(Platform::appendToFile("data/lines", std::string("2\r\n\0x", 5)));
+    EXPECT_EQ(dir.read("data/lines"), std::string("1 1 1 1\n2\r\n\0x", 13)) << "bytes as given, no text mode";
+    EXPECT_FALSE(Platform::appendToFile("missing/lines", "1\n"));
+    EXPECT_FALSE(dir.exists("missing"));
+    std::filesystem::create_directory(dir.path() + "/data/folder");
+    EXPECT_FALSE(Platform::appendToFile("data/folder", "1\n"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/data/folder"));
+}
