@@ -194,6 +194,9 @@ def test_a_game_played_and_left_saves_the_statistics_in_the_designed_bytes(unpac
     views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
     assert read_exact(data / "statistics.dat") == "5 7 9 "
     assert not (data / "rekord.dat").exists(), "record file created: %r" % read_exact(data / "rekord.dat")
+    # The game's line in the history, appended as bytes: no CR before the newline.
+    history = (data / "history.dat").read_bytes()
+    assert re.fullmatch(rb"\d+ [123] 0 \d+\n", history), "history.dat is %r" % history
     quit_from_menu(screen, game)
     assert [path.name for path in data.glob(".*")] == [], "a save left its temporary file"
 
