@@ -5,8 +5,7 @@
 
 GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad, bool inGame)
     : window(window), screen(screen), gamepad(gamepad), inGame(inGame)
-{
-}
+{}
 
 bool GameControls::nextEvent(sf::Event& event, bool wait)
 {
@@ -48,8 +47,7 @@ void GameControls::note(const sf::Event& event)
         keysHeld[static_cast<std::size_t>(event.key.code)] = event.type == sf::Event::KeyPressed;
     if ((event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
         && event.mouseButton.button < sf::Mouse::ButtonCount)
-        buttonsHeld[static_cast<std::size_t>(event.mouseButton.button)] =
-            event.type == sf::Event::MouseButtonPressed;
+        buttonsHeld[static_cast<std::size_t>(event.mouseButton.button)] = event.type == sf::Event::MouseButtonPressed;
 }
 
 std::vector<sf::Event> GameControls::releaseAll()

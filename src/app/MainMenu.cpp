@@ -13,8 +13,8 @@ MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : windo
     for (int k = 0; k < 3; ++k) {
         modeButtons[k].setTexture(k == selectedMode - 1 ? dropTexture : dimDropTexture);
         modeButtons[k].setOrigin(8.f, 0.f);
-        modeButtons[k].setPosition(static_cast<float>(Screen::sceneWidth / 2 + 40 * (k - 1)),
-            static_cast<float>(Screen::sceneHeight / 4));
+        modeButtons[k].setPosition(
+            static_cast<float>(Screen::sceneWidth / 2 + 40 * (k - 1)), static_cast<float>(Screen::sceneHeight / 4));
     }
 }
 
@@ -37,7 +37,8 @@ void MainMenu::enter()
 
 int MainMenu::screenOf(int item)
 {
-    const int screens[itemCount] = {ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
+    const int screens[itemCount] = {
+        ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
     return item >= 0 && item < itemCount ? screens[item] : ScreenState::Menu;
 }
 

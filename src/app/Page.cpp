@@ -2,7 +2,6 @@
 
 #include "app/Screen.hpp"
 
-
 Page::~Page() = default;
 
 void Page::enter() {}

@@ -4,8 +4,7 @@
 #include "app/ScreenState.hpp"
 
 Sheet::Sheet(int self)
-    : overlay(sf::Vector2f(static_cast<float>(Screen::sceneWidth), static_cast<float>(Screen::sceneHeight))),
-      self(self)
+    : overlay(sf::Vector2f(static_cast<float>(Screen::sceneWidth), static_cast<float>(Screen::sceneHeight))), self(self)
 {
     overlay.setFillColor(sf::Color(0, 0, 0, 220));
 }

@@ -40,10 +40,9 @@ void KeyBindings::bind(Action action, const std::vector<sf::Keyboard::Key>& newK
     if (action < 0 || action >= ActionCount)
         return;
     for (std::vector<sf::Keyboard::Key>& bound : keys)
-        bound.erase(std::remove_if(bound.begin(), bound.end(),
-                        [&](sf::Keyboard::Key key) {
-                            return std::find(newKeys.begin(), newKeys.end(), key) != newKeys.end();
-                        }),
+        bound.erase(
+            std::remove_if(bound.begin(), bound.end(),
+                [&](sf::Keyboard::Key key) { return std::find(newKeys.begin(), newKeys.end(), key) != newKeys.end(); }),
             bound.end());
     keys[static_cast<std::size_t>(action)] = newKeys;
 }
