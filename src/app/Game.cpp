@@ -1,6 +1,5 @@
 #include "app/Game.hpp"
 
-#include "app/GameControls.hpp"
 #include "files/Error_log.hpp"
 #include "files/Platform.hpp"
 #include "gameplay/Engine.hpp"
@@ -34,12 +33,13 @@ void Game::run()
 void Game::play()
 {
     {
-        GameControls controls(window, screen, gamepad, true);
+        controls.inGame = true;
         Engine engine;
         engine.pipe.muted = muted;
         engine.run(controls, menu.selectedMode);
         muted = engine.pipe.muted;
     }
+    controls.inGame = false;
     switchTo(ScreenState::Menu);
     // Every game loads and frees its own images, font and sound; hand the
     // freed heap back, or a long session keeps the high-water mark of it.
@@ -78,7 +78,7 @@ sf::Vector2f Game::mousePosition() const
 
 void Game::showMenu()
 {
-    GameControls controls(window, screen, gamepad, false);
+    controls.inGame = false;
     // Entered anew after a game: the title and the items are laid out again.
     menu.enter();
     sf::Clock menuClock;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CreditsSheet.hpp"
+#include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
 #include "app/Screen.hpp"
@@ -44,6 +45,8 @@ public:
     sf::RenderWindow window;
     Screen screen;
     Gamepad gamepad;
+    // One for the menus and the games alike, so what is held in one is let go in the next.
+    GameControls controls{window, screen, gamepad};
     int state = ScreenState::Exit;
     sf::Font font;
     // The player's switch for the drip, kept for the whole session.

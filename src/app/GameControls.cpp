@@ -3,8 +3,8 @@
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
 
-GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad, bool inGame)
-    : window(window), screen(screen), gamepad(gamepad), inGame(inGame)
+GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad)
+    : window(window), screen(screen), gamepad(gamepad)
 {}
 
 bool GameControls::nextEvent(sf::Event& event, bool wait)
@@ -30,7 +30,8 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
         // through a loss it is already over by the time it is read.
         if (raw.type == sf::Event::LostFocus && window.hasFocus())
             continue;
-        note(raw);
+        if (!note(raw))
+            continue;
         for (const sf::Event& key : gamepad.translate(raw, inGame))
             pending.push_back(key);
         pending.push_back(raw);
@@ -40,14 +41,26 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
     return true;
 }
 
-void GameControls::note(const sf::Event& event)
+bool GameControls::note(const sf::Event& event)
 {
+    // A key let go of elsewhere is up by the time the window has the focus again.
+    if (event.type == sf::Event::GainedFocus && stillDown.any())
+        for (std::size_t code = 0; code < stillDown.size(); ++code)
+            if (stillDown[code] && !sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(code)))
+                stillDown[code] = false;
     if ((event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) && event.key.code >= 0
-        && event.key.code < sf::Keyboard::KeyCount)
-        keysHeld[static_cast<std::size_t>(event.key.code)] = event.type == sf::Event::KeyPressed;
+        && event.key.code < sf::Keyboard::KeyCount) {
+        const std::size_t code = static_cast<std::size_t>(event.key.code);
+        if (stillDown[code]) {
+            stillDown[code] = event.type == sf::Event::KeyPressed;
+            return !stillDown[code];
+        }
+        keysHeld[code] = event.type == sf::Event::KeyPressed;
+    }
     if ((event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
         && event.mouseButton.button < sf::Mouse::ButtonCount)
         buttonsHeld[static_cast<std::size_t>(event.mouseButton.button)] = event.type == sf::Event::MouseButtonPressed;
+    return true;
 }
 
 std::vector<sf::Event> GameControls::releaseAll()
@@ -55,6 +68,9 @@ std::vector<sf::Event> GameControls::releaseAll()
     std::vector<sf::Event> releases;
     for (std::size_t code = 0; code < keysHeld.size(); ++code)
         if (keysHeld[code]) {
+            // Held on, the key repeats; those repeats must not act as presses.
+            if (sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(code)))
+                stillDown[code] = true;
             sf::Event release{};
             release.type = sf::Event::KeyReleased;
             release.key.code = static_cast<sf::Keyboard::Key>(code);

@@ -17,8 +17,10 @@ class Screen;
 class GameControls : public Controls
 {
 public:
-    // inGame: a pad's Start and Back are P and Escape only in a game.
-    GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad, bool inGame);
+    GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad);
+
+    // A pad's Start and Back are P and Escape only in a game.
+    bool inGame = false;
 
     bool nextEvent(sf::Event& event, bool wait) override;
     std::vector<sf::Event> releaseAll() override;
@@ -27,16 +29,18 @@ public:
     void display() override;
 
 private:
-    // Notes what the keyboard and the mouse hold after this event.
-    void note(const sf::Event& event);
+    // Notes what the keyboard and the mouse hold after this event; false for
+    // the repeat of a key that was let go of while held.
+    bool note(const sf::Event& event);
 
     sf::RenderWindow& window;
     Screen& screen;
     Gamepad& gamepad;
-    bool inGame;
     // A pad's keys wait here behind the event they came from.
     std::deque<sf::Event> pending;
     std::bitset<sf::Keyboard::KeyCount> keysHeld;
     std::bitset<sf::Mouse::ButtonCount> buttonsHeld;
+    // Keys let go of while still down: their repeats are no new presses.
+    std::bitset<sf::Keyboard::KeyCount> stillDown;
     bool renewed = false;
 };

@@ -33,7 +33,8 @@ TEST(GameControls, LetGoOfTheKeysAndThePadsHeldAndForgetThem)
     sf::RenderWindow window(sf::VideoMode(400, 600), "Drizzlet controls");
     Screen screen;
     Gamepad pad;
-    GameControls controls(window, screen, pad, true);
+    GameControls controls(window, screen, pad);
+    controls.inGame = true;
 
     XEvents::sendKey(window, XK_Right, true);
     XEvents::sendKey(window, XK_a, true);

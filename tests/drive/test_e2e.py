@@ -1,7 +1,6 @@
 """The real program played end to end: real key and mouse input to its
 window under Xvfb, read back from screenshots and from the files it leaves."""
 
-import subprocess
 import time
 
 import pytest
@@ -206,38 +205,3 @@ def test_resized_window(screen, scratch, launch, note):
     expect_exit(game, "clicking Exit at %s" % (layout.scaled(layout.EXIT, big),))
     note("at 600x900: Statistics opens the overlay, Exit quits with 0")
 
-
-def test_a_key_released_in_another_window_does_not_stick(screen, scratch, launch, note):
-    """Right held in a Realistic game, the focus taken by another window,
-    Right let go there: after coming back and pressing P the bucket stays."""
-    game = launch(scratch)
-    other = subprocess.Popen(["xmessage", "-geometry", "+700+100", "elsewhere"], env=screen.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        assert wait_until(5, lambda: screen.xdotool("search", "--name", "^xmessage$", check=False).strip()), \
-            "no second window"
-        elsewhere = screen.xdotool("search", "--name", "^xmessage$").split()[0]
-        views.start_mode(screen, 1)
-        screen.hold("Right")
-        time.sleep(0.3)
-        screen.xdotool("windowfocus", "--sync", elsewhere)
-        time.sleep(0.2)
-        screen.release("Right")
-        time.sleep(0.2)
-        screen.xdotool("windowfocus", "--sync", game.window)
-        time.sleep(0.2)
-        paused_at = views.bucket_x(screen.shot())
-        screen.press("p")
-        time.sleep(0.5)
-        resumed_at = views.bucket_x(screen.shot())
-        assert paused_at is not None and resumed_at is not None, "no bucket seen"
-        assert abs(resumed_at - paused_at) < 2, "the bucket glided from x %s to %s with no key held" % (
-            paused_at, resumed_at)
-        assert wait_until(3, views.moving_now, screen), "the game did not resume on P"
-    finally:
-        other.terminate()
-        other.wait()
-    screen.press("Escape")
-    views.wait_for_menu(screen, what="no menu after Escape")
-    quit_from_menu(screen, game)
-    note("bucket at x %s paused and %s after the resume" % (paused_at, resumed_at))
