@@ -256,6 +256,9 @@ def side_by_side(screen, work, seconds, table):
         play_from = snapshot(game, base)
         games = play(screen, seconds)
         play_to = snapshot(game, base)
+        rss = (game.peak_mib(), base.peak_mib())
+        screen.shot().save(SHOTS / "sampled.png")
+        ended_lives = drive.life_pixels(screen.last_shot)
 
         # Phase 3: the same game paused with P, which should sleep, not draw.
         screen.press("p")
@@ -263,9 +266,7 @@ def side_by_side(screen, work, seconds, table):
         pause_from = snapshot(game, base)
         time.sleep(seconds)
         pause_to = snapshot(game, base)
-        rss = (game.peak_mib(), base.peak_mib())
-        screen.shot().save(SHOTS / "sampled.png")
-        ended_lives = drive.life_pixels(screen.last_shot)
+        screen.shot().save(SHOTS / "paused.png")
         base.run.stop()
 
         # Leave the game (released Escape), then quit from the menu (pressed Escape).
@@ -282,7 +283,7 @@ def side_by_side(screen, work, seconds, table):
 
     print("a game was on at the start: %s, still on at the end: %s; games started: %d; "
           "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
-    print("(screenshots: build/bench-shots/started.png, sampled.png)")
+    print("(screenshots: build/bench-shots/started.png, sampled.png, paused.png)")
     table.phase("menu idle", menu_from, menu_to)
     table.phase("game in progress", play_from, play_to)
     table.at_rest("game paused", (pause_from, pause_to), (play_from, play_to))
