@@ -1,5 +1,7 @@
 #include "app/Gamepad.hpp"
 
+#include <algorithm>
+
 Gamepad::~Gamepad() = default;
 
 std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
@@ -16,6 +18,7 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
         else if (inGame && button == buttonStart)
             key(keys, type, sf::Keyboard::P);
         else if (inGame && button == buttonBack && pressed) {
+            // A press and a release at once: nothing is left held.
             key(keys, sf::Event::KeyPressed, sf::Keyboard::Escape);
             key(keys, sf::Event::KeyReleased, sf::Keyboard::Escape);
         }
@@ -42,6 +45,32 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
                 key(keys, sf::Event::KeyReleased, keyFor(axis, was));
             was = 0;
         }
+    }
+    // Only a button's keys are counted here; the sticks' are in held.
+    if (event.type == sf::Event::JoystickButtonPressed || event.type == sf::Event::JoystickButtonReleased)
+        for (const sf::Event& key : keys) {
+            if (key.key.code == sf::Keyboard::Escape)
+                continue;
+            int& count = keysHeld[key.key.code];
+            count = key.type == sf::Event::KeyPressed ? count + 1 : std::max(0, count - 1);
+        }
+    return keys;
+}
+
+std::vector<sf::Event> Gamepad::releaseAll()
+{
+    std::vector<sf::Event> keys;
+    for (unsigned joystick = 0; joystick < sf::Joystick::Count; ++joystick)
+        for (sf::Joystick::Axis axis : {sf::Joystick::X, sf::Joystick::Y, sf::Joystick::PovX, sf::Joystick::PovY}) {
+            signed char& was = held[joystick][axis];
+            if (was != 0)
+                key(keys, sf::Event::KeyReleased, keyFor(axis, was));
+            was = 0;
+        }
+    for (int code = 0; code < sf::Keyboard::KeyCount; ++code) {
+        if (keysHeld[code] > 0)
+            key(keys, sf::Event::KeyReleased, static_cast<sf::Keyboard::Key>(code));
+        keysHeld[code] = 0;
     }
     return keys;
 }

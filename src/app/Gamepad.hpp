@@ -24,6 +24,9 @@ public:
     // The key events a joystick event stands for (none for other events). A
     // pad that is unplugged lets go of every direction it held.
     std::vector<sf::Event> translate(const sf::Event& event, bool inGame);
+    // Forgets every direction and button held on any pad and returns the key
+    // releases they stood for, so nothing held before goes on acting after.
+    std::vector<sf::Event> releaseAll();
 
 private:
     // Which way one axis of one pad points now: -1, 0 or +1.
@@ -32,4 +35,6 @@ private:
     static sf::Keyboard::Key keyFor(sf::Joystick::Axis axis, int way);
 
     signed char held[sf::Joystick::Count][sf::Joystick::AxisCount] = {};
+    // The keys a pad's buttons hold down now, each with its count of buttons.
+    int keysHeld[sf::Keyboard::KeyCount] = {};
 };

@@ -1,7 +1,6 @@
 #include "gameplay/Engine.hpp"
 
-#include "app/Gamepad.hpp"
-#include "app/Screen.hpp"
+#include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 
@@ -11,33 +10,29 @@ Engine::Engine() = default;
 
 Engine::~Engine() = default;
 
-void Engine::run(sf::RenderWindow& window, int mode)
+void Engine::run(Controls& controls, int mode)
 {
     start(mode);
-    window.setFramerateLimit(Playfield::framesPerSecond);
+    // Nothing held in the menu or in the last game carries over into this one.
+    releaseAll(controls);
     sf::Clock frameClock;
     sf::Clock wobbleClock;
     bool quit = false;
     while (!quit) {
-        sf::Event event;
-        while (window.pollEvent(event)) {
-            if (screen && screen->handleEvent(window, event))
+        quit = processEvents(controls);
+        if (atRest()) {
+            // Time stands still at rest: the frame after it counts from now.
+            frameClock.restart();
+            if (!redraw)
                 continue;
-            // Making the window anew (fullscreen and back) passes the focus
-            // through a loss it is already over by the time it is read.
-            if (event.type == sf::Event::LostFocus && window.hasFocus())
-                continue;
-            if (gamepad)
-                for (const sf::Event& key : gamepad->translate(event, true))
-                    quit = handleEvent(key) || quit;
-            quit = handleEvent(event) || quit;
         }
         step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
         frameClock.restart();
         if (wobbleClock.getElapsedTime() > sf::seconds(Playfield::wobbleStep))
             wobbleClock.restart();
-        render(window);
-        window.display();
+        render(controls.view());
+        controls.display();
+        redraw = false;
     }
 }
 
@@ -45,31 +40,63 @@ void Engine::start(int mode)
 {
     board.mode = mode;
     board.loadRecord();
+    redraw = true;
+}
+
+bool Engine::processEvents(Controls& controls)
+{
+    bool quit = false;
+    sf::Event event;
+    // At rest nothing moves: sleep until the player or the window says something.
+    if (atRest() && !redraw && controls.nextEvent(event, true))
+        quit = handleEvent(event);
+    while (controls.nextEvent(event, false))
+        quit = handleEvent(event) || quit;
+    if (controls.windowRenewed()) {
+        lettingGo = true;
+        redraw = true;
+    }
+    if (lettingGo)
+        releaseAll(controls);
+    return quit;
+}
+
+void Engine::releaseAll(Controls& controls)
+{
+    for (const sf::Event& release : controls.releaseAll())
+        handleEvent(release);
+    bucket.stop();
+    lettingGo = false;
 }
 
 bool Engine::handleEvent(const sf::Event& event)
 {
+    // Whatever the player or the window does, the picture at rest is drawn
+    // anew; only a pointer or a stick moving over it changes nothing.
+    if (event.type != sf::Event::MouseMoved && event.type != sf::Event::JoystickMoved)
+        redraw = true;
     if (event.type == sf::Event::Closed)
         return true;
+    if (event.type == sf::Event::JoystickDisconnected) {
+        bucket.stop();
+        lettingGo = true;
+    }
     // Nobody comes back to a drop already falling: a game left alone waits.
-    if (event.type == sf::Event::LostFocus && board.lives > 0)
-        paused = true;
+    if (event.type == sf::Event::LostFocus && board.lives > 0 && !paused)
+        togglePause();
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
         return false;
 
     const bool pressed = event.type == sf::Event::KeyPressed;
     const sf::Keyboard::Key key = event.key.code;
-    const bool left = key == sf::Keyboard::Left || key == sf::Keyboard::A;
-    const bool right = key == sf::Keyboard::Right || key == sf::Keyboard::D;
-    const bool down = key == sf::Keyboard::Down || key == sf::Keyboard::S;
-
     if (!pressed && key == sf::Keyboard::Escape)
         return true;
-    if (pressed && (key == sf::Keyboard::P || key == sf::Keyboard::Pause)) {
+    const KeyBindings::Action action = bindings.actionOf(key);
+    if (pressed && action == KeyBindings::Pause) {
         togglePause();
         return false;
     }
-    if (pressed && key == sf::Keyboard::M) {
+    if (pressed && action == KeyBindings::Mute) {
         pipe.muted = !pipe.muted;
         return false;
     }
@@ -77,6 +104,8 @@ bool Engine::handleEvent(const sf::Event& event)
     if (paused && pressed)
         return false;
 
+    const bool left = action == KeyBindings::Left;
+    const bool right = action == KeyBindings::Right;
     if (board.mode == GameMode::Realistic) {
         if (pressed && left)
             bucket.moveLeft();
@@ -90,7 +119,7 @@ bool Engine::handleEvent(const sf::Event& event)
     } else if (pressed) {
         if (left)
             bucket.setLane(1);
-        else if (down)
+        else if (action == KeyBindings::Down)
             bucket.setLane(2);
         else if (right)
             bucket.setLane(3);
@@ -122,11 +151,22 @@ void Engine::render(sf::RenderTarget& target) const
         board.drawPause(target);
 }
 
+bool Engine::atRest() const
+{
+    return paused || board.lives <= 0;
+}
+
 void Engine::togglePause()
 {
     // The frozen GAME OVER scene has nothing to pause.
-    if (board.lives > 0)
-        paused = !paused;
+    if (board.lives <= 0)
+        return;
+    paused = !paused;
+    // What is held now is let go: after the resume only a new press moves the bucket.
+    if (paused) {
+        bucket.stop();
+        lettingGo = true;
+    }
 }
 
 void Engine::checkCatches()

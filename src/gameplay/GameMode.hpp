@@ -6,3 +6,12 @@
 namespace GameMode {
 enum : int { Realistic = 1, Mixed = 2, Arcade = 3 };
 }
+
+namespace GameMode {
+// The name the player reads for a mode: "Realistic", "Mixed" or "Arcade".
+inline const char* name(int mode)
+{
+    const char* const names[] = {"Realistic", "Mixed", "Arcade"};
+    return mode >= Realistic && mode <= Arcade ? names[mode - 1] : "";
+}
+} // namespace GameMode

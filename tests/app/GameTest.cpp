@@ -1,4 +1,5 @@
 #include "app/Game.hpp"
+#include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,7 @@
 
 namespace {
 
-sf::Event plainEvent(sf::Event::EventType type)
-{
-    sf::Event event{};
-    event.type = type;
-    return event;
-}
+using Events::plain;
 
 sf::Vector2f middleOf(const sf::FloatRect& bounds)
 {
@@ -25,32 +21,16 @@ sf::Vector2f middleOf(const sf::FloatRect& bounds)
 struct GameTest : ::testing::Test {
     ScratchDir dir;
     Game game;
-    sf::Text title = (game.layoutItems(), game.makeTitle());
+    MainMenu& menu = game.menu;
+    const sf::Text& title = menu.title;
 
     // The left button's press or release event over a point of the 400 x 600 layout.
     sf::Event buttonAt(sf::Event::EventType type, sf::Vector2f at) const
     {
-        sf::Event event = plainEvent(type);
-        const sf::Vector2i pixel = game.window.mapCoordsToPixel(at);
-        event.mouseButton.button = sf::Mouse::Left;
-        event.mouseButton.x = pixel.x;
-        event.mouseButton.y = pixel.y;
-        return event;
+        return Events::mouseButton(type, game.window.mapCoordsToPixel(at));
     }
-    sf::Event movedTo(sf::Vector2f at) const
-    {
-        sf::Event event = plainEvent(sf::Event::MouseMoved);
-        const sf::Vector2i pixel = game.window.mapCoordsToPixel(at);
-        event.mouseMove.x = pixel.x;
-        event.mouseMove.y = pixel.y;
-        return event;
-    }
-    sf::Event keyPress(sf::Keyboard::Key code) const
-    {
-        sf::Event event = plainEvent(sf::Event::KeyPressed);
-        event.key.code = code;
-        return event;
-    }
+    sf::Event movedTo(sf::Vector2f at) const { return Events::mouseMoved(game.window.mapCoordsToPixel(at)); }
+    static sf::Event keyPress(sf::Keyboard::Key code) { return Events::press(code); }
     // Asks the X server for a new window size and waits until it is applied.
     sf::Vector2u resizeWindow(sf::Vector2u size)
     {
@@ -62,9 +42,9 @@ struct GameTest : ::testing::Test {
         }
         return game.window.getSize();
     }
-    void clickAt(sf::Vector2f at) { game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
+    void clickAt(sf::Vector2f at) { game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
     void clickOn(const sf::FloatRect& bounds) { clickAt(middleOf(bounds)); }
-    sf::FloatRect item(int i) const { return game.itemTexts[i].getGlobalBounds(); }
+    sf::FloatRect item(int i) const { return menu.items[i].getGlobalBounds(); }
 };
 
 } // namespace
@@ -73,10 +53,9 @@ TEST_F(GameTest, OpensA400By600WindowAndStartsInTheMenuWithRealistic)
 {
     EXPECT_TRUE(game.window.isOpen());
     EXPECT_EQ(game.window.getSize(), sf::Vector2u(400, 600));
-    EXPECT_EQ(game.windowPtr, &game.window);
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, GameMode::Realistic);
-    EXPECT_EQ(game.modeLabel.getString(), "Realistic");
+    EXPECT_EQ(menu.selectedMode, GameMode::Realistic);
+    EXPECT_EQ(menu.modeLabel.getString(), "Realistic");
     EXPECT_FALSE(dir.exists("error_log.txt"));
 }
 
@@ -85,17 +64,17 @@ TEST_F(GameTest, LaysOutTitleItemsButtonsAndLabelCentred)
     const float ys[] = {230.f, 310.f, 390.f, 470.f};
     const char* labels[] = {"Play", "Statistics", "Credits", "Exit"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(game.itemTexts[i].getString(), labels[i]);
-        EXPECT_FLOAT_EQ(game.itemTexts[i].getPosition().y, ys[i]);
-        EXPECT_FLOAT_EQ(game.itemTexts[i].getPosition().x, 200.f - 0.5f * item(i).width) << labels[i];
+        EXPECT_EQ(menu.items[i].getString(), labels[i]);
+        EXPECT_FLOAT_EQ(menu.items[i].getPosition().y, ys[i]);
+        EXPECT_FLOAT_EQ(menu.items[i].getPosition().x, 200.f - 0.5f * item(i).width) << labels[i];
     }
     EXPECT_FLOAT_EQ(title.getPosition().y, 20.f);
     EXPECT_EQ(title.getStyle(), sf::Text::Bold);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(game.modeButtons[k].getPosition(), sf::Vector2f(160.f + 40.f * k, 150.f));
-    EXPECT_EQ(game.modeButtons[0].getTexture(), &game.dropTexture);
-    EXPECT_EQ(game.modeButtons[1].getTexture(), &game.dimDropTexture);
-    EXPECT_FLOAT_EQ(game.modeLabel.getPosition().y, 120.f);
+        EXPECT_EQ(menu.modeButtons[k].getPosition(), sf::Vector2f(160.f + 40.f * k, 150.f));
+    EXPECT_EQ(menu.modeButtons[0].getTexture(), &menu.dropTexture);
+    EXPECT_EQ(menu.modeButtons[1].getTexture(), &menu.dimDropTexture);
+    EXPECT_FLOAT_EQ(menu.modeLabel.getPosition().y, 120.f);
 }
 
 TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
@@ -103,8 +82,8 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
     const sf::Vector2f gap(200.f, (item(0).top + item(0).height + item(1).top) / 2.f);
     clickAt(gap);
     clickOn(title.getGlobalBounds());
-    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
-    game.handleMenuEvent(keyPress(sf::Keyboard::Tab), false);
+    game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
+    game.handleEvent(keyPress(sf::Keyboard::Tab), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 
     const std::pair<int, int> items[] = {
@@ -118,9 +97,8 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
 
 TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
 {
-    sf::Event escape = plainEvent(sf::Event::KeyPressed);
-    escape.key.code = sf::Keyboard::Escape;
-    const sf::Event closed = plainEvent(sf::Event::Closed);
+    const sf::Event escape = Events::press(sf::Keyboard::Escape);
+    const sf::Event closed = plain(sf::Event::Closed);
     const sf::Vector2f nowhere(5.f, 590.f);
     struct Case {
         int state;
@@ -136,36 +114,36 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
         {ScreenState::Statistics, closed, true, ScreenState::Menu},
         {ScreenState::Credits, escape, true, ScreenState::Menu},
         // Only a press closes a sheet: moving with the button held no longer does.
-        {ScreenState::Credits, plainEvent(sf::Event::MouseMoved), true, ScreenState::Credits},
-        {ScreenState::Statistics, plainEvent(sf::Event::MouseMoved), false, ScreenState::Statistics},
+        {ScreenState::Credits, plain(sf::Event::MouseMoved), true, ScreenState::Credits},
+        {ScreenState::Statistics, plain(sf::Event::MouseMoved), false, ScreenState::Statistics},
     };
     for (const Case& c : cases) {
         game.state = c.state;
-        game.handleMenuEvent(c.event.type == sf::Event::MouseMoved ? movedTo(nowhere) : c.event, c.left);
+        game.handleEvent(c.event.type == sf::Event::MouseMoved ? movedTo(nowhere) : c.event, c.left);
         EXPECT_EQ(game.state, c.after) << c.state << ' ' << c.event.type << ' ' << c.left;
     }
 }
 
 TEST_F(GameTest, ModeButtonsSwapImagesAndRecentreTheLabel)
 {
-    clickOn(game.modeButtons[2].getGlobalBounds());
-    EXPECT_EQ(game.selectedMode, GameMode::Arcade);
-    EXPECT_EQ(game.modeButtons[2].getTexture(), &game.dropTexture);
-    EXPECT_EQ(game.modeButtons[0].getTexture(), &game.dimDropTexture);
-    EXPECT_EQ(game.modeLabel.getString(), "Arcade");
-    EXPECT_FLOAT_EQ(game.modeLabel.getPosition().x, 200.f - 0.5f * game.modeLabel.getGlobalBounds().width);
-    EXPECT_FLOAT_EQ(game.modeLabel.getPosition().y, 120.f);
+    clickOn(menu.modeButtons[2].getGlobalBounds());
+    EXPECT_EQ(menu.selectedMode, GameMode::Arcade);
+    EXPECT_EQ(menu.modeButtons[2].getTexture(), &menu.dropTexture);
+    EXPECT_EQ(menu.modeButtons[0].getTexture(), &menu.dimDropTexture);
+    EXPECT_EQ(menu.modeLabel.getString(), "Arcade");
+    EXPECT_FLOAT_EQ(menu.modeLabel.getPosition().x, 200.f - 0.5f * menu.modeLabel.getGlobalBounds().width);
+    EXPECT_FLOAT_EQ(menu.modeLabel.getPosition().y, 120.f);
 
-    clickOn(game.modeButtons[2].getGlobalBounds());
-    EXPECT_EQ(game.selectedMode, GameMode::Arcade) << "the selected button stays selected";
-    EXPECT_EQ(game.modeButtons[2].getTexture(), &game.dropTexture);
+    clickOn(menu.modeButtons[2].getGlobalBounds());
+    EXPECT_EQ(menu.selectedMode, GameMode::Arcade) << "the selected button stays selected";
+    EXPECT_EQ(menu.modeButtons[2].getTexture(), &menu.dropTexture);
 
     // Under the statistics sheet a click on a button closes the sheet and selects the mode.
     game.state = ScreenState::Statistics;
-    clickOn(game.modeButtons[1].getGlobalBounds());
+    clickOn(menu.modeButtons[1].getGlobalBounds());
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, GameMode::Mixed);
-    EXPECT_EQ(game.modeLabel.getString(), "Mixed");
+    EXPECT_EQ(menu.selectedMode, GameMode::Mixed);
+    EXPECT_EQ(menu.modeLabel.getString(), "Mixed");
 }
 
 TEST_F(GameTest, TheItemUnderThePointerTurnsCyanEvenUnderASheet)
@@ -174,10 +152,10 @@ TEST_F(GameTest, TheItemUnderThePointerTurnsCyanEvenUnderASheet)
         game.state = state;
         game.menuFrame(1.f / 60.f, middleOf(item(2)));
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(game.itemTexts[i].getFillColor(), i == 2 ? sf::Color::Cyan : sf::Color::White) << i;
+            EXPECT_EQ(menu.items[i].getFillColor(), i == 2 ? sf::Color::Cyan : sf::Color::White) << i;
     }
     game.menuFrame(1.f / 60.f, {0.f, 0.f});
-    EXPECT_EQ(game.itemTexts[2].getFillColor(), sf::Color::White);
+    EXPECT_EQ(menu.items[2].getFillColor(), sf::Color::White);
 }
 
 TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
@@ -186,21 +164,33 @@ TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
     dir.write("data/statistics.dat", "40\n7");
     clickOn(item(1));
     ASSERT_EQ(game.state, ScreenState::Statistics);
-    const char* strings[] = {"Statistics", "Realistic", "Record: ", "12", "Total: ", "40", "Mixed",
-        "Record: ", "4294967293", "Total: ", "7", "Arcade", "Record: ", "4294967295", "Total: ", "0"};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(game.statisticsTexts[i].getString(), strings[i]) << i;
-    EXPECT_FLOAT_EQ(game.statisticsTexts[0].getPosition().y, 54.f);
-    EXPECT_EQ(game.statisticsTexts[0].getCharacterSize(), 30u);
-    const float ys[3][3] = {{108.f, 162.f, 216.f}, {270.f, 324.f, 378.f}, {432.f, 486.f, 540.f}};
+    const StatisticsSheet& sheet = game.statistics;
+    EXPECT_EQ(sheet.title.getString(), "Statistics");
+    EXPECT_FLOAT_EQ(sheet.title.getPosition().y, 54.f);
+    EXPECT_EQ(sheet.title.getCharacterSize(), 30u);
+    struct Row {
+        const char* name;
+        const char* record;
+        const char* total;
+        float y;
+    };
+    const Row rows[] = {
+        {"Realistic", "12", "40", 108.f}, {"Mixed", "4294967293", "7", 270.f}, {"Arcade", "4294967295", "0", 432.f}};
     for (int k = 0; k < 3; ++k) {
-        const sf::Text* row = &game.statisticsTexts[1 + 5 * k];
-        EXPECT_FLOAT_EQ(row[0].getPosition().y, ys[k][0]);
-        EXPECT_EQ(row[1].getPosition(), sf::Vector2f(80.f, ys[k][1]));
-        EXPECT_EQ(row[3].getPosition(), sf::Vector2f(80.f, ys[k][2]));
-        const sf::FloatRect label = row[1].getGlobalBounds();
-        EXPECT_FLOAT_EQ(row[2].getPosition().x, label.left + label.width + 10.f);
-        EXPECT_FLOAT_EQ(row[2].getPosition().y, ys[k][1]);
+        const StatisticsSheet::ModeRows& mode = sheet.modes[k];
+        const float y = rows[k].y;
+        EXPECT_EQ(mode.name.getString(), rows[k].name);
+        EXPECT_FLOAT_EQ(mode.name.getPosition().y, y);
+        EXPECT_EQ(mode.recordLabel.getString(), "Record: ");
+        EXPECT_EQ(mode.record.getString(), rows[k].record) << k;
+        EXPECT_EQ(mode.totalLabel.getString(), "Total: ");
+        EXPECT_EQ(mode.total.getString(), rows[k].total) << k;
+        EXPECT_EQ(mode.recordLabel.getPosition(), sf::Vector2f(80.f, y + 54.f));
+        EXPECT_EQ(mode.totalLabel.getPosition(), sf::Vector2f(80.f, y + 108.f));
+        const sf::FloatRect label = mode.recordLabel.getGlobalBounds();
+        EXPECT_EQ(mode.record.getPosition(), sf::Vector2f(label.left + label.width + 10.f, y + 54.f));
+        const sf::FloatRect totalLabel = mode.totalLabel.getGlobalBounds();
+        EXPECT_EQ(mode.total.getPosition(), sf::Vector2f(totalLabel.left + totalLabel.width + 10.f, y + 108.f));
     }
 
     // Each opening reads the files again.
@@ -209,8 +199,10 @@ TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
     clickAt({5.f, 590.f});
     ASSERT_EQ(game.state, ScreenState::Menu);
     clickOn(item(1));
-    for (int i : {3, 5, 8, 10, 13, 15})
-        EXPECT_EQ(game.statisticsTexts[i].getString(), "0") << i;
+    for (const StatisticsSheet::ModeRows& mode : game.statistics.modes) {
+        EXPECT_EQ(mode.record.getString(), "0");
+        EXPECT_EQ(mode.total.getString(), "0");
+    }
 }
 
 TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
@@ -221,15 +213,11 @@ TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
     const sf::Vector2i pixel(static_cast<int>(credits.x * 2.f), static_cast<int>(credits.y * 2.f));
     const sf::Vector2f mapped = game.window.mapPixelToCoords(pixel);
     EXPECT_TRUE(item(2).contains(mapped));
-    sf::Event press = plainEvent(sf::Event::MouseButtonPressed);
-    press.mouseButton.button = sf::Mouse::Left;
-    press.mouseButton.x = pixel.x;
-    press.mouseButton.y = pixel.y;
-    game.handleMenuEvent(press, true);
+    game.handleEvent(Events::mouseButton(sf::Event::MouseButtonPressed, pixel), true);
     EXPECT_EQ(game.state, ScreenState::Credits);
     // The layout itself still comes from the 400 x 600 view.
-    game.layoutItems();
-    EXPECT_FLOAT_EQ(game.itemTexts[0].getPosition().x, 200.f - 0.5f * item(0).width);
+    menu.enter();
+    EXPECT_FLOAT_EQ(menu.items[0].getPosition().x, 200.f - 0.5f * item(0).width);
 }
 
 TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
@@ -245,37 +233,37 @@ TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
         {ScreenState::Menu, item(1), ScreenState::Statistics, GameMode::Realistic},
         {ScreenState::Menu, item(2), ScreenState::Credits, GameMode::Realistic},
         {ScreenState::Menu, item(3), ScreenState::Exit, GameMode::Realistic},
-        {ScreenState::Menu, game.modeButtons[2].getGlobalBounds(), ScreenState::Menu, GameMode::Arcade},
+        {ScreenState::Menu, menu.modeButtons[2].getGlobalBounds(), ScreenState::Menu, GameMode::Arcade},
         {ScreenState::Statistics, {5.f, 585.f, 10.f, 10.f}, ScreenState::Menu, GameMode::Realistic},
-        {ScreenState::Credits, game.modeButtons[1].getGlobalBounds(), ScreenState::Menu, GameMode::Mixed},
+        {ScreenState::Credits, menu.modeButtons[1].getGlobalBounds(), ScreenState::Menu, GameMode::Mixed},
     };
     for (const Case& c : cases) {
         game.state = c.state;
-        game.selectMode(GameMode::Realistic);
+        menu.selectMode(GameMode::Realistic);
         // Both events are queued before the frame reads them; the button is up by then.
-        game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
-        game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
+        game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
+        game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
         EXPECT_EQ(game.state, c.after) << c.state << " at " << c.target.left << ',' << c.target.top;
-        EXPECT_EQ(game.selectedMode, c.mode);
+        EXPECT_EQ(menu.selectedMode, c.mode);
     }
 }
 
 TEST_F(GameTest, APressOffTheItemsDraggedOverPlayDoesNothing)
 {
     const sf::Vector2f empty(10.f, 580.f);
-    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonPressed, empty), true);
+    game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, empty), true);
     for (float y = 580.f; y > item(0).top; y -= 20.f)
-        game.handleMenuEvent(movedTo({200.f, y}), true);
-    game.handleMenuEvent(movedTo(middleOf(item(0))), true);
-    game.handleMenuEvent(movedTo(middleOf(game.modeButtons[2].getGlobalBounds())), true);
-    game.handleMenuEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
+        game.handleEvent(movedTo({200.f, y}), true);
+    game.handleEvent(movedTo(middleOf(item(0))), true);
+    game.handleEvent(movedTo(middleOf(menu.modeButtons[2].getGlobalBounds())), true);
+    game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(item(0))), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
-    EXPECT_EQ(game.selectedMode, GameMode::Realistic);
+    EXPECT_EQ(menu.selectedMode, GameMode::Realistic);
 
     // The right button is not a click at all.
     sf::Event right = buttonAt(sf::Event::MouseButtonPressed, middleOf(item(0)));
     right.mouseButton.button = sf::Mouse::Right;
-    game.handleMenuEvent(right, false);
+    game.handleEvent(right, false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 }
 
@@ -288,84 +276,73 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         int state;
     };
     using K = sf::Keyboard;
-    const int menu = ScreenState::Menu;
+    const int inMenu = ScreenState::Menu;
     const Step steps[] = {
-        {K::Down, 0, GameMode::Realistic, menu}, // the first arrow lights "Play"
-        {K::Down, 1, GameMode::Realistic, menu},
-        {K::S, 2, GameMode::Realistic, menu},
-        {K::Down, 3, GameMode::Realistic, menu},
-        {K::Down, 3, GameMode::Realistic, menu}, // stops at "Exit"
-        {K::Up, 2, GameMode::Realistic, menu},
-        {K::W, 1, GameMode::Realistic, menu},
-        {K::Up, 0, GameMode::Realistic, menu},
-        {K::Up, 0, GameMode::Realistic, menu},   // stops at "Play"
-        {K::Left, 0, GameMode::Realistic, menu}, // no mode before "Realistic"
-        {K::Right, 0, GameMode::Mixed, menu},
-        {K::D, 0, GameMode::Arcade, menu},
-        {K::Right, 0, GameMode::Arcade, menu}, // none after "Arcade"
-        {K::A, 0, GameMode::Mixed, menu},
-        {K::Down, 1, GameMode::Mixed, menu},
+        {K::Down, 0, GameMode::Realistic, inMenu}, // the first arrow lights "Play"
+        {K::Down, 1, GameMode::Realistic, inMenu},
+        {K::S, 2, GameMode::Realistic, inMenu},
+        {K::Down, 3, GameMode::Realistic, inMenu},
+        {K::Down, 3, GameMode::Realistic, inMenu}, // stops at "Exit"
+        {K::Up, 2, GameMode::Realistic, inMenu},
+        {K::W, 1, GameMode::Realistic, inMenu},
+        {K::Up, 0, GameMode::Realistic, inMenu},
+        {K::Up, 0, GameMode::Realistic, inMenu},   // stops at "Play"
+        {K::Left, 0, GameMode::Realistic, inMenu}, // no mode before "Realistic"
+        {K::Right, 0, GameMode::Mixed, inMenu},
+        {K::D, 0, GameMode::Arcade, inMenu},
+        {K::Right, 0, GameMode::Arcade, inMenu}, // none after "Arcade"
+        {K::A, 0, GameMode::Mixed, inMenu},
+        {K::Down, 1, GameMode::Mixed, inMenu},
         {K::Enter, 1, GameMode::Mixed, ScreenState::Statistics},
         {K::Down, 1, GameMode::Mixed, ScreenState::Statistics}, // the sheet takes no arrows
-        {K::BackSpace, 1, GameMode::Mixed, menu},
-        {K::Down, 2, GameMode::Mixed, menu},
+        {K::BackSpace, 1, GameMode::Mixed, inMenu},
+        {K::Down, 2, GameMode::Mixed, inMenu},
         {K::Space, 2, GameMode::Mixed, ScreenState::Credits},
-        {K::Space, 2, GameMode::Mixed, menu},
-        {K::Up, 1, GameMode::Mixed, menu},
+        {K::Space, 2, GameMode::Mixed, inMenu},
+        {K::Up, 1, GameMode::Mixed, inMenu},
         {K::Enter, 1, GameMode::Mixed, ScreenState::Statistics},
-        {K::Enter, 1, GameMode::Mixed, menu},
-        {K::Up, 0, GameMode::Mixed, menu},
+        {K::Enter, 1, GameMode::Mixed, inMenu},
+        {K::Up, 0, GameMode::Mixed, inMenu},
         {K::Enter, 0, GameMode::Mixed, ScreenState::Play},
     };
     int i = 0;
     for (const Step& step : steps) {
-        game.handleMenuEvent(keyPress(step.key), false);
-        EXPECT_EQ(game.highlighted, step.highlighted) << "step " << i;
-        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
+        game.handleEvent(keyPress(step.key), false);
+        EXPECT_EQ(menu.highlighted, step.highlighted) << "step " << i;
+        EXPECT_EQ(menu.selectedMode, step.mode) << "step " << i;
         EXPECT_EQ(game.state, step.state) << "step " << i++;
     }
-    EXPECT_EQ(game.modeLabel.getString(), "Mixed");
+    EXPECT_EQ(menu.modeLabel.getString(), "Mixed");
 }
 
 TEST_F(GameTest, TheHighlightIsLitAloneAndFollowsThePointer)
 {
     game.menuFrame(1.f / 60.f, middleOf(item(2)));
-    EXPECT_EQ(game.itemTexts[2].getFillColor(), sf::Color::Cyan) << "before any key the pointer lights its item";
-    EXPECT_EQ(game.highlighted, -1) << "and sets no highlight";
+    EXPECT_EQ(menu.items[2].getFillColor(), sf::Color::Cyan) << "before any key the pointer lights its item";
+    EXPECT_EQ(menu.highlighted, -1) << "and sets no highlight";
 
-    game.handleMenuEvent(keyPress(sf::Keyboard::Enter), false);
+    game.handleEvent(keyPress(sf::Keyboard::Enter), false);
     EXPECT_EQ(game.state, ScreenState::Menu) << "Enter with nothing lit only lights Play";
     game.menuFrame(1.f / 60.f, middleOf(item(2)));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(game.itemTexts[i].getFillColor(), i == 0 ? sf::Color::Cyan : sf::Color::White) << i;
+        EXPECT_EQ(menu.items[i].getFillColor(), i == 0 ? sf::Color::Cyan : sf::Color::White) << i;
 
-    game.handleMenuEvent(movedTo(middleOf(item(3))), false);
-    EXPECT_EQ(game.highlighted, 3);
-    game.handleMenuEvent(movedTo({5.f, 590.f}), false);
-    EXPECT_EQ(game.highlighted, 3) << "moving off the items keeps the highlight";
-    game.handleMenuEvent(keyPress(sf::Keyboard::Enter), false);
+    game.handleEvent(movedTo(middleOf(item(3))), false);
+    EXPECT_EQ(menu.highlighted, 3);
+    game.handleEvent(movedTo({5.f, 590.f}), false);
+    EXPECT_EQ(menu.highlighted, 3) << "moving off the items keeps the highlight";
+    game.handleEvent(keyPress(sf::Keyboard::Enter), false);
     EXPECT_EQ(game.state, ScreenState::Exit);
 }
 
 TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 {
-    auto button = [](unsigned which, bool pressed) {
-        sf::Event event = plainEvent(pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased);
-        event.joystickButton.joystickId = 1;
-        event.joystickButton.button = which;
-        return event;
-    };
-    auto axis = [](sf::Joystick::Axis which, float position) {
-        sf::Event event = plainEvent(sf::Event::JoystickMoved);
-        event.joystickMove.joystickId = 1;
-        event.joystickMove.axis = which;
-        event.joystickMove.position = position;
-        return event;
-    };
+    auto button = [](unsigned which, bool pressed) { return Events::padButton(1, which, pressed); };
+    auto axis = [](sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); };
     auto feed = [&](const sf::Event& event) {
         for (const sf::Event& key : game.gamepad.translate(event, false))
-            game.handleMenuEvent(key, false);
-        game.handleMenuEvent(event, false);
+            game.handleEvent(key, false);
+        game.handleEvent(event, false);
     };
     struct Step {
         sf::Event event;
@@ -373,36 +350,36 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
         int mode;
         int state;
     };
-    const int menu = ScreenState::Menu;
+    const int inMenu = ScreenState::Menu;
     const Step steps[] = {
-        {axis(sf::Joystick::PovY, -100.f), 0, 1, menu}, // D-pad down
-        {axis(sf::Joystick::PovY, 0.f), 0, 1, menu},
-        {axis(sf::Joystick::Y, 90.f), 1, 1, menu}, // stick down
-        {axis(sf::Joystick::Y, 60.f), 1, 1, menu}, // still down: no second step
-        {axis(sf::Joystick::Y, 10.f), 1, 1, menu}, // back inside the dead zone
+        {axis(sf::Joystick::PovY, -100.f), 0, 1, inMenu}, // D-pad down
+        {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
+        {axis(sf::Joystick::Y, 90.f), 1, 1, inMenu}, // stick down
+        {axis(sf::Joystick::Y, 60.f), 1, 1, inMenu}, // still down: no second step
+        {axis(sf::Joystick::Y, 10.f), 1, 1, inMenu}, // back inside the dead zone
         {button(0, true), 1, 1, ScreenState::Statistics},
         {button(0, false), 1, 1, ScreenState::Statistics},
-        {button(1, true), 1, 1, menu},
-        {axis(sf::Joystick::PovY, 100.f), 0, 1, menu}, // D-pad up
-        {axis(sf::Joystick::PovY, 0.f), 0, 1, menu},
-        {axis(sf::Joystick::X, 80.f), 0, 2, menu}, // stick right
-        {axis(sf::Joystick::X, 0.f), 0, 2, menu},
-        {axis(sf::Joystick::PovX, 100.f), 0, 3, menu}, // D-pad right
-        {axis(sf::Joystick::PovX, 0.f), 0, 3, menu},
-        {axis(sf::Joystick::X, -20.f), 0, 3, menu},  // inside the dead zone
-        {axis(sf::Joystick::Z, -100.f), 0, 3, menu}, // triggers do nothing
+        {button(1, true), 1, 1, inMenu},
+        {axis(sf::Joystick::PovY, 100.f), 0, 1, inMenu}, // D-pad up
+        {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
+        {axis(sf::Joystick::X, 80.f), 0, 2, inMenu}, // stick right
+        {axis(sf::Joystick::X, 0.f), 0, 2, inMenu},
+        {axis(sf::Joystick::PovX, 100.f), 0, 3, inMenu}, // D-pad right
+        {axis(sf::Joystick::PovX, 0.f), 0, 3, inMenu},
+        {axis(sf::Joystick::X, -20.f), 0, 3, inMenu},  // inside the dead zone
+        {axis(sf::Joystick::Z, -100.f), 0, 3, inMenu}, // triggers do nothing
         {button(0, true), 0, 3, ScreenState::Play},
     };
     int i = 0;
     for (const Step& step : steps) {
         feed(step.event);
-        EXPECT_EQ(game.highlighted, step.highlighted) << "step " << i;
-        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
+        EXPECT_EQ(menu.highlighted, step.highlighted) << "step " << i;
+        EXPECT_EQ(menu.selectedMode, step.mode) << "step " << i;
         EXPECT_EQ(game.state, step.state) << "step " << i++;
     }
 
     // Down to "Credits" and "Exit": the last two screens.
-    game.state = menu;
+    game.state = inMenu;
     feed(axis(sf::Joystick::Y, 100.f));
     feed(axis(sf::Joystick::Y, 0.f));
     feed(axis(sf::Joystick::Y, 100.f));
@@ -418,7 +395,7 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
 {
     EXPECT_FALSE(game.muted);
-    game.handleMenuEvent(keyPress(sf::Keyboard::M), false);
+    game.handleEvent(keyPress(sf::Keyboard::M), false);
     EXPECT_TRUE(game.muted);
     EXPECT_EQ(game.mutedText.getString(), "MUTED (M)");
     const sf::FloatRect shown = game.mutedText.getGlobalBounds();
@@ -426,7 +403,7 @@ TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
     EXPECT_LE(shown.left + shown.width, 400.f);
     EXPECT_LE(shown.top + shown.height, 600.f);
     game.state = ScreenState::Statistics;
-    game.handleMenuEvent(keyPress(sf::Keyboard::M), false);
+    game.handleEvent(keyPress(sf::Keyboard::M), false);
     EXPECT_FALSE(game.muted);
     EXPECT_EQ(game.state, ScreenState::Statistics) << "M is no way out of a sheet";
 }
@@ -449,11 +426,7 @@ TEST_F(GameTest, ALetterboxedWindowTakesClicksOnItemsAndNoneInTheBars)
     EXPECT_EQ(game.window.mapCoordsToPixel({400.f, 600.f}), sf::Vector2i(700, 600));
 
     auto pressAtPixel = [&](int x, int y) {
-        sf::Event press = plainEvent(sf::Event::MouseButtonPressed);
-        press.mouseButton.button = sf::Mouse::Left;
-        press.mouseButton.x = x;
-        press.mouseButton.y = y;
-        game.handleMenuEvent(press, false);
+        game.handleEvent(Events::mouseButton(sf::Event::MouseButtonPressed, {x, y}), false);
     };
     const sf::Vector2f play = middleOf(item(0));
     for (int x : {5, 150, 299, 701, 995}) {
@@ -466,7 +439,7 @@ TEST_F(GameTest, ALetterboxedWindowTakesClicksOnItemsAndNoneInTheBars)
 
 TEST(GameCredits, NameTheTeamTheToolsAndTheSfmlBuiltAgainst)
 {
-    const std::string credits = Game::creditsString();
+    const std::string credits = CreditsSheet::text();
     const std::string sfml = "SFML " + std::to_string(SFML_VERSION_MAJOR) + "." + std::to_string(SFML_VERSION_MINOR)
                              + "." + std::to_string(SFML_VERSION_PATCH);
     EXPECT_EQ(credits.rfind("Drizzlet team\nno web page yet\nTools:\n", 0), 0u) << credits;

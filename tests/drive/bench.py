@@ -5,7 +5,9 @@ behind them, both under an Xvfb of their own:
   - the time from the start to the first frame, 3 launches each, in turns;
   - the two side by side in two phases of SECONDS each: the game's menu left
     idle, then a game of Realistic played with real keys. For each phase the
-    CPU time of both and their frame rates; at the end the peak memory of both.
+    CPU time of both and their frame rates; at the end the peak memory of both;
+  - then that game paused with P for SECONDS: the game's CPU against the CPU
+    it took while played (the baseline has no pause to compare with).
 
 Frames are counted from outside both programs by
 build/libdrizzlet_frame_counter.so (LD_PRELOAD, see tools/frame_counter.cpp).
@@ -145,6 +147,17 @@ class Table:
                          (name, CORES, 100 * busy, 100 * (cpu["game"] + cpu["base"]) / (busy * CORES * seconds)))
         self.short = self.short or fps["base"] < 59
 
+    def at_rest(self, name, rest, running):
+        """The game's CPU per second in the phase `rest` against its CPU per
+        second in `running`, both (start, end) snapshots."""
+        def per_second(phase):
+            start, end = phase
+            return (end["game"][0] - start["game"][0]) / HZ / (end["wall"] - start["wall"])
+        paused, played = per_second(rest), per_second(running)
+        ratio = paused / played if played else float("inf")
+        self.row("%s: CPU against playing" % name, "%.1f %%" % (100 * paused), "-", "%.1f %%" % (100 * ratio),
+                 "<= 10 %", ratio <= 0.10)
+
     def print(self):
         print("\n".join(self.lines))
         print("\n%d of %d goals met" % (self.met, self.total))
@@ -211,7 +224,8 @@ def play(screen, seconds):
 
 
 def side_by_side(screen, work, seconds, table):
-    print("== the game and the baseline side by side: menu idle %d s, then a game %d s" % (seconds, seconds))
+    print("== the game and the baseline side by side: menu idle %d s, a game %d s, then paused %d s"
+          % (seconds, seconds, seconds))
     base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 60])
     game = None
     try:
@@ -245,6 +259,14 @@ def side_by_side(screen, work, seconds, table):
         rss = (game.peak_mib(), base.peak_mib())
         screen.shot().save(SHOTS / "sampled.png")
         ended_lives = drive.life_pixels(screen.last_shot)
+
+        # Phase 3: the same game paused with P, which should sleep, not draw.
+        screen.press("p")
+        time.sleep(0.5)
+        pause_from = snapshot(game, base)
+        time.sleep(seconds)
+        pause_to = snapshot(game, base)
+        screen.shot().save(SHOTS / "paused.png")
         base.run.stop()
 
         # Leave the game (released Escape), then quit from the menu (pressed Escape).
@@ -261,9 +283,10 @@ def side_by_side(screen, work, seconds, table):
 
     print("a game was on at the start: %s, still on at the end: %s; games started: %d; "
           "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
-    print("(screenshots: build/bench-shots/started.png, sampled.png)")
+    print("(screenshots: build/bench-shots/started.png, sampled.png, paused.png)")
     table.phase("menu idle", menu_from, menu_to)
     table.phase("game in progress", play_from, play_to)
+    table.at_rest("game paused", (pause_from, pause_to), (play_from, play_to))
     return rss
 
 

@@ -228,3 +228,4 @@ def test_resized_window(screen, scratch, launch, note):
     screen.click(layout.scaled(layout.EXIT, big))
     expect_exit(game, "clicking Exit at %s" % (layout.scaled(layout.EXIT, big),))
     note("at 600x900: Statistics opens the overlay, Exit quits with 0")
+

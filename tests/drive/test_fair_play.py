@@ -121,6 +121,46 @@ def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
     note("paused by %s: PAUSED shown, nothing moved, P resumed" % how)
 
 
+def test_a_key_released_in_another_window_does_not_stick(screen, scratch, launch, note):
+    """Right held in a Realistic game, the focus taken by another window and
+    Right let go there: back in the game, P resumes with the bucket still."""
+    game = launch(scratch)
+    views.start_mode(screen, 1)
+    screen.hold("Right")
+    time.sleep(0.3)
+    other = focus_elsewhere(screen, scratch)
+    try:
+        assert wait_until(3, paused_now, screen), "no PAUSED when the focus went"
+        screen.release("Right")
+        time.sleep(0.2)
+        screen.xdotool("windowfocus", game.window, check=False)
+        time.sleep(0.3)
+    finally:
+        other.terminate()
+        other.wait()
+    screen.press("p")
+    assert wait_until(3, lambda: not paused_now(screen)), "P did not resume"
+    resumed_at = views.bucket_x(screen.shot())
+    time.sleep(0.5)
+    later = views.bucket_x(screen.shot())
+    assert resumed_at is not None and later is not None, "no bucket seen"
+    assert abs(later - resumed_at) < 2, "the bucket glided from x %s to %s with no key held" % (resumed_at, later)
+    # Held through a pause and a resume, a key acts again only when pressed anew.
+    screen.hold("Left")
+    time.sleep(0.3)
+    screen.press("p")
+    screen.press("p")
+    held_at = views.bucket_x(screen.shot())
+    time.sleep(0.5)
+    still = views.bucket_x(screen.shot())
+    screen.release("Left")
+    assert held_at is not None and still is not None, "no bucket seen"
+    assert abs(still - held_at) < 2, "a key held through the pause moved the bucket from x %s to %s" % (
+        held_at, still)
+    leave_game_and_quit(screen, game)
+    note("bucket at x %s after the resume and %s half a second later" % (resumed_at, later))
+
+
 def test_quick_clicks_count_and_drags_do_not(screen, scratch, launch, note):
     game = launch(scratch)
     views.wait_for_menu(screen)

@@ -1,33 +1,63 @@
 #include "gameplay/Engine.hpp"
+#include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "support/DiscardResults.hpp"
+#include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+
+using Events::press;
+using Events::release;
 
 namespace {
 
-sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
-{
-    sf::Event event{};
-    event.type = type;
-    event.key.code = code;
-    return event;
-}
+// The window and controllers of a game, made up: events are queued by the
+// test, what is held is what the test says, and frames are drawn nowhere.
+struct FakeControls : Controls {
+    std::deque<sf::Event> queue;
+    std::vector<sf::Event> held;
+    int releases = 0;
+    int waits = 0;
+    int frames = 0;
+    bool renewed = false;
+    bool frameOver = false;
+    sf::RenderTexture canvas;
 
-sf::Event press(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyPressed, code);
-}
+    FakeControls() { canvas.create(40, 60); }
 
-sf::Event release(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyReleased, code);
-}
+    // One event a frame: a poll after an event finds nothing more. Waiting
+    // on an empty queue finds the window gone, which is a close request.
+    bool nextEvent(sf::Event& event, bool wait) override
+    {
+        waits += wait;
+        if (!wait && std::exchange(frameOver, false))
+            return false;
+        if (queue.empty() && !wait)
+            return false;
+        event = queue.empty() ? Events::plain(sf::Event::Closed) : queue.front();
+        if (!queue.empty())
+            queue.pop_front();
+        frameOver = true;
+        return true;
+    }
+    std::vector<sf::Event> releaseAll() override
+    {
+        ++releases;
+        std::vector<sf::Event> out;
+        out.swap(held);
+        return out;
+    }
+    bool windowRenewed() override { return std::exchange(renewed, false); }
+    sf::RenderTarget& view() override { return canvas; }
+    void display() override { ++frames; }
+};
 
 struct EngineTest : ::testing::Test {
     ScratchDir dir;
@@ -62,12 +92,8 @@ TEST_F(EngineTest, EscapeLeavesOnReleaseAndACloseRequestLeavesToo)
     engine->start(GameMode::Realistic);
     EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Escape)));
     EXPECT_TRUE(engine->handleEvent(release(sf::Keyboard::Escape)));
-    sf::Event closed{};
-    closed.type = sf::Event::Closed;
-    EXPECT_TRUE(engine->handleEvent(closed));
-    sf::Event click{};
-    click.type = sf::Event::MouseButtonPressed;
-    EXPECT_FALSE(engine->handleEvent(click));
+    EXPECT_TRUE(engine->handleEvent(Events::plain(sf::Event::Closed)));
+    EXPECT_FALSE(engine->handleEvent(Events::plain(sf::Event::MouseButtonPressed)));
 }
 
 TEST_F(EngineTest, RealisticKeysRollFromOneDirectionToTheOther)
@@ -258,10 +284,8 @@ TEST_F(EngineTest, PausedNothingMovesOrCountsAndPTogglesOnlyWhileLivesRemain)
         sf::Event event;
         bool paused;
     };
-    sf::Event lostFocus{};
-    lostFocus.type = sf::Event::LostFocus;
-    sf::Event gainedFocus{};
-    gainedFocus.type = sf::Event::GainedFocus;
+    const sf::Event lostFocus = Events::plain(sf::Event::LostFocus);
+    const sf::Event gainedFocus = Events::plain(sf::Event::GainedFocus);
     const Case cases[] = {
         {press(sf::Keyboard::P), true},
         {press(sf::Keyboard::P), false},
@@ -284,10 +308,8 @@ TEST_F(EngineTest, PausedNothingMovesOrCountsAndPTogglesOnlyWhileLivesRemain)
     for (int frame = 0; frame < 120; ++frame)
         engine->step(1.f / 60.f, 0.03f);
     EXPECT_TRUE(Snapshot(*engine) == before) << "drops, particles, spawns, time and bucket all wait";
-    EXPECT_EQ(engine->bucket.getDirection(), Player::Right) << "a key pressed while paused does nothing";
+    EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped) << "a key pressed while paused does nothing";
 
-    engine->handleEvent(release(sf::Keyboard::Right));
-    EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped) << "a key let go while paused still stops the bucket";
     EXPECT_TRUE(engine->handleEvent(release(sf::Keyboard::Escape))) << "a paused game can be left";
 
     engine->handleEvent(press(sf::Keyboard::P));
@@ -341,4 +363,81 @@ TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
     dropAt(155.f, 495.f);
     engine->checkCatches();
     EXPECT_EQ(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "and unmuted it drips again";
+}
+
+TEST_F(EngineTest, EverythingHeldIsLetGoOnPauseFocusLossNewWindowUnplugAndStart)
+{
+    struct Case {
+        const char* name;
+        std::vector<sf::Event> events;
+        bool renewed;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"P", {press(sf::Keyboard::P)}, false, true},
+        {"Pause", {press(sf::Keyboard::Pause)}, false, true},
+        {"focus lost", {Events::plain(sf::Event::LostFocus)}, false, true},
+        {"window made anew", {}, true, false},
+        {"pad unplugged", {Events::padConnection(0, false)}, false, false},
+        {"game start", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        newGame();
+        FakeControls controls;
+        engine->start(GameMode::Realistic);
+        engine->handleEvent(press(sf::Keyboard::Right));
+        ASSERT_EQ(engine->bucket.getDirection(), Player::Right);
+        // Right was let go in another window: the game never saw it.
+        controls.held = {release(sf::Keyboard::Right), release(sf::Keyboard::Enter)};
+        controls.queue.assign(c.events.begin(), c.events.end());
+        controls.renewed = c.renewed;
+        if (std::string(c.name) == "game start") {
+            controls.queue.push_back(release(sf::Keyboard::Escape));
+            engine->run(controls, GameMode::Realistic);
+        } else {
+            EXPECT_FALSE(engine->processEvents(controls)) << c.name;
+        }
+        EXPECT_EQ(controls.releases, 1) << c.name;
+        EXPECT_TRUE(controls.held.empty()) << c.name;
+        EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped) << c.name;
+        EXPECT_EQ(engine->paused, c.pauses) << c.name;
+
+        if (engine->paused)
+            engine->handleEvent(press(sf::Keyboard::P));
+        const float x = engine->bucket.bucketSprite.getPosition().x;
+        for (int frame = 0; frame < 20; ++frame)
+            engine->step(1.f / 60.f, 0.f);
+        EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, x) << c.name << ": still after the resume";
+        engine->handleEvent(press(sf::Keyboard::Right));
+        engine->step(1.f / 60.f, 0.f);
+        EXPECT_GT(engine->bucket.bucketSprite.getPosition().x, x) << c.name << ": a new press moves it";
+    }
+}
+
+TEST_F(EngineTest, APausedGameSleepsUntilAnEventAndDrawsOnlyWhatChanged)
+{
+    FakeControls controls;
+    controls.queue = {press(sf::Keyboard::P), Events::mouseMoved({5, 5}), Events::padMoved(0, sf::Joystick::Z, 50.f),
+        Events::plain(sf::Event::GainedFocus)};
+    engine->run(controls, GameMode::Mixed);
+    // The frame of P, the one of the focus, and the one of the close request
+    // that ends the game; the pointer and a trigger wake it but draw nothing.
+    EXPECT_EQ(controls.frames, 3);
+    EXPECT_EQ(controls.waits, 4);
+    EXPECT_FLOAT_EQ(engine->board.playTime, 0.f) << "no time passed while paused";
+}
+
+TEST_F(EngineTest, TheKeysOfAnActionCanBeRebound)
+{
+    engine->start(GameMode::Mixed);
+    engine->bindings.bind(KeyBindings::Left, {sf::Keyboard::J});
+    engine->bindings.bind(KeyBindings::Pause, {sf::Keyboard::A});
+    engine->handleEvent(press(sf::Keyboard::J));
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 50.f);
+    engine->handleEvent(press(sf::Keyboard::Down));
+    engine->handleEvent(press(sf::Keyboard::Left));
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 160.f) << "Left no longer moves it";
+    engine->handleEvent(press(sf::Keyboard::A));
+    EXPECT_TRUE(engine->paused) << "A now pauses, and no longer moves";
+    EXPECT_EQ(engine->bindings.actionOf(sf::Keyboard::Escape), KeyBindings::None) << "Escape can't be bound away";
 }

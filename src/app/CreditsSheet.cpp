@@ -1,0 +1,35 @@
+#include "app/CreditsSheet.hpp"
+
+#include "app/ScreenState.hpp"
+
+#include <SFML/Config.hpp>
+
+CreditsSheet::CreditsSheet(const sf::Font& font) : Sheet(ScreenState::Credits)
+{
+    credits.setFont(font);
+    credits.setCharacterSize(20);
+    credits.setPosition(120.f, 100.f);
+    credits.setFillColor(sf::Color::White);
+    credits.setString(text());
+}
+
+std::string CreditsSheet::text()
+{
+#if defined(__clang__)
+    const std::string compiler = "Clang " + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__)
+                                 + "." + std::to_string(__clang_patchlevel__);
+#elif defined(__GNUC__)
+    const std::string compiler = "GCC " + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "."
+                                 + std::to_string(__GNUC_PATCHLEVEL__);
+#else
+    const std::string compiler = "a C++17 compiler";
+#endif
+    const std::string sfml = "SFML " + std::to_string(SFML_VERSION_MAJOR) + "." + std::to_string(SFML_VERSION_MINOR)
+                             + "." + std::to_string(SFML_VERSION_PATCH);
+    return "Drizzlet team\nno web page yet\nTools:\n" + compiler + "\n" + sfml + "\n";
+}
+
+void CreditsSheet::drawContent(sf::RenderTarget& target) const
+{
+    target.draw(credits, sf::RenderStates::Default);
+}

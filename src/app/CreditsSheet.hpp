@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/Sheet.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <string>
+
+// Who made the game and with what, over the main menu.
+class CreditsSheet : public Sheet
+{
+public:
+    explicit CreditsSheet(const sf::Font& font);
+
+    // Five lines, each ended by a line feed: the team, its web page, "Tools:",
+    // the compiler and the SFML the game was built with.
+    static std::string text();
+
+    sf::Text credits;
+
+protected:
+    void drawContent(sf::RenderTarget& target) const override;
+};

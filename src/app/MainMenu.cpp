@@ -1,0 +1,128 @@
+#include "app/MainMenu.hpp"
+
+#include "app/Screen.hpp"
+#include "app/ScreenState.hpp"
+
+#include <algorithm>
+
+MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : window(window), font(font)
+{
+    // Missing drop images leave the buttons blank; the menu works without them.
+    dropTexture.loadFromFile("data/kropelka.png");
+    dimDropTexture.loadFromFile("data/kropelkadark.png");
+    for (int k = 0; k < 3; ++k) {
+        modeButtons[k].setTexture(k == selectedMode - 1 ? dropTexture : dimDropTexture);
+        modeButtons[k].setOrigin(8.f, 0.f);
+        modeButtons[k].setPosition(
+            static_cast<float>(Screen::sceneWidth / 2 + 40 * (k - 1)), static_cast<float>(Screen::sceneHeight / 4));
+    }
+}
+
+void MainMenu::enter()
+{
+    title = sf::Text("Drizzlet", font, 50);
+    title.setStyle(sf::Text::Bold);
+    centre(title, 20.f);
+    const char* labels[itemCount] = {"Play", "Statistics", "Credits", "Exit"};
+    for (int i = 0; i < itemCount; ++i) {
+        items[i].setFont(font);
+        items[i].setCharacterSize(45);
+        items[i].setString(labels[i]);
+        centre(items[i], 230.f + 80.f * static_cast<float>(i));
+    }
+    modeLabel.setFont(font);
+    modeLabel.setCharacterSize(25);
+    selectMode(selectedMode);
+}
+
+int MainMenu::screenOf(int item)
+{
+    const int screens[itemCount] = {
+        ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
+    return item >= 0 && item < itemCount ? screens[item] : ScreenState::Menu;
+}
+
+bool MainMenu::pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const
+{
+    if (event.type != sf::Event::MouseButtonPressed || event.mouseButton.button != sf::Mouse::Left)
+        return false;
+    return bounds.contains(window.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}));
+}
+
+int MainMenu::handleEvent(const sf::Event& event, bool)
+{
+    int next = ScreenState::Menu;
+    if (event.type == sf::Event::Closed
+        || (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
+        next = ScreenState::Exit;
+    } else if (event.type == sf::Event::KeyPressed) {
+        next = handleKey(event.key.code);
+    } else if (event.type == sf::Event::MouseMoved && highlighted >= 0) {
+        const sf::Vector2f pointer = window.mapPixelToCoords({event.mouseMove.x, event.mouseMove.y});
+        for (int i = 0; i < itemCount; ++i)
+            if (items[i].getGlobalBounds().contains(pointer))
+                highlighted = i;
+    } else {
+        for (int i = 0; i < itemCount; ++i)
+            if (pressedOn(event, items[i].getGlobalBounds())) {
+                next = screenOf(i);
+                break;
+            }
+    }
+    takeModeClick(event);
+    return next;
+}
+
+int MainMenu::handleKey(sf::Keyboard::Key key)
+{
+    if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
+        highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);
+    else if (key == sf::Keyboard::Down || key == sf::Keyboard::S)
+        highlighted = highlighted < 0 ? 0 : std::min(itemCount - 1, highlighted + 1);
+    else if ((key == sf::Keyboard::Enter || key == sf::Keyboard::Space) && highlighted >= 0)
+        return screenOf(highlighted);
+    // Nothing pointed at yet: the first Enter only shows where the keys start.
+    else if (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)
+        highlighted = 0;
+    else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > GameMode::Realistic)
+        selectMode(selectedMode - 1);
+    else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < GameMode::Arcade)
+        selectMode(selectedMode + 1);
+    return ScreenState::Menu;
+}
+
+void MainMenu::takeModeClick(const sf::Event& event)
+{
+    for (int k = 0; k < 3; ++k)
+        if (pressedOn(event, modeButtons[k].getGlobalBounds()))
+            selectMode(k + 1);
+}
+
+void MainMenu::selectMode(int mode)
+{
+    modeButtons[selectedMode - 1].setTexture(dimDropTexture);
+    selectedMode = mode;
+    modeButtons[selectedMode - 1].setTexture(dropTexture);
+    modeLabel.setString(GameMode::name(selectedMode));
+    centre(modeLabel, static_cast<float>(Screen::sceneHeight / 5));
+}
+
+void MainMenu::update(float, sf::Vector2f mouse)
+{
+    // Once the keys point at an item, only that one is lit; the pointer moves it too.
+    for (int i = 0; i < itemCount; ++i) {
+        const bool lit = highlighted >= 0 ? i == highlighted : items[i].getGlobalBounds().contains(mouse);
+        items[i].setFillColor(lit ? sf::Color::Cyan : sf::Color::White);
+    }
+}
+
+void MainMenu::draw(sf::RenderTarget& target) const
+{
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    target.draw(title, plain);
+    for (const sf::Text& item : items)
+        target.draw(item, plain);
+    for (const sf::Sprite& button : modeButtons)
+        target.draw(button, plain);
+    target.draw(modeLabel, plain);
+}

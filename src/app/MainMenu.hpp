@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/Page.hpp"
+#include "gameplay/GameMode.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+// The title, the four items ("Play", "Statistics", "Credits", "Exit") and the
+// mode choice: three drops, the chosen one lit, its name above them. Items
+// are chosen by a click, or walked with the arrows (or W and S) and chosen
+// with Enter or Space; Left and Right (or A and D) change the mode.
+class MainMenu : public Page
+{
+public:
+    static constexpr int itemCount = 4;
+
+    // The window maps the pointer's pixels to the layout.
+    MainMenu(const sf::RenderWindow& window, const sf::Font& font);
+
+    // Lays out the title, the items and the mode label afresh.
+    void enter() override;
+    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    // Lights the item under the pointer, or the one the keys point at.
+    void update(float dt, sf::Vector2f mouse) override;
+    void draw(sf::RenderTarget& target) const override;
+
+    // A click that closes a sheet over the menu still chooses the mode under it.
+    void takeModeClick(const sf::Event& event);
+    void selectMode(int mode);
+
+    sf::Text title;
+    sf::Text items[itemCount];
+    sf::Sprite modeButtons[3];
+    sf::Text modeLabel;
+    sf::Texture dropTexture;
+    sf::Texture dimDropTexture;
+    int selectedMode = GameMode::Realistic;
+    // The item the keyboard or a pad points at; -1 until an arrow is pressed.
+    int highlighted = -1;
+
+private:
+    int handleKey(sf::Keyboard::Key key);
+    // Where the left button was pressed, in the layout; nowhere for other events.
+    bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;
+    // What choosing an item does, by click, Enter or a pad's button.
+    static int screenOf(int item);
+
+    const sf::RenderWindow& window;
+    const sf::Font& font;
+};

@@ -1,0 +1,15 @@
+#include "app/Page.hpp"
+
+#include "app/Screen.hpp"
+
+Page::~Page() = default;
+
+void Page::enter() {}
+
+void Page::update(float, sf::Vector2f) {}
+
+void Page::centre(sf::Text& text, float y)
+{
+    const float half = static_cast<float>(Screen::sceneWidth / 2);
+    text.setPosition(half - 0.5f * text.getGlobalBounds().width, y);
+}

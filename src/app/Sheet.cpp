@@ -1,0 +1,31 @@
+#include "app/Sheet.hpp"
+
+#include "app/Screen.hpp"
+#include "app/ScreenState.hpp"
+
+Sheet::Sheet(int self)
+    : overlay(sf::Vector2f(static_cast<float>(Screen::sceneWidth), static_cast<float>(Screen::sceneHeight))), self(self)
+{
+    overlay.setFillColor(sf::Color(0, 0, 0, 220));
+}
+
+int Sheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+{
+    const bool press = event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left;
+    const bool back = event.type == sf::Event::KeyPressed
+                      && (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space
+                          || event.key.code == sf::Keyboard::BackSpace);
+    const bool closing = (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)
+                         || event.type == sf::Event::Closed;
+    if (press || back)
+        return ScreenState::Menu;
+    if (closing)
+        return leftButtonDown ? ScreenState::Menu : ScreenState::Exit;
+    return self;
+}
+
+void Sheet::draw(sf::RenderTarget& target) const
+{
+    target.draw(overlay, sf::RenderStates::Default);
+    drawContent(target);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Page.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+// A page shown over the main menu on a dark veil: any click, Enter, Space or
+// Backspace closes it; Escape or a close request ends the program, unless the
+// left button is held, which only closes the sheet.
+class Sheet : public Page
+{
+public:
+    // self: the ScreenState of this sheet.
+    explicit Sheet(int self);
+
+    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    void draw(sf::RenderTarget& target) const override;
+
+    sf::RectangleShape overlay;
+
+protected:
+    // What the sheet shows on its veil.
+    virtual void drawContent(sf::RenderTarget& target) const = 0;
+
+private:
+    int self;
+};

@@ -1,0 +1,3 @@
+#include "gameplay/Controls.hpp"
+
+Controls::~Controls() = default;

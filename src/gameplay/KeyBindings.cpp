@@ -1,0 +1,48 @@
+#include "gameplay/KeyBindings.hpp"
+
+#include <algorithm>
+
+KeyBindings::KeyBindings()
+{
+    using K = sf::Keyboard;
+    keys[Left] = {K::Left, K::A};
+    keys[Down] = {K::Down, K::S};
+    keys[Right] = {K::Right, K::D};
+    keys[Pause] = {K::P, K::Pause};
+    keys[Mute] = {K::M};
+}
+
+KeyBindings::~KeyBindings() = default;
+
+KeyBindings::Action KeyBindings::actionOf(sf::Keyboard::Key key) const
+{
+    // The way out of a game can't be bound away.
+    if (key == sf::Keyboard::Escape)
+        return None;
+    for (int action = 0; action < ActionCount; ++action) {
+        const std::vector<sf::Keyboard::Key>& bound = keys[static_cast<std::size_t>(action)];
+        if (std::find(bound.begin(), bound.end(), key) != bound.end())
+            return static_cast<Action>(action);
+    }
+    return None;
+}
+
+const std::vector<sf::Keyboard::Key>& KeyBindings::keysOf(Action action) const
+{
+    static const std::vector<sf::Keyboard::Key> none;
+    if (action < 0 || action >= ActionCount)
+        return none;
+    return keys[static_cast<std::size_t>(action)];
+}
+
+void KeyBindings::bind(Action action, const std::vector<sf::Keyboard::Key>& newKeys)
+{
+    if (action < 0 || action >= ActionCount)
+        return;
+    for (std::vector<sf::Keyboard::Key>& bound : keys)
+        bound.erase(
+            std::remove_if(bound.begin(), bound.end(),
+                [&](sf::Keyboard::Key key) { return std::find(newKeys.begin(), newKeys.end(), key) != newKeys.end(); }),
+            bound.end());
+    keys[static_cast<std::size_t>(action)] = newKeys;
+}
