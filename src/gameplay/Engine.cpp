@@ -100,6 +100,11 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
+    // Bursts, fades and marks play out over the frozen GAME OVER scene too.
+    if (!paused) {
+        pipe.animate(std::min(frameSeconds, maxFrameSeconds));
+        board.animate(std::min(frameSeconds, maxFrameSeconds));
+    }
     if (board.lives <= 0 || paused)
         return;
     frameSeconds = std::min(frameSeconds, maxFrameSeconds);
@@ -107,6 +112,11 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     bucket.update(frameSeconds, wobbleSeconds);
     pipe.update(frameSeconds, board.mode);
     board.update(frameSeconds);
+    // What the frame raised is counted for the GAME OVER summary, then heard.
+    board.tally(pipe.raised);
+    sounds.setMuted(pipe.muted);
+    sounds.playAll(pipe.raised);
+    sounds.playAll(board.raised);
 }
 
 void Engine::render(sf::RenderTarget& target) const
@@ -125,8 +135,11 @@ void Engine::render(sf::RenderTarget& target) const
 void Engine::togglePause()
 {
     // The frozen GAME OVER scene has nothing to pause.
-    if (board.lives > 0)
+    if (board.lives > 0) {
         paused = !paused;
+        sounds.setMuted(pipe.muted);
+        sounds.play(paused ? Feedback::Event::Pause : Feedback::Event::Resume);
+    }
 }
 
 void Engine::checkCatches()

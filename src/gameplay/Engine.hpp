@@ -3,6 +3,7 @@
 #include "gameplay/Kapanie.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/Player.hpp"
+#include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -44,4 +45,6 @@ public:
     Player bucket;
     Plansza board;
     Kapanie pipe;
+    // The game's sounds besides the drip: misses, lives, the end, pause.
+    SoundBank sounds;
 };
