@@ -5,6 +5,7 @@
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
@@ -138,9 +139,13 @@ void Kapanie::burst(float x)
 {
     // Worn stone and the wet glint of the floor it lands on.
     const sf::Color floorColours[] = {{150, 140, 128}, {112, 104, 96}, {176, 168, 156}, {188, 200, 208}};
-    for (int i = 0; i < 14; ++i) {
+    splats.push_back({x, 0.f});
+    for (int i = 0; i < 22; ++i) {
         Chip chip;
         chip.particle.sprite.setPosition(x, Playfield::floorLineY);
+        // The size rides on the sprite's scale: nothing else of it is drawn.
+        const float size = 2.f + static_cast<float>(chipDice() % 3);
+        chip.particle.sprite.setScale(size, size);
         const float side = i % 2 == 0 ? -1.f : 1.f;
         chip.particle.speedX = side * static_cast<float>(3 + chipDice() % 13);
         chip.particle.speedY = -static_cast<float>(12 + chipDice() % 22);
@@ -164,6 +169,10 @@ void Kapanie::animate(float dt)
     }
     chips.erase(
         std::remove_if(chips.begin(), chips.end(), [](const Chip& chip) { return chip.age >= chipLife; }), chips.end());
+    for (Splat& splat : splats)
+        splat.age += dt;
+    splats.erase(std::remove_if(splats.begin(), splats.end(), [](const Splat& splat) { return splat.age >= chipLife; }),
+        splats.end());
 }
 
 void Kapanie::splash(sf::Vector2<float> position, float speed)
@@ -190,6 +199,19 @@ void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
         target.draw(drop.sprite, sf::RenderStates::Default);
     for (const Particle& particle : particles)
         target.draw(particle.sprite, sf::RenderStates::Default);
+    for (const Splat& splat : splats) {
+        // A flat ring on the floor, seen from above at a slant, spreading and drying.
+        const float grown = splat.age / chipLife;
+        const float radius = 6.f + 26.f * std::sqrt(grown);
+        sf::CircleShape ring(radius, 24);
+        ring.setOrigin(radius, radius);
+        ring.setScale(1.f, 0.28f);
+        ring.setPosition(splat.x, Playfield::floorLineY + 3.f);
+        ring.setFillColor(sf::Color(120, 128, 134, static_cast<sf::Uint8>(70.f * (1.f - grown))));
+        ring.setOutlineThickness(2.f);
+        ring.setOutlineColor(sf::Color(196, 204, 210, static_cast<sf::Uint8>(200.f * (1.f - grown))));
+        target.draw(ring, sf::RenderStates::Default);
+    }
     if (!chips.empty()) {
         // Small squares that fade through the second half of their flight.
         sf::VertexArray quads(sf::Quads);
@@ -197,7 +219,7 @@ void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
             sf::Color colour = chip.colour;
             colour.a = static_cast<sf::Uint8>(255.f * std::min(1.f, 2.f * (1.f - chip.age / chipLife)));
             const sf::Vector2f at = chip.particle.sprite.getPosition();
-            const float r = 1.5f;
+            const float r = 0.5f * chip.particle.sprite.getScale().x;
             for (const sf::Vector2f corner :
                 {sf::Vector2f(-r, -r), sf::Vector2f(r, -r), sf::Vector2f(r, r), sf::Vector2f(-r, r)})
                 quads.append(sf::Vertex(at + corner, colour));

@@ -45,6 +45,11 @@ public:
         float age = 0.f;
     };
     static constexpr float chipLife = 0.6f;
+    // The wet splat spreading on the floor where a missed drop landed.
+    struct Splat {
+        float x = 0.f;
+        float age = 0.f;
+    };
 
     std::vector<Kropla> drops;
     std::vector<Particle> particles;
@@ -70,6 +75,7 @@ public:
     Kropla dropTemplate;
     Particle particleTemplate;
     std::vector<Chip> chips;
+    std::vector<Splat> splats;
     // Catches and misses since the owner last took them, to be heard and counted.
     std::vector<Feedback::Event> raised;
 
