@@ -46,5 +46,5 @@ public:
     Plansza board;
     Kapanie pipe;
     // The game's sounds besides the drip: misses, lives, the end, pause.
-    SoundBank sounds;
+    SoundBank sounds{SoundBank::Ambience::Left};
 };

@@ -18,7 +18,7 @@ float percent(int value)
 
 } // namespace
 
-SoundBank::SoundBank()
+SoundBank::SoundBank(Ambience ambience)
 {
     for (std::size_t i = 0; i < m_kinds.size(); ++i) {
         Kind& kind = m_kinds[i];
@@ -26,7 +26,7 @@ SoundBank::SoundBank()
         for (sf::Sound& voice : kind.voices)
             voice.setBuffer(kind.buffer);
     }
-    m_rainLoaded = loadOrLog(m_rainBuffer, ambienceFile);
+    m_rainLoaded = ambience == Ambience::Loaded && loadOrLog(m_rainBuffer, ambienceFile);
     m_rain.setBuffer(m_rainBuffer);
     m_rain.setLoop(true);
     applyVolumes();

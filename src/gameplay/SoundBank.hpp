@@ -13,7 +13,11 @@
 class SoundBank
 {
 public:
-    SoundBank();
+    // A game's own bank leaves the rain out: the rain belongs to the program,
+    // which keeps it going from the menu into the games and back.
+    enum class Ambience { Loaded, Left };
+
+    explicit SoundBank(Ambience ambience = Ambience::Loaded);
     virtual ~SoundBank();
     // The sounds point at the bank's own buffers: a bank stays where it was made.
     SoundBank(const SoundBank&) = delete;

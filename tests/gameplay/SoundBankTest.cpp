@@ -124,6 +124,18 @@ TEST(SoundBankMedia, AMissingSoundIsLoggedAndStaysSilentWhileTheOthersPlay)
     }
 }
 
+TEST(SoundBankMedia, ABankWithoutTheRainNeitherLoadsNorMissesIt)
+{
+    ScratchDir dir;
+    dir.remove(SoundBank::ambienceFile);
+    SoundBank bank(SoundBank::Ambience::Left);
+    EXPECT_FALSE(dir.exists("error_log.txt"));
+    bank.startAmbience();
+    EXPECT_FALSE(bank.ambiencePlaying());
+    bank.play(Sound::Pause);
+    EXPECT_EQ(bank.playing(Sound::Pause), 1);
+}
+
 TEST(SoundBankMedia, AMissingRainIsLoggedAndTheAmbienceStaysSilent)
 {
     ScratchDir dir;
