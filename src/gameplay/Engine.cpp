@@ -100,6 +100,8 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
+    // M reaches every sound, over the frozen GAME OVER scene as well.
+    sounds.setMuted(pipe.muted);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
         pipe.animate(std::min(frameSeconds, maxFrameSeconds));
@@ -114,7 +116,6 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     board.update(frameSeconds);
     // What the frame raised is counted for the GAME OVER summary, then heard.
     board.tally(pipe.raised);
-    sounds.setMuted(pipe.muted);
     sounds.playAll(pipe.raised);
     sounds.playAll(board.raised);
 }
