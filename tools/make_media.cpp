@@ -1,6 +1,8 @@
 // make_media: paints every picture and synthesises every sound Drizzlet uses.
 //
-//   drizzlet_media [output-directory]      (default: "data")
+//   drizzlet_media [output-directory [icon-directory]]   (default: "data", no icon)
+//
+// Given an icon directory, it also writes the Windows icon drizzlet.ico there.
 //
 // Everything is computed from code: no randomness from the clock, so two runs
 // write identical files. Shapes are anti-aliased by supersampling each pixel.
@@ -11,10 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -348,49 +353,59 @@ Box dropBox()
     return {0, 0, 16, 20};
 }
 
+// Paints the water drop onto `c` at `scale` times its 16 x 20 size, its
+// top-left corner at (ox, oy). At scale 1 from the corner it is kropelka.png;
+// the window icon takes it at every size Windows asks for.
+void paintWaterDropAt(Canvas& c, float scale, float ox, float oy)
+{
+    const DropShape outer;
+    const DropShape body = outer.inset(0.9f);
+    const Box box{static_cast<int>(std::floor(ox)), static_cast<int>(std::floor(oy)),
+        static_cast<int>(std::ceil(ox + 16.0f * scale)), static_cast<int>(std::ceil(oy + 20.0f * scale))};
+    // Every shape below is written in the drop's own 16 x 20 units.
+    auto inDrop = [&](const DropShape& shape) {
+        return [&, shape](float x, float y) { return shape.contains((x - ox) / scale, (y - oy) / scale); };
+    };
+    auto shaded = [&](auto shade) {
+        return [&, shade](float x, float y) { return shade((x - ox) / scale, (y - oy) / scale); };
+    };
+
+    // Dark rim: the whole silhouette; the body covers all but its edge.
+    paintShape(c, box, inDrop(outer),
+        shaded([&](float, float y) { return mix(rgb(20, 62, 150), rgb(12, 40, 112), clamp01(outer.u(y))); }));
+
+    // Body: lit from the upper left, deeper blue towards the lower right.
+    paintShape(c, box, inDrop(body), shaded([&](float x, float y) {
+        const float nx = body.across(x, y);
+        const float v = clamp01(body.u(y));
+        const float light = clamp01(0.55f - 0.45f * nx - 0.25f * v);
+        const Rgba shade = mix(rgb(28, 92, 212), rgb(86, 170, 250), light);
+        const float edge = smoothstep(0.55f, 1.0f, std::fabs(nx));
+        return mix(shade, rgb(26, 80, 190), 0.45f * edge);
+    }));
+
+    // Light passing through the water gathers in a crescent along the lower right.
+    paintShape(c, box, inDrop(body), shaded([&](float x, float y) {
+        const float dx = (x - 8.0f) / 5.8f;
+        const float dy = (y - 13.2f) / 5.4f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float facing = clamp01((0.45f * dx + 0.89f * dy) / std::max(r, 0.001f));
+        const float band = smoothstep(0.45f, 0.85f, r) * (1.0f - smoothstep(0.95f, 1.15f, r));
+        return withAlpha(rgb(130, 210, 255), 0.7f * band * facing * facing);
+    }));
+
+    // Soft highlight streak on the upper left and a small sparkle above it.
+    paintShape(c, box, inDrop(body), shaded([&](float x, float y) {
+        const float streak = softSpot(x, y, 5.3f, 11.8f, 1.6f, 3.4f);
+        const float dot = softSpot(x, y, 6.3f, 6.6f, 0.8f, 1.0f);
+        return withAlpha(rgb(255, 255, 255), clamp01(0.95f * streak + 0.6f * dot));
+    }));
+}
+
 Canvas paintWaterDrop()
 {
     Canvas c(16, 20);
-    const DropShape outer;
-    const DropShape body = outer.inset(0.9f);
-
-    // Dark rim: the whole silhouette; the body covers all but its edge.
-    paintShape(
-        c, dropBox(), [&](float x, float y) { return outer.contains(x, y); },
-        [&](float, float y) { return mix(rgb(20, 62, 150), rgb(12, 40, 112), clamp01(outer.u(y))); });
-
-    // Body: lit from the upper left, deeper blue towards the lower right.
-    paintShape(
-        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-        [&](float x, float y) {
-            const float nx = body.across(x, y);
-            const float v = clamp01(body.u(y));
-            const float light = clamp01(0.55f - 0.45f * nx - 0.25f * v);
-            const Rgba shade = mix(rgb(28, 92, 212), rgb(86, 170, 250), light);
-            const float edge = smoothstep(0.55f, 1.0f, std::fabs(nx));
-            return mix(shade, rgb(26, 80, 190), 0.45f * edge);
-        });
-
-    // Light passing through the water gathers in a crescent along the lower right.
-    paintShape(
-        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-        [&](float x, float y) {
-            const float dx = (x - 8.0f) / 5.8f;
-            const float dy = (y - 13.2f) / 5.4f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float facing = clamp01((0.45f * dx + 0.89f * dy) / std::max(r, 0.001f));
-            const float band = smoothstep(0.45f, 0.85f, r) * (1.0f - smoothstep(0.95f, 1.15f, r));
-            return withAlpha(rgb(130, 210, 255), 0.7f * band * facing * facing);
-        });
-
-    // Soft highlight streak on the upper left and a small sparkle above it.
-    paintShape(
-        c, dropBox(), [&](float x, float y) { return body.contains(x, y); },
-        [&](float x, float y) {
-            const float streak = softSpot(x, y, 5.3f, 11.8f, 1.6f, 3.4f);
-            const float dot = softSpot(x, y, 6.3f, 6.6f, 0.8f, 1.0f);
-            return withAlpha(rgb(255, 255, 255), clamp01(0.95f * streak + 0.6f * dot));
-        });
+    paintWaterDropAt(c, 1.0f, 0.0f, 0.0f);
     c.bleedEdges();
     return c;
 }
@@ -1089,11 +1104,368 @@ bool writeDrip(const std::string& path)
     return buffer.loadFromSamples(samples.data(), samples.size(), 1, kRate) && buffer.saveToFile(path);
 }
 
+// ---------------------------------------------------------------------------
+// The game's other sounds
+// ---------------------------------------------------------------------------
+
+constexpr unsigned kRate = 44100;
+
+std::size_t samplesFor(float seconds)
+{
+    return static_cast<std::size_t>(seconds * static_cast<float>(kRate));
+}
+
+float timeAt(std::size_t i)
+{
+    return static_cast<float>(i) / static_cast<float>(kRate);
+}
+
+// A small xorshift generator: the same noise on every run and every machine.
+class Noise
+{
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed ? seed : 1u) {}
+
+    // Uniform in [-1, 1).
+    float next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<float>(m_state & 0xffffffu) / 8388608.0f - 1.0f;
+    }
+
+    // Uniform in [0, 1).
+    float unit() { return 0.5f * (next() + 1.0f); }
+
+private:
+    std::uint32_t m_state;
+};
+
+// One-pole low-pass: cheap, and smooth enough for noise that only needs colour.
+class LowPass
+{
+public:
+    explicit LowPass(float cutoff) : m_k(1.0f - std::exp(-2.0f * kPi * cutoff / static_cast<float>(kRate))) {}
+    float operator()(float in) { return m_out += m_k * (in - m_out); }
+
+private:
+    float m_k;
+    float m_out = 0.0f;
+};
+
+// A raised-cosine ramp over `length` seconds: 0 at t = 0, 1 from `length` on.
+float fadeIn(float t, float length)
+{
+    return t >= length ? 1.0f : 0.5f - 0.5f * std::cos(kPi * t / length);
+}
+
+// A struck note from time `start`: a quick attack, then an exponential decay;
+// `partials` are (ratio to the fundamental, level, decay time) triples.
+struct Partial {
+    float ratio, level, decay;
+};
+
+void addNote(std::vector<float>& wave, float start, float freq, float level, const std::vector<Partial>& partials,
+    float vibrato = 0.0f)
+{
+    const std::size_t first = samplesFor(start);
+    for (const Partial& p : partials) {
+        double phase = 0.0;
+        for (std::size_t i = first; i < wave.size(); ++i) {
+            const float t = timeAt(i - first);
+            // A slow, late vibrato makes a long note sing rather than beep.
+            const float wobble = 1.0f + vibrato * smoothstep(0.2f, 0.6f, t) * std::sin(2.0f * kPi * 5.5f * t);
+            phase += 2.0 * 3.14159265358979 * freq * p.ratio * wobble / kRate;
+            const float env = fadeIn(t, 0.004f) * std::exp(-t / p.decay);
+            if (env < 1e-5f && t > 0.01f)
+                break;
+            wave[i] += level * p.level * env * static_cast<float>(std::sin(phase));
+        }
+    }
+}
+
+// Both ends of a sound fade to silence so it never clicks when it starts or stops.
+void closeEnds(std::vector<float>& wave, float tail)
+{
+    const float length = timeAt(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = timeAt(i);
+        wave[i] *= fadeIn(t, 0.002f) * fadeIn(length - t, tail);
+    }
+}
+
+// Scales the wave so its highest sample sits `peakDb` below full scale and saves it.
+bool saveSound(std::vector<float> wave, float peakDb, const std::string& path)
+{
+    float peak = 0.0f;
+    for (const float v : wave)
+        peak = std::max(peak, std::fabs(v));
+    const float gain = peak > 0.0f ? std::pow(10.0f, peakDb / 20.0f) / peak : 0.0f;
+    std::vector<sf::Int16> samples(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        samples[i] = static_cast<sf::Int16>(std::lround(wave[i] * gain * 32767.0f));
+    sf::SoundBuffer buffer;
+    return buffer.loadFromSamples(samples.data(), samples.size(), 1, kRate) && buffer.saveToFile(path);
+}
+
+// A rounded, woody tone for the jingles; a bell with an inharmonic partial for the bright ones.
+const std::vector<Partial> kMallet = {{1.0f, 1.0f, 0.42f}, {2.0f, 0.35f, 0.16f}, {3.0f, 0.12f, 0.07f}};
+const std::vector<Partial> kBell = {{1.0f, 1.0f, 0.5f}, {2.76f, 0.3f, 0.09f}, {5.4f, 0.12f, 0.03f}};
+const std::vector<Partial> kPlain = {{1.0f, 1.0f, 0.06f}, {2.0f, 0.15f, 0.03f}};
+
+// A missed drop slapping onto the stone floor: a dull thud, a wet splat of
+// filtered noise, and a little spray settling after it.
+std::vector<float> synthMiss()
+{
+    std::vector<float> wave(samplesFor(0.38f));
+    Noise noise(0x5eed01u);
+    LowPass body(1800.0f);
+    LowPass rumble(300.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = timeAt(i);
+        const float f = 85.0f + 70.0f * std::exp(-t / 0.02f);
+        phase += 2.0 * 3.14159265358979 * f / kRate;
+        const float thud = 0.9f * std::exp(-t / 0.035f) * static_cast<float>(std::sin(phase));
+        const float n = noise.next();
+        const float lowN = body(n);
+        const float splat = 2.2f * (lowN - rumble(lowN)) * std::exp(-t / 0.03f);
+        wave[i] = thud + splat;
+    }
+    // Spray: a few tiny droplets landing around it.
+    const float landings[] = {0.045f, 0.07f, 0.11f, 0.16f, 0.2f};
+    for (std::size_t k = 0; k < std::size(landings); ++k)
+        addNote(wave, landings[k], 1900.0f + 420.0f * static_cast<float>(k % 3), 0.12f - 0.015f * static_cast<float>(k),
+            {{1.0f, 1.0f, 0.008f}});
+    closeEnds(wave, 0.08f);
+    return wave;
+}
+
+// A life lost: one soft note sliding down an octave, a short sigh.
+std::vector<float> synthLifeLost()
+{
+    std::vector<float> wave(samplesFor(0.62f));
+    double phase = 0.0;
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = timeAt(i);
+        const float f = 494.0f * std::pow(0.5f, smoothstep(0.05f, 0.45f, t));
+        phase += 2.0 * 3.14159265358979 * f / kRate;
+        const float env = fadeIn(t, 0.01f) * std::exp(-t / 0.3f);
+        wave[i] = env * (static_cast<float>(std::sin(phase)) + 0.3f * static_cast<float>(std::sin(2.0 * phase)));
+    }
+    closeEnds(wave, 0.12f);
+    return wave;
+}
+
+// GAME OVER: three notes falling to the tonic, the last held and singing.
+std::vector<float> synthGameOver()
+{
+    std::vector<float> wave(samplesFor(1.9f));
+    addNote(wave, 0.0f, 392.0f, 0.8f, kMallet);  // G4
+    addNote(wave, 0.26f, 311.1f, 0.8f, kMallet); // E flat 4
+    addNote(wave, 0.52f, 261.6f, 0.9f, {{1.0f, 1.0f, 0.9f}, {2.0f, 0.3f, 0.35f}, {3.0f, 0.1f, 0.15f}}, 0.006f);
+    addNote(wave, 0.52f, 130.8f, 0.35f, {{1.0f, 1.0f, 0.8f}}); // C3 under it
+    closeEnds(wave, 0.3f);
+    return wave;
+}
+
+// NEW RECORD!: a bright arpeggio climbing to a ringing chord.
+std::vector<float> synthNewRecord()
+{
+    std::vector<float> wave(samplesFor(1.5f));
+    const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f}; // C5 E5 G5 C6
+    for (std::size_t k = 0; k < std::size(notes); ++k)
+        addNote(wave, 0.09f * static_cast<float>(k), notes[k], 0.55f, kBell);
+    for (const float f : notes)
+        addNote(wave, 0.4f, f, 0.3f, {{1.0f, 1.0f, 0.55f}, {2.0f, 0.2f, 0.2f}}, 0.004f);
+    closeEnds(wave, 0.35f);
+    return wave;
+}
+
+// Two short notes: falling for pause, rising for resume.
+std::vector<float> synthTwoNotes(float first, float second)
+{
+    std::vector<float> wave(samplesFor(0.32f));
+    addNote(wave, 0.0f, first, 0.7f, kPlain);
+    addNote(wave, 0.09f, second, 0.7f, {{1.0f, 1.0f, 0.08f}, {2.0f, 0.15f, 0.03f}});
+    closeEnds(wave, 0.06f);
+    return wave;
+}
+
+// A menu move: one tiny tick, soft enough to run up and down the menu with.
+std::vector<float> synthMenuMove()
+{
+    std::vector<float> wave(samplesFor(0.07f));
+    addNote(wave, 0.0f, 1318.5f, 1.0f, {{1.0f, 1.0f, 0.012f}, {2.0f, 0.2f, 0.006f}});
+    closeEnds(wave, 0.02f);
+    return wave;
+}
+
+// A menu choice: a firm two-tone confirmation, a fifth apart.
+std::vector<float> synthMenuChoice()
+{
+    std::vector<float> wave(samplesFor(0.22f));
+    addNote(wave, 0.0f, 659.3f, 0.6f, kPlain);
+    addNote(wave, 0.045f, 987.8f, 0.7f, {{1.0f, 1.0f, 0.05f}, {2.0f, 0.12f, 0.02f}});
+    closeEnds(wave, 0.05f);
+    return wave;
+}
+
+// Rain behind the window: coloured hiss, the patter of many small drops and a
+// slow swell. It loops: the sound is made a crossfade longer than the loop and
+// its tail is faded into its head, so the last sample runs on into the first
+// just as it ran on into the tail.
+std::vector<float> synthRain()
+{
+    constexpr float kLoop = 24.0f;
+    constexpr float kFade = 2.0f;
+    const std::size_t loop = samplesFor(kLoop);
+    const std::size_t fade = samplesFor(kFade);
+    std::vector<float> wave(loop + fade);
+    Noise noise(0x7a1d5u);
+    Noise patter(0x9e3779b9u);
+    LowPass hissTop(4200.0f);
+    LowPass hissBottom(500.0f);
+    LowPass rumble(220.0f);
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = timeAt(i);
+        const float n = noise.next();
+        const float top = hissTop(n);
+        const float hiss = top - hissBottom(top);
+        const float swell = 1.0f + 0.18f * std::sin(2.0f * kPi * t / 8.0f) + 0.08f * std::sin(2.0f * kPi * t / 3.0f);
+        wave[i] = swell * (0.55f * hiss + 0.9f * rumble(n));
+    }
+    // About 45 drops a second land somewhere nearby, each a tiny damped ping.
+    for (float t = 0.0f; t < kLoop + kFade - 0.05f;) {
+        const float level = 0.02f + 0.07f * patter.unit() * patter.unit();
+        const float pitch = 2200.0f + 2600.0f * patter.unit();
+        const float decay = 0.002f + 0.004f * patter.unit();
+        addNote(wave, t, pitch, level, {{1.0f, 1.0f, decay}});
+        t += 0.004f + 0.04f * patter.unit();
+    }
+    std::vector<float> looped(wave.begin(), wave.begin() + static_cast<std::ptrdiff_t>(loop));
+    for (std::size_t i = 0; i < fade; ++i) {
+        // Equal power: the two stretches of noise are unrelated, so their powers add.
+        const float a = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(fade);
+        looped[i] = std::sin(a) * wave[i] + std::cos(a) * wave[loop + i];
+    }
+    return looped;
+}
+
+// ---------------------------------------------------------------------------
+// Windows icon
+// ---------------------------------------------------------------------------
+
+void putLe16(std::vector<unsigned char>& out, unsigned v)
+{
+    out.push_back(static_cast<unsigned char>(v & 0xffu));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xffu));
+}
+
+void putLe32(std::vector<unsigned char>& out, unsigned v)
+{
+    putLe16(out, v & 0xffffu);
+    putLe16(out, v >> 16);
+}
+
+// The water drop on a transparent square of `size` pixels.
+Canvas paintIcon(int size)
+{
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const float scale = 0.94f * s / 20.0f;
+    paintWaterDropAt(c, scale, std::round(0.5f * s - 8.0f * scale), std::round(0.5f * (s - 20.0f * scale)));
+    c.bleedEdges();
+    return c;
+}
+
+// An icon image as the .ico format stores small ones: a 32-bit bottom-up
+// bitmap, its height doubled for the (unused, all clear) AND mask after it.
+std::vector<unsigned char> iconBitmap(const Canvas& c)
+{
+    const unsigned size = static_cast<unsigned>(c.width());
+    const unsigned maskRow = (size + 31) / 32 * 4;
+    std::vector<unsigned char> out;
+    putLe32(out, 40);
+    putLe32(out, size);
+    putLe32(out, size * 2);
+    putLe16(out, 1);
+    putLe16(out, 32);
+    putLe32(out, 0); // no compression
+    putLe32(out, size * size * 4 + maskRow * size);
+    for (int i = 0; i < 4; ++i)
+        putLe32(out, 0);
+    auto byte = [](float v) { return static_cast<unsigned char>(std::lround(clamp01(v) * 255.0f)); };
+    for (int y = c.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const Rgba& p = c.at(x, y);
+            out.push_back(byte(p.b));
+            out.push_back(byte(p.g));
+            out.push_back(byte(p.r));
+            out.push_back(byte(p.a));
+        }
+    }
+    out.insert(out.end(), static_cast<std::size_t>(maskRow * size), 0);
+    return out;
+}
+
+// The 256-pixel image goes in as a PNG, as Windows expects it at that size.
+bool iconPng(const Canvas& c, const std::string& scratch, std::vector<unsigned char>& out)
+{
+    if (!c.save(scratch))
+        return false;
+    std::ifstream in(scratch, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(scratch.c_str());
+    return !out.empty();
+}
+
+bool writeIcon(const std::string& path)
+{
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    std::vector<std::vector<unsigned char>> images;
+    for (const int size : sizes) {
+        const Canvas c = paintIcon(size);
+        if (size < 256) {
+            images.push_back(iconBitmap(c));
+        } else {
+            images.emplace_back();
+            if (!iconPng(c, path + ".256.png", images.back()))
+                return false;
+        }
+    }
+    std::vector<unsigned char> out;
+    putLe16(out, 0);
+    putLe16(out, 1); // an icon, not a cursor
+    putLe16(out, static_cast<unsigned>(images.size()));
+    unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const unsigned side = sizes[i] >= 256 ? 0u : static_cast<unsigned>(sizes[i]); // 0 stands for 256
+        out.push_back(static_cast<unsigned char>(side));
+        out.push_back(static_cast<unsigned char>(side));
+        out.push_back(0); // no palette
+        out.push_back(0);
+        putLe16(out, 1);  // colour planes
+        putLe16(out, 32); // bits per pixel
+        putLe32(out, static_cast<unsigned>(images[i].size()));
+        putLe32(out, offset);
+        offset += static_cast<unsigned>(images[i].size());
+    }
+    for (const auto& image : images)
+        out.insert(out.end(), image.begin(), image.end());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file.flush());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "data";
+    const std::string iconDir = argc > 2 ? argv[2] : "";
     bool ok = true;
     auto save = [&](const Canvas& canvas, const std::string& name) {
         if (!canvas.save(dir + "/" + name)) {
@@ -1112,6 +1484,32 @@ int main(int argc, char** argv)
     save(paintBucket(), "wiadro.png");
     if (!writeDrip(dir + "/kapanie.ogg")) {
         std::cerr << "could not write " << dir << "/kapanie.ogg\n";
+        ok = false;
+    }
+    // Each OGG stream takes its serial number from the C library's generator,
+    // so the files are written in this fixed order, the drip first.
+    const std::pair<const char*, std::vector<float>> sounds[] = {
+        {"pudlo.ogg", synthMiss()},
+        {"zycie.ogg", synthLifeLost()},
+        {"koniec.ogg", synthGameOver()},
+        {"nowyrekord.ogg", synthNewRecord()},
+        {"pauza.ogg", synthTwoNotes(784.0f, 523.3f)},
+        {"wznowienie.ogg", synthTwoNotes(523.3f, 784.0f)},
+        {"ruch.ogg", synthMenuMove()},
+        {"wybor.ogg", synthMenuChoice()},
+        {"deszcz.ogg", synthRain()},
+    };
+    for (const auto& [name, wave] : sounds) {
+        // The rain stays far under everything else; the menu tick is soft.
+        const std::string file = name;
+        const float peakDb = file == "deszcz.ogg" ? -20.0f : file == "ruch.ogg" ? -12.0f : -6.0f;
+        if (!saveSound(wave, peakDb, dir + "/" + file)) {
+            std::cerr << "could not write " << dir << "/" << file << "\n";
+            ok = false;
+        }
+    }
+    if (!iconDir.empty() && !writeIcon(iconDir + "/drizzlet.ico")) {
+        std::cerr << "could not write " << iconDir << "/drizzlet.ico\n";
         ok = false;
     }
     return ok ? 0 : 1;

@@ -32,9 +32,7 @@ HistoryChart::Geometry HistoryChart::layout(const std::vector<int>& scores, int 
     }
     if (high == low)
         high = low + 1.0;
-    auto yOf = [&](double value) {
-        return static_cast<float>(box.top + box.height * (high - value) / (high - low));
-    };
+    auto yOf = [&](double value) { return static_cast<float>(box.top + box.height * (high - value) / (high - low)); };
 
     Geometry geometry;
     geometry.zeroY = yOf(0.0);

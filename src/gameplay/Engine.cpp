@@ -129,6 +129,13 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
+    // M reaches every sound, over the frozen GAME OVER scene as well.
+    sounds.setMuted(pipe.muted);
+    // Bursts, fades and marks play out over the frozen GAME OVER scene too.
+    if (!paused) {
+        pipe.animate(std::min(frameSeconds, maxFrameSeconds));
+        board.animate(std::min(frameSeconds, maxFrameSeconds));
+    }
     if (board.lives <= 0 || paused)
         return;
     frameSeconds = std::min(frameSeconds, maxFrameSeconds);
@@ -136,6 +143,10 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     bucket.update(frameSeconds, wobbleSeconds);
     pipe.update(frameSeconds, board.mode);
     board.update(frameSeconds);
+    // What the frame raised is counted for the GAME OVER summary, then heard.
+    board.tally(pipe.raised);
+    sounds.playAll(pipe.raised);
+    sounds.playAll(board.raised);
 }
 
 void Engine::render(sf::RenderTarget& target) const
@@ -153,7 +164,8 @@ void Engine::render(sf::RenderTarget& target) const
 
 bool Engine::atRest() const
 {
-    return paused || board.lives <= 0;
+    // The frozen GAME OVER scene rests once its bursts, fades and mark are over.
+    return paused || (board.lives <= 0 && !board.animating() && !pipe.animating());
 }
 
 void Engine::togglePause()
@@ -162,6 +174,8 @@ void Engine::togglePause()
     if (board.lives <= 0)
         return;
     paused = !paused;
+    sounds.setMuted(pipe.muted);
+    sounds.play(paused ? Feedback::Event::Pause : Feedback::Event::Resume);
     // What is held now is let go: after the resume only a new press moves the bucket.
     if (paused) {
         bucket.stop();

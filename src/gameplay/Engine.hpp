@@ -4,6 +4,7 @@
 #include "gameplay/KeyBindings.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/Player.hpp"
+#include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -53,6 +54,8 @@ public:
     Player bucket;
     Plansza board;
     Kapanie pipe;
+    // The game's sounds besides the drip: misses, lives, the end, pause.
+    SoundBank sounds{SoundBank::Ambience::Left};
 
 private:
     // Set by handleEvent when what it saw lets go of everything held: a pause

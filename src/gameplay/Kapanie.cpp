@@ -5,8 +5,10 @@
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 Kapanie::Kapanie()
 {
@@ -111,13 +113,66 @@ void Kapanie::catchDrop(int index)
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
+    raised.push_back(Feedback::Event::Catch);
     if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
         dripSound.play();
 }
 
 void Kapanie::dropMissed(int index)
 {
+    const sf::Vector2f where = drops[static_cast<std::size_t>(index)].sprite.getPosition();
     drops.erase(drops.begin() + index);
+    raised.push_back(Feedback::Event::Miss);
+    if (Feedback::cueFor(Feedback::Event::Miss).drawing == Feedback::Drawing::FloorBurst)
+        burst(where.x + Playfield::dropImageHalfWidth);
+}
+
+unsigned Kapanie::chipDice()
+{
+    m_chipSeed ^= m_chipSeed << 13;
+    m_chipSeed ^= m_chipSeed >> 17;
+    m_chipSeed ^= m_chipSeed << 5;
+    return m_chipSeed;
+}
+
+void Kapanie::burst(float x)
+{
+    // Worn stone and the wet glint of the floor it lands on.
+    const sf::Color floorColours[] = {{150, 140, 128}, {112, 104, 96}, {176, 168, 156}, {188, 200, 208}};
+    splats.push_back({x, 0.f});
+    for (int i = 0; i < 22; ++i) {
+        Chip chip;
+        chip.particle.sprite.setPosition(x, Playfield::floorLineY);
+        // The size rides on the sprite's scale: nothing else of it is drawn.
+        const float size = 2.f + static_cast<float>(chipDice() % 3);
+        chip.particle.sprite.setScale(size, size);
+        const float side = i % 2 == 0 ? -1.f : 1.f;
+        chip.particle.speedX = side * static_cast<float>(3 + chipDice() % 13);
+        chip.particle.speedY = -static_cast<float>(12 + chipDice() % 22);
+        chip.colour = floorColours[chipDice() % std::size(floorColours)];
+        chips.push_back(chip);
+    }
+}
+
+void Kapanie::animate(float dt)
+{
+    for (Chip& chip : chips) {
+        chip.particle.update(Playfield::chipGravity, dt);
+        chip.age += dt;
+        // Coming down, a chip settles on the floor a little nearer than it rose.
+        const sf::Vector2f at = chip.particle.sprite.getPosition();
+        if (chip.particle.speedY > 0.f && at.y > Playfield::floorLineY + Playfield::chipSettle) {
+            chip.particle.sprite.setPosition(at.x, Playfield::floorLineY + Playfield::chipSettle);
+            chip.particle.speedX = 0.f;
+            chip.particle.speedY = 0.f;
+        }
+    }
+    chips.erase(
+        std::remove_if(chips.begin(), chips.end(), [](const Chip& chip) { return chip.age >= chipLife; }), chips.end());
+    for (Splat& splat : splats)
+        splat.age += dt;
+    splats.erase(std::remove_if(splats.begin(), splats.end(), [](const Splat& splat) { return splat.age >= chipLife; }),
+        splats.end());
 }
 
 void Kapanie::splash(sf::Vector2<float> position, float speed)
@@ -144,5 +199,32 @@ void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
         target.draw(drop.sprite, sf::RenderStates::Default);
     for (const Particle& particle : particles)
         target.draw(particle.sprite, sf::RenderStates::Default);
+    for (const Splat& splat : splats) {
+        // A flat ring on the floor, seen from above at a slant, spreading and drying.
+        const float grown = splat.age / chipLife;
+        const float radius = 6.f + 26.f * std::sqrt(grown);
+        sf::CircleShape ring(radius, 24);
+        ring.setOrigin(radius, radius);
+        ring.setScale(1.f, 0.28f);
+        ring.setPosition(splat.x, Playfield::floorLineY + 3.f);
+        ring.setFillColor(sf::Color(120, 128, 134, static_cast<sf::Uint8>(70.f * (1.f - grown))));
+        ring.setOutlineThickness(2.f);
+        ring.setOutlineColor(sf::Color(196, 204, 210, static_cast<sf::Uint8>(200.f * (1.f - grown))));
+        target.draw(ring, sf::RenderStates::Default);
+    }
+    if (!chips.empty()) {
+        // Small squares that fade through the second half of their flight.
+        sf::VertexArray quads(sf::Quads);
+        for (const Chip& chip : chips) {
+            sf::Color colour = chip.colour;
+            colour.a = static_cast<sf::Uint8>(255.f * std::min(1.f, 2.f * (1.f - chip.age / chipLife)));
+            const sf::Vector2f at = chip.particle.sprite.getPosition();
+            const float r = 0.5f * chip.particle.sprite.getScale().x;
+            for (const sf::Vector2f corner :
+                {sf::Vector2f(-r, -r), sf::Vector2f(r, -r), sf::Vector2f(r, r), sf::Vector2f(-r, r)})
+                quads.append(sf::Vertex(at + corner, colour));
+        }
+        target.draw(quads, sf::RenderStates::Default);
+    }
     target.draw(pipeSprite, sf::RenderStates::Default);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/Tuning.hpp"
+#include "gameplay/Feedback.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
 
@@ -32,6 +33,25 @@ public:
     void spawnDrop();
     void spawnArcadeDrop();
     void splash(sf::Vector2<float> position, float speed);
+    // A missed drop bursts into chips and spray on the floor under it.
+    void burst(float x);
+    // Moves and fades the floor bursts; they play out over a frozen GAME OVER too.
+    void animate(float dt);
+    // True while a floor burst is still in the air or on the floor.
+    bool animating() const { return !chips.empty() || !splats.empty(); }
+
+    // One chip or droplet of a floor burst; its sprite only carries the motion.
+    struct Chip {
+        Particle particle;
+        sf::Color colour;
+        float age = 0.f;
+    };
+    static constexpr float chipLife = 0.6f;
+    // The wet splat spreading on the floor where a missed drop landed.
+    struct Splat {
+        float x = 0.f;
+        float age = 0.f;
+    };
 
     std::vector<Kropla> drops;
     std::vector<Particle> particles;
@@ -56,8 +76,15 @@ public:
     sf::Sprite pipeSprite;
     Kropla dropTemplate;
     Particle particleTemplate;
+    std::vector<Chip> chips;
+    std::vector<Splat> splats;
+    // Catches and misses since the owner last took them, to be heard and counted.
+    std::vector<Feedback::Event> raised;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.
     void releaseDrop(float growthBonus);
+    // The bursts' own dice, so the drops' random sequence is left as it was.
+    unsigned chipDice();
+    unsigned m_chipSeed = 0x2545f491u;
 };

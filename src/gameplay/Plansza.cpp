@@ -3,6 +3,7 @@
 #include "files/Error_log.hpp"
 #include "gameplay/Playfield.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -35,7 +36,12 @@ Plansza::Plansza()
     newRecordText.setString("NEW RECORD!");
     const sf::Transform slant = gameOverText.getTransform();
     const float overWidth = gameOverText.getLocalBounds().width;
-    const std::pair<sf::Text*, float> lines[] = {{&gameOverHint, 52.f}, {&newRecordText, 82.f}};
+    summaryText.setFont(font);
+    summaryText.setCharacterSize(15);
+    summaryText.setFillColor(sf::Color(200, 214, 230));
+    summaryText.setString(summary());
+    const std::pair<sf::Text*, float> lines[] = {
+        {&gameOverHint, 52.f}, {&newRecordText, 82.f}, {&summaryText, summaryBelow}};
     for (auto [line, below] : lines) {
         const float indent = (overWidth - line->getLocalBounds().width) / 2.f;
         line->setPosition(slant.transformPoint(indent, below));
@@ -61,6 +67,7 @@ Plansza::Plansza()
     pauseHint.setPosition(boardMiddle, 315.f);
 
     setUpMutedSign(mutedText, font);
+    markVeil.setSize(sf::Vector2f(Playfield::panelX, Playfield::height));
 
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
@@ -101,17 +108,54 @@ void Plansza::appendToHistory(std::time_t now)
 void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
+    if (markLeft > 0.f)
+        target.draw(markVeil, plain);
     target.draw(panelSprite, plain);
     target.draw(scoreText, plain);
     target.draw(timeText, plain);
     target.draw(recordText, plain);
-    for (int i = 0; i < lives && i < 3; ++i)
-        target.draw(lifeSprites[i], plain);
+    drawLives(target);
     if (lives == 0) {
         target.draw(gameOverText, plain);
         target.draw(gameOverHint, plain);
         if (score > startRecord)
             target.draw(newRecordText, plain);
+        target.draw(summaryText, plain);
+    }
+}
+
+void Plansza::drawLives(sf::RenderTarget& target) const
+{
+    for (int i = 0; i < lives && i < 3; ++i)
+        target.draw(lifeSprites[i], sf::RenderStates::Default);
+
+    // A lost life's drop swells, brightens and fades where it stood.
+    for (int i = std::max<int>(lives, 0); i < 3; ++i) {
+        if (lifeFades[i] <= 0.f)
+            continue;
+        const float gone = 1.f - lifeFades[i] / lifeFadeSeconds;
+        sf::Sprite fading = lifeSprites[i];
+        const sf::FloatRect bounds = fading.getLocalBounds();
+        fading.setOrigin(bounds.width / 2.f, bounds.height / 2.f);
+        fading.move(bounds.width / 2.f, bounds.height / 2.f);
+        fading.setScale(1.f + 0.8f * gone, 1.f + 0.8f * gone);
+        fading.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255.f * (1.f - gone))));
+        target.draw(fading, sf::RenderStates::Default);
+        if (gone < 0.3f) {
+            fading.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255.f * (1.f - gone / 0.3f))));
+            target.draw(fading, sf::RenderStates(sf::BlendAdd));
+        }
+    }
+
+    // The misses counted toward the next life lost, one pip each, under the drops.
+    const int perLife = missesPerLife(mode);
+    for (int i = 0; i < perLife && i < 3 && lives > 0; ++i) {
+        sf::RectangleShape pip(sf::Vector2f(14.f, 3.f));
+        pip.setPosition(
+            Playfield::panelItemX + 1.f + Playfield::lifeSpacing * static_cast<float>(i), Playfield::missMeterY);
+        const bool counted = i < missCounter;
+        pip.setFillColor(counted ? sf::Color(236, 120, 60) : sf::Color(60, 70, 84));
+        target.draw(pip, sf::RenderStates::Default);
     }
 }
 
@@ -152,9 +196,68 @@ void Plansza::update(float dt)
     while (missCounter >= perLife && lives > 0) {
         --lives;
         missCounter -= perLife;
+        if (lives > 0)
+            raise(Feedback::Event::LifeLost);
+        else
+            raise(score > startRecord ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
     }
     if (lives == 0)
         saveRecord();
+}
+
+void Plansza::raise(Feedback::Event event)
+{
+    raised.push_back(event);
+    const Feedback::Drawing drawing = Feedback::cueFor(event).drawing;
+    const bool end = drawing == Feedback::Drawing::GameOverMark || drawing == Feedback::Drawing::RecordMark;
+    if ((drawing == Feedback::Drawing::LifeFade || end) && lives >= 0 && lives < 3)
+        lifeFades[lives] = lifeFadeSeconds;
+    if (end) {
+        markLeft = markSeconds;
+        markVeil.setFillColor(
+            drawing == Feedback::Drawing::RecordMark ? sf::Color(255, 200, 60) : sf::Color(210, 40, 30));
+        placeSummary();
+    }
+}
+
+void Plansza::placeSummary()
+{
+    summaryText.setString(summary());
+    const float indent = (gameOverText.getLocalBounds().width - summaryText.getLocalBounds().width) / 2.f;
+    summaryText.setPosition(gameOverText.getTransform().transformPoint(indent, summaryBelow));
+}
+
+void Plansza::tally(const std::vector<Feedback::Event>& events)
+{
+    for (const Feedback::Event event : events) {
+        catches += event == Feedback::Event::Catch;
+        misses += event == Feedback::Event::Miss;
+    }
+    if (!events.empty())
+        placeSummary();
+}
+
+std::string Plansza::summary() const
+{
+    return "caught " + std::to_string(catches) + "  missed " + std::to_string(misses) + "  time "
+           + formatPlayTime(playTime);
+}
+
+void Plansza::animate(float dt)
+{
+    for (float& fade : lifeFades)
+        fade = std::max(0.f, fade - dt);
+    markLeft = std::max(0.f, markLeft - dt);
+    // The mark flashes in and then ebbs away.
+    sf::Color colour = markVeil.getFillColor();
+    colour.a = static_cast<sf::Uint8>(110.f * markLeft / markSeconds);
+    markVeil.setFillColor(colour);
+}
+
+bool Plansza::animating() const
+{
+    return markLeft > 0.f
+           || std::any_of(std::begin(lifeFades), std::end(lifeFades), [](float fade) { return fade > 0.f; });
 }
 
 std::string Plansza::formatPlayTime(float seconds)

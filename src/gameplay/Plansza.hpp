@@ -2,6 +2,7 @@
 
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
+#include "gameplay/Feedback.hpp"
 #include "gameplay/GameMode.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The board of one game: background, side panel with score, record, time and
 // life drops, "GAME OVER!", and the game's counters. Leaving the game stores
@@ -36,6 +38,15 @@ public:
     // time it is left.
     void appendToHistory();
     void appendToHistory(std::time_t now);
+
+    // Counts the catches and misses among a frame's events for the GAME OVER summary.
+    void tally(const std::vector<Feedback::Event>& events);
+    // Moves the fades and marks on; they play out over a frozen GAME OVER too.
+    void animate(float dt);
+    // True while a fade or the mark is still playing out.
+    bool animating() const;
+    // The summary line under the GAME OVER lines.
+    std::string summary() const;
 
     // Play time as minutes and seconds, two digits at least on each side.
     static std::string formatPlayTime(float seconds);
@@ -68,4 +79,23 @@ public:
     sf::Texture dropTexture;
     sf::Sprite panelSprite;
     sf::Sprite lifeSprites[3];
+
+    // Lives lost, GAME OVER and a new record, raised as they happen, to be heard.
+    std::vector<Feedback::Event> raised;
+    int catches = 0;
+    int misses = 0;
+    sf::Text summaryText;
+    // Seconds left of each lost life drop's fade, and of the mark on the board.
+    float lifeFades[3] = {0.f, 0.f, 0.f};
+    float markLeft = 0.f;
+    sf::RectangleShape markVeil;
+    static constexpr float lifeFadeSeconds = 0.7f;
+    static constexpr float markSeconds = 1.2f;
+
+private:
+    void raise(Feedback::Event event);
+    void drawLives(sf::RenderTarget& target) const;
+    // Sets the summary and centres it under "GAME OVER!", along its slant.
+    void placeSummary();
+    static constexpr float summaryBelow = 118.f;
 };

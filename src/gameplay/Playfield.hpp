@@ -19,6 +19,7 @@ constexpr float panelX = 325.f;
 constexpr float panelItemX = 335.f;
 constexpr float lifeRowY = 12.f;
 constexpr float lifeSpacing = 21.f; // between the left edges of two life drops
+constexpr float missMeterY = 33.f;  // the misses toward the next life, under the drops
 constexpr float scoreRowY = 85.f;
 constexpr float recordRowY = 165.f;
 constexpr float timeRowY = 260.f;
@@ -54,6 +55,14 @@ constexpr Lane lanes[3] = {{50.f, 40.f}, {160.f, 140.f}, {270.f, 245.f}};
 
 // A drop whose top is below this line has been missed.
 constexpr float missLineY = 620.f;
+
+// Where a missed drop bursts: the line across the floor's nearer half, under
+// the middle of the drop's 16-pixel-wide image. The chips fly up and fall
+// back, pulled down by chipGravity (in the particles' own units).
+constexpr float floorLineY = 584.f;
+constexpr float dropImageHalfWidth = 8.f;
+constexpr float chipGravity = 1.2f;
+constexpr float chipSettle = 6.f; // a chip comes to rest this far below the burst
 
 // A splash particle loses its speed at the playfield's sides: left of
 // splashLeftWall or right of splashRightWall, two pixels short of the panel.

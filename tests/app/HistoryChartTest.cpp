@@ -26,8 +26,8 @@ TEST(HistoryChart, BarsStandOnTheZeroLineOldestLeftWithTheRecordAcross)
     EXPECT_FLOAT_EQ(chart.zeroY, 50.f);
     EXPECT_FLOAT_EQ(chart.recordY, 0.f);
     ASSERT_EQ(chart.bars.size(), 4u);
-    const sf::FloatRect want[] = {{0.f, 30.f, 2.f, 20.f}, {2.f, 50.f, 2.f, 10.f}, {4.f, 49.5f, 2.f, 1.f},
-                                  {6.f, 0.f, 2.f, 50.f}};
+    const sf::FloatRect want[] = {
+        {0.f, 30.f, 2.f, 20.f}, {2.f, 50.f, 2.f, 10.f}, {4.f, 49.5f, 2.f, 1.f}, {6.f, 0.f, 2.f, 50.f}};
     for (int i = 0; i < 4; ++i)
         expectRect(chart.bars[static_cast<std::size_t>(i)], want[i], i);
 }

@@ -41,6 +41,12 @@ def game_over_after_lives(screen):
     assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
 
 
+def playfield_settled(screen):
+    first = screen.shot()
+    time.sleep(0.2)
+    return drive.differing_pixels(first, screen.shot(), layout.PLAYFIELD_BOX) == 0
+
+
 def arcade_files_from_nothing(data):
     """The result files after an Arcade game that started from none: whatever
     the score, the other modes stay 0 and the record equals the total. What
@@ -68,6 +74,8 @@ def test_idle_arcade_game(screen, scratch, launch, note):
     views.start_mode(screen, 3)
     assert wait_until(3, views.moving_now, screen), "nothing moves in the playfield"
     game_over_after_lives(screen)
+    # The end is marked on the board for a moment; then the scene stands still.
+    assert wait_until(5, playfield_settled, screen), "the GAME OVER! scene never came to rest"
     frozen = screen.shot()
     time.sleep(1)
     moved = drive.differing_pixels(frozen, screen.shot(), layout.PLAYFIELD_BOX)

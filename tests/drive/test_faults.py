@@ -31,8 +31,11 @@ import views
 from drive import describe, read_exact, wait_until
 
 PLAYER_UID = 65534
+# A game's own sounds besides the drip, logged by the game after the pipe's media.
+SOUNDS = ["pudlo.ogg", "zycie.ogg", "koniec.ogg", "nowyrekord.ogg", "pauza.ogg", "wznowienie.ogg", "ruch.ogg",
+          "wybor.ogg"]
 MEDIA = ["Arial.ttf", "kropelka.png", "kropelkadark.png", "kupa.png", "rura.png", "tlo.png", "menu.png",
-         "wiadro.png", "kapanie.ogg"]
+         "wiadro.png", "kapanie.ogg", *SOUNDS, "deszcz.ogg"]
 RESULT_FILES = ["data/rekord.dat", "data/statistics.dat"]
 
 # What error_log.txt must hold: nothing, what it held before, still a
@@ -47,7 +50,9 @@ NONE, KEEP, DIR = "none", "keep", "dir"
 LOGGED_AT_START = {"kropelka.png": "kropelka.png", "kropelkadark.png": NONE, "kupa.png": "kupa.png",
                    "rura.png": "rura.png", "tlo.png": "tlo.png", "menu.png": "menu.png", "wiadro.png": NONE,
                    "kapanie.ogg": NONE}
-LOGGED_BY_GAME = {**LOGGED_AT_START, "kapanie.ogg": "kapanie.ogg"}
+LOGGED_AT_START.update({name: NONE for name in SOUNDS + ["deszcz.ogg"]})
+# The rain is the program's, not a game's: a game neither loads nor logs it.
+LOGGED_BY_GAME = {**LOGGED_AT_START, "kapanie.ogg": "kapanie.ogg", **{name: name for name in SOUNDS}}
 
 
 class Player:

@@ -1,9 +1,11 @@
 #include "gameplay/Kapanie.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Playfield.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -266,6 +268,37 @@ TEST_F(KapanieTest, ACatchSplashesAndRemovesTheDropAMissOnlyRemovesIt)
     EXPECT_TRUE(pipe.drops.empty());
     EXPECT_EQ(pipe.particles.size(), particles);
     (void)last;
+}
+
+TEST_F(KapanieTest, AMissBurstsOnTheFloorUnderTheDropAndLeavesTheDropsDiceAlone)
+{
+    pipe.spawnDrop();
+    pipe.drops[0].sprite.setPosition(155.f, 640.f);
+    std::srand(11);
+    const int expected = std::rand();
+    std::srand(11);
+    pipe.dropMissed(0);
+    EXPECT_EQ(std::rand(), expected) << "the burst rolls its own dice";
+    EXPECT_TRUE(pipe.particles.empty()) << "a catch's splash is not a miss's burst";
+    ASSERT_FALSE(pipe.chips.empty());
+    for (const Kapanie::Chip& chip : pipe.chips) {
+        EXPECT_EQ(chip.particle.sprite.getPosition(), sf::Vector2f(163.f, Playfield::floorLineY));
+        EXPECT_LT(chip.particle.speedY, 0.f) << "every chip flies up first";
+    }
+    EXPECT_EQ(pipe.raised, std::vector<Feedback::Event>{Feedback::Event::Miss});
+
+    // The chips rise, come down onto the floor, and are gone after their life.
+    float highest = Playfield::floorLineY;
+    for (float t = 0.f; t < Kapanie::chipLife - 0.05f; t += 1.f / 60.f) {
+        pipe.animate(1.f / 60.f);
+        for (const Kapanie::Chip& chip : pipe.chips) {
+            highest = std::min(highest, chip.particle.sprite.getPosition().y);
+            EXPECT_LE(chip.particle.sprite.getPosition().y, Playfield::floorLineY + Playfield::chipSettle);
+        }
+    }
+    EXPECT_LT(highest, Playfield::floorLineY - 10.f);
+    pipe.animate(0.1f);
+    EXPECT_TRUE(pipe.chips.empty());
 }
 
 TEST(KapanieMedia, EveryMissingFileIsLoggedAndTheLastOneStays)

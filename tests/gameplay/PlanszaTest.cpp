@@ -93,6 +93,64 @@ TEST(PlanszaBoard, MissesCostALifePerFullSetWhateverTheFrameBrings)
     }
 }
 
+TEST(PlanszaFeel, EachLostLifeIsRaisedFadedAndTheEndMarkedWithoutChangingTheCount)
+{
+    ScratchDir dir;
+    using Event = Feedback::Event;
+    struct Case {
+        int startRecord;
+        int score;
+        std::vector<Event> raised;
+        sf::Uint8 markRed;
+    };
+    const Case cases[] = {
+        {0, -3, {Event::LifeLost, Event::LifeLost, Event::GameOver}, 210},
+        {2, 5, {Event::LifeLost, Event::LifeLost, Event::NewRecord}, 255},
+        {5, 5, {Event::LifeLost, Event::LifeLost, Event::GameOver}, 210}, // equal is no record
+    };
+    for (const Case& c : cases) {
+        Plansza board;
+        DiscardResults discard(board);
+        board.mode = GameMode::Arcade;
+        board.startRecord = c.startRecord;
+        board.score = c.score;
+        for (int life = 2; life >= 0; --life) {
+            board.missCounter = 1;
+            board.update(1.f / 60.f);
+            EXPECT_EQ(board.lives, life) << "the designed count stays";
+            EXPECT_FLOAT_EQ(board.lifeFades[life], Plansza::lifeFadeSeconds) << "life " << life;
+            EXPECT_EQ(board.markLeft > 0.f, life == 0);
+        }
+        EXPECT_EQ(board.raised, c.raised);
+        EXPECT_EQ(board.markVeil.getFillColor().r, c.markRed);
+
+        // The fades and the mark ebb away with time, then are gone.
+        board.animate(Plansza::lifeFadeSeconds / 2.f);
+        EXPECT_GT(board.lifeFades[0], 0.f);
+        EXPECT_GT(board.markVeil.getFillColor().a, 0);
+        board.animate(Plansza::markSeconds);
+        for (const float fade : board.lifeFades)
+            EXPECT_EQ(fade, 0.f);
+        EXPECT_EQ(board.markLeft, 0.f);
+        EXPECT_EQ(board.markVeil.getFillColor().a, 0);
+    }
+}
+
+TEST(PlanszaFeel, TheSummaryCountsCatchesMissesAndTime)
+{
+    ScratchDir dir;
+    Plansza board;
+    DiscardResults discard(board);
+    using Event = Feedback::Event;
+    board.tally({Event::Catch, Event::Miss, Event::Catch});
+    board.tally({Event::Miss, Event::Catch, Event::Catch});
+    board.playTime = 83.5f;
+    EXPECT_EQ(board.catches, 4);
+    EXPECT_EQ(board.misses, 2);
+    EXPECT_EQ(board.summary(), "caught 4  missed 2  time 01:23");
+    EXPECT_EQ(board.score, 0) << "counting for the summary scores nothing";
+}
+
 TEST(PlanszaResults, StoresExactlyWhatEachEndOfGameAsksFor)
 {
     struct Case {

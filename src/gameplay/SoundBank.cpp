@@ -1,0 +1,144 @@
+#include "gameplay/SoundBank.hpp"
+
+#include "files/Error_log.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// The bank's sounds in the order of its kinds; the drip is the pipe's.
+constexpr Feedback::Sound kBankSounds[] = {Feedback::Sound::Miss, Feedback::Sound::LifeLost, Feedback::Sound::GameOver,
+    Feedback::Sound::NewRecord, Feedback::Sound::Pause, Feedback::Sound::Resume, Feedback::Sound::MenuMove,
+    Feedback::Sound::MenuChoice};
+
+float percent(int value)
+{
+    return static_cast<float>(std::clamp(value, 0, 100));
+}
+
+} // namespace
+
+SoundBank::SoundBank(Ambience ambience)
+{
+    for (std::size_t i = 0; i < m_kinds.size(); ++i) {
+        Kind& kind = m_kinds[i];
+        kind.loaded = loadOrLog(kind.buffer, Feedback::fileOf(kBankSounds[i]));
+        for (sf::Sound& voice : kind.voices)
+            voice.setBuffer(kind.buffer);
+    }
+    m_rainLoaded = ambience == Ambience::Loaded && loadOrLog(m_rainBuffer, ambienceFile);
+    m_rain.setBuffer(m_rainBuffer);
+    m_rain.setLoop(true);
+    applyVolumes();
+}
+
+SoundBank::~SoundBank()
+{
+    // Voices go before their buffers.
+    m_rain.stop();
+    for (Kind& kind : m_kinds)
+        for (sf::Sound& voice : kind.voices)
+            voice.stop();
+}
+
+int SoundBank::indexOf(Feedback::Sound sound)
+{
+    const auto* found = std::find(std::begin(kBankSounds), std::end(kBankSounds), sound);
+    return found == std::end(kBankSounds) ? -1 : static_cast<int>(found - std::begin(kBankSounds));
+}
+
+void SoundBank::play(Feedback::Event event)
+{
+    play(Feedback::cueFor(event).sound);
+}
+
+void SoundBank::play(Feedback::Sound sound)
+{
+    const int index = indexOf(sound);
+    if (m_muted || index < 0 || !m_kinds[static_cast<std::size_t>(index)].loaded)
+        return;
+    auto& voices = m_kinds[static_cast<std::size_t>(index)].voices;
+    auto free = std::find_if(
+        voices.begin(), voices.end(), [](const sf::Sound& voice) { return voice.getStatus() != sf::Sound::Playing; });
+    if (free == voices.end())
+        free = std::max_element(voices.begin(), voices.end(),
+            [](const sf::Sound& a, const sf::Sound& b) { return a.getPlayingOffset() < b.getPlayingOffset(); });
+    free->play();
+}
+
+void SoundBank::playAll(std::vector<Feedback::Event>& events)
+{
+    for (const Feedback::Event event : events)
+        play(event);
+    events.clear();
+}
+
+void SoundBank::startAmbience()
+{
+    m_rainWanted = true;
+    if (m_rainLoaded && !m_muted && m_rain.getStatus() != sf::Sound::Playing)
+        m_rain.play();
+}
+
+void SoundBank::stopAmbience()
+{
+    m_rainWanted = false;
+    m_rain.stop();
+}
+
+bool SoundBank::ambiencePlaying() const
+{
+    return m_rain.getStatus() == sf::Sound::Playing;
+}
+
+void SoundBank::setMuted(bool muted)
+{
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    if (m_muted) {
+        // The rain only pauses, so unmuting carries on where it was.
+        m_rain.pause();
+        for (Kind& kind : m_kinds)
+            for (sf::Sound& voice : kind.voices)
+                voice.stop();
+    } else if (m_rainWanted && m_rainLoaded) {
+        m_rain.play();
+    }
+}
+
+void SoundBank::setVolume(int master)
+{
+    m_master = std::clamp(master, 0, 100);
+    applyVolumes();
+}
+
+void SoundBank::setAmbienceVolume(int ambience)
+{
+    m_ambience = std::clamp(ambience, 0, 100);
+    applyVolumes();
+}
+
+void SoundBank::applyVolumes()
+{
+    for (Kind& kind : m_kinds)
+        for (sf::Sound& voice : kind.voices)
+            voice.setVolume(percent(m_master));
+    m_rain.setVolume(percent(m_master) * percent(m_ambience) / 100.f);
+}
+
+bool SoundBank::loaded(Feedback::Sound sound) const
+{
+    const int index = indexOf(sound);
+    return index >= 0 && m_kinds[static_cast<std::size_t>(index)].loaded;
+}
+
+int SoundBank::playing(Feedback::Sound sound) const
+{
+    const int index = indexOf(sound);
+    if (index < 0)
+        return 0;
+    const auto& voices = m_kinds[static_cast<std::size_t>(index)].voices;
+    return static_cast<int>(std::count_if(
+        voices.begin(), voices.end(), [](const sf::Sound& voice) { return voice.getStatus() == sf::Sound::Playing; }));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gameplay/Feedback.hpp"
+
+#include <SFML/Audio.hpp>
+
+#include <array>
+#include <vector>
+
+// Every sound of the game but the drip, loaded once when the bank is made so
+// that no frame ever waits on a file, and the rain that loops under the menu
+// and the games. A sound whose file is missing is logged and stays silent.
+class SoundBank
+{
+public:
+    // A game's own bank leaves the rain out: the rain belongs to the program,
+    // which keeps it going from the menu into the games and back.
+    enum class Ambience { Loaded, Left };
+
+    explicit SoundBank(Ambience ambience = Ambience::Loaded);
+    virtual ~SoundBank();
+    // The sounds point at the bank's own buffers: a bank stays where it was made.
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    // Plays the event's sound on a free voice of its kind; when all of them
+    // are busy the one furthest along starts again.
+    void play(Feedback::Event event);
+    void play(Feedback::Sound sound);
+    // Plays every event raised since the last call and forgets them.
+    void playAll(std::vector<Feedback::Event>& events);
+
+    void startAmbience();
+    void stopAmbience();
+    bool ambiencePlaying() const;
+
+    // Muted, nothing new sounds, what sounds stops and the rain goes quiet.
+    void setMuted(bool muted);
+    bool muted() const { return m_muted; }
+    // 0 to 100; the rain's own volume is a share of the master volume.
+    void setVolume(int master);
+    void setAmbienceVolume(int ambience);
+    int volume() const { return m_master; }
+    int ambienceVolume() const { return m_ambience; }
+
+    // True when the sound's file loaded; a sound that did not is never played.
+    bool loaded(Feedback::Sound sound) const;
+    // How many voices of the sound are playing now.
+    int playing(Feedback::Sound sound) const;
+
+    // Voices per kind: enough for the misses of one busy frame.
+    static constexpr int voicesPerSound = 4;
+    static constexpr int defaultAmbienceVolume = 60;
+    static constexpr const char* ambienceFile = "data/deszcz.ogg";
+
+private:
+    struct Kind {
+        sf::SoundBuffer buffer;
+        std::array<sf::Sound, voicesPerSound> voices;
+        bool loaded = false;
+    };
+    static constexpr int kindCount = 8;
+    static int indexOf(Feedback::Sound sound);
+    void applyVolumes();
+
+    std::array<Kind, kindCount> m_kinds;
+    sf::SoundBuffer m_rainBuffer;
+    sf::Sound m_rain;
+    bool m_rainLoaded = false;
+    bool m_rainWanted = false;
+    bool m_muted = false;
+    int m_master = 100;
+    int m_ambience = defaultAmbienceVolume;
+};

@@ -1,0 +1,149 @@
+#include "gameplay/SoundBank.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Sound = Feedback::Sound;
+using Event = Feedback::Event;
+
+const Sound kBankSounds[] = {Sound::Miss, Sound::LifeLost, Sound::GameOver, Sound::NewRecord, Sound::Pause,
+    Sound::Resume, Sound::MenuMove, Sound::MenuChoice};
+
+double rms(const sf::Int16* samples, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+} // namespace
+
+TEST(SoundBankAmbience, TheRainLoopsWithoutAStepOrAGapAtItsSeam)
+{
+    ScratchDir dir;
+    sf::SoundBuffer rain;
+    ASSERT_TRUE(rain.loadFromFile(SoundBank::ambienceFile));
+    ASSERT_EQ(rain.getChannelCount(), 1u);
+    EXPECT_GE(rain.getDuration().asSeconds(), 20.f);
+
+    const sf::Int16* s = rain.getSamples();
+    const std::size_t n = static_cast<std::size_t>(rain.getSampleCount());
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < n; ++i)
+        steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    const int ordinary = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::abs(s[0] - s[n - 1]), ordinary) << "the last sample runs on into the first";
+
+    // No gap: the rain is as strong across the seam as anywhere.
+    const std::size_t window = 2205; // 50 ms
+    const double whole = rms(s, n);
+    EXPECT_GT(rms(s, window), 0.6 * whole);
+    EXPECT_GT(rms(s + n - window, window), 0.6 * whole);
+}
+
+TEST(SoundBankAmbience, StartsStopsAndWaitsOutAMute)
+{
+    ScratchDir dir;
+    SoundBank bank;
+    EXPECT_EQ(bank.ambienceVolume(), 60);
+    bank.startAmbience();
+    EXPECT_TRUE(bank.ambiencePlaying());
+    bank.setMuted(true);
+    EXPECT_FALSE(bank.ambiencePlaying());
+    bank.setMuted(false);
+    EXPECT_TRUE(bank.ambiencePlaying()) << "unmuting brings the rain back";
+    bank.stopAmbience();
+    bank.setMuted(true);
+    bank.setMuted(false);
+    EXPECT_FALSE(bank.ambiencePlaying()) << "a stopped rain stays stopped";
+}
+
+TEST(SoundBankVoices, SeveralSoundsOfOneKindInOneFramePlayTogether)
+{
+    ScratchDir dir;
+    SoundBank bank;
+    std::vector<Event> frame(3, Event::GameOver);
+    bank.playAll(frame);
+    EXPECT_TRUE(frame.empty());
+    EXPECT_EQ(bank.playing(Sound::GameOver), 3);
+    // More than the voices: the oldest starts again, nothing waits or grows.
+    for (int i = 0; i < 5; ++i)
+        bank.play(Sound::GameOver);
+    EXPECT_EQ(bank.playing(Sound::GameOver), SoundBank::voicesPerSound);
+    EXPECT_EQ(bank.playing(Sound::NewRecord), 0);
+    bank.play(Sound::Drip);
+    EXPECT_EQ(bank.playing(Sound::Drip), 0) << "the drip is the pipe's";
+}
+
+TEST(SoundBankVoices, MutedNothingSoundsAndVolumesStayInRange)
+{
+    ScratchDir dir;
+    SoundBank bank;
+    bank.play(Sound::GameOver);
+    bank.setMuted(true);
+    EXPECT_EQ(bank.playing(Sound::GameOver), 0) << "muting stops what sounds";
+    bank.play(Event::NewRecord);
+    EXPECT_EQ(bank.playing(Sound::NewRecord), 0);
+    bank.setMuted(false);
+    bank.play(Event::NewRecord);
+    EXPECT_EQ(bank.playing(Sound::NewRecord), 1);
+
+    const std::pair<int, int> volumes[] = {{-5, 0}, {0, 0}, {37, 37}, {100, 100}, {250, 100}};
+    for (const auto& [asked, kept] : volumes) {
+        bank.setVolume(asked);
+        bank.setAmbienceVolume(asked);
+        EXPECT_EQ(bank.volume(), kept);
+        EXPECT_EQ(bank.ambienceVolume(), kept);
+    }
+}
+
+TEST(SoundBankMedia, AMissingSoundIsLoggedAndStaysSilentWhileTheOthersPlay)
+{
+    for (const Sound missing : kBankSounds) {
+        ScratchDir dir;
+        const std::string file = Feedback::fileOf(missing);
+        dir.remove(file);
+        SoundBank bank;
+        EXPECT_EQ(dir.read("error_log.txt").substr(8), " Brak pliku: " + file + "\n");
+        EXPECT_FALSE(bank.loaded(missing));
+        bank.play(missing);
+        EXPECT_EQ(bank.playing(missing), 0) << file;
+        const Sound other = missing == Sound::GameOver ? Sound::NewRecord : Sound::GameOver;
+        EXPECT_TRUE(bank.loaded(other));
+        bank.play(other);
+        EXPECT_EQ(bank.playing(other), 1) << "with " << file << " missing";
+    }
+}
+
+TEST(SoundBankMedia, ABankWithoutTheRainNeitherLoadsNorMissesIt)
+{
+    ScratchDir dir;
+    dir.remove(SoundBank::ambienceFile);
+    SoundBank bank(SoundBank::Ambience::Left);
+    EXPECT_FALSE(dir.exists("error_log.txt"));
+    bank.startAmbience();
+    EXPECT_FALSE(bank.ambiencePlaying());
+    bank.play(Sound::Pause);
+    EXPECT_EQ(bank.playing(Sound::Pause), 1);
+}
+
+TEST(SoundBankMedia, AMissingRainIsLoggedAndTheAmbienceStaysSilent)
+{
+    ScratchDir dir;
+    dir.remove(SoundBank::ambienceFile);
+    SoundBank bank;
+    EXPECT_EQ(dir.read("error_log.txt").substr(8), std::string(" Brak pliku: ") + SoundBank::ambienceFile + "\n");
+    bank.startAmbience();
+    EXPECT_FALSE(bank.ambiencePlaying());
+    bank.play(Sound::Miss);
+    EXPECT_EQ(bank.playing(Sound::Miss), 1);
+}
