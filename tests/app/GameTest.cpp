@@ -69,10 +69,10 @@ struct GameTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(GameTest, OpensA400By600WindowAndStartsInTheMenuWithRealistic)
+// The window's size and place on its monitor are ScreenTest's.
+TEST_F(GameTest, OpensAWindowAndStartsInTheMenuWithRealistic)
 {
     EXPECT_TRUE(game.window.isOpen());
-    EXPECT_EQ(game.window.getSize(), sf::Vector2u(400, 600));
     EXPECT_EQ(game.windowPtr, &game.window);
     EXPECT_EQ(game.state, ScreenState::Menu);
     EXPECT_EQ(game.selectedMode, GameMode::Realistic);
