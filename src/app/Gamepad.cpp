@@ -37,7 +37,8 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
                 key(keys, sf::Event::KeyPressed, keyFor(axis, way));
             was = static_cast<signed char>(way);
         }
-    } else if (event.type == sf::Event::JoystickDisconnected && event.joystickConnect.joystickId < sf::Joystick::Count) {
+    } else if (event.type == sf::Event::JoystickDisconnected
+               && event.joystickConnect.joystickId < sf::Joystick::Count) {
         const unsigned joystick = event.joystickConnect.joystickId;
         for (sf::Joystick::Axis axis : {sf::Joystick::X, sf::Joystick::Y, sf::Joystick::PovX, sf::Joystick::PovY}) {
             signed char& was = held[joystick][axis];

@@ -64,7 +64,7 @@ sf::IntRect Screen::monitorHolding(const std::vector<sf::IntRect>& monitors, sf:
 sf::Vector2i Screen::keptOn(sf::IntRect monitor, sf::Vector2i wanted, sf::Vector2u size)
 {
     return {keptWithin(monitor.left, monitor.width, wanted.x, static_cast<int>(size.x)),
-            keptWithin(monitor.top, monitor.height, wanted.y, static_cast<int>(size.y))};
+        keptWithin(monitor.top, monitor.height, wanted.y, static_cast<int>(size.y))};
 }
 
 Screen::Placement Screen::place(const std::vector<sf::IntRect>& monitors, sf::Vector2i point, sf::Vector2u desktop)
@@ -73,7 +73,7 @@ Screen::Placement Screen::place(const std::vector<sf::IntRect>& monitors, sf::Ve
     const unsigned scale = startScale({static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height)});
     const sf::Vector2u size{scale * sceneWidth, scale * sceneHeight};
     const sf::Vector2i centred{monitor.left + (monitor.width - static_cast<int>(size.x)) / 2,
-                               monitor.top + (monitor.height - static_cast<int>(size.y)) / 2};
+        monitor.top + (monitor.height - static_cast<int>(size.y)) / 2};
     return {monitor, scale, keptOn(monitor, centred, size)};
 }
 
@@ -82,7 +82,7 @@ sf::IntRect Screen::monitorOf(const sf::Window& window, bool workArea)
     const sf::Vector2i position = window.getPosition();
     const sf::Vector2u size = window.getSize();
     return monitorHolding(Monitors::list(workArea),
-                          {position.x, position.y, static_cast<int>(size.x), static_cast<int>(size.y)}, desktopSize());
+        {position.x, position.y, static_cast<int>(size.x), static_cast<int>(size.y)}, desktopSize());
 }
 
 void Screen::open(sf::RenderWindow& window)
@@ -127,7 +127,7 @@ void Screen::toggleFullscreen(sf::RenderWindow& window)
         // stands there; a bare window over the monitor that holds the game
         // shows it there at the monitor's own resolution.
         create(window, sf::VideoMode(static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height), 32),
-               sf::Style::None);
+            sf::Style::None);
         window.setPosition({monitor.left, monitor.top});
         Monitors::coverMonitor(window.getSystemHandle());
     }

@@ -37,8 +37,8 @@ public:
     // Of the monitors (rectangles of the desktop, the primary first), the one
     // that holds most of the window, or the first when none holds any of it.
     // With no monitor reported the desktop of this size stands for the one.
-    static sf::IntRect monitorHolding(const std::vector<sf::IntRect>& monitors, sf::IntRect window,
-                                      sf::Vector2u desktop);
+    static sf::IntRect monitorHolding(
+        const std::vector<sf::IntRect>& monitors, sf::IntRect window, sf::Vector2u desktop);
     // Where a window of this size stands wholly on the monitor, as near as it
     // can to `wanted` (its top-left corner on the monitor's when it is larger).
     static sf::Vector2i keptOn(sf::IntRect monitor, sf::Vector2i wanted, sf::Vector2u size);

@@ -77,8 +77,8 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         {padMoved(1, sf::Joystick::PovY, 100.f), false, "+Up"}, // each pad on its own
         {padMoved(0, sf::Joystick::Z, 100.f), true, ""}, {padMoved(0, sf::Joystick::R, -100.f), true, ""},
         {padButton(0, 0, true), false, "+Enter"}, {padButton(0, 0, false), false, "-Enter"},
-        {padButton(0, 1, true), true, "+Backspace"}, {padButton(0, 7, true), true, "+P"}, {padButton(0, 7, false), true, "-P"},
-        {padButton(0, 7, true), false, ""}, // Start pauses games only
+        {padButton(0, 1, true), true, "+Backspace"}, {padButton(0, 7, true), true, "+P"},
+        {padButton(0, 7, false), true, "-P"}, {padButton(0, 7, true), false, ""}, // Start pauses games only
         {padButton(0, 6, true), true, "+Escape -Escape"}, {padButton(0, 6, false), true, ""},
         {padButton(0, 6, true), false, ""}, // and Back never quits the menu
         {padButton(0, 3, true), true, ""}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
@@ -106,11 +106,11 @@ TEST(Gamepad, AStickPressesAt30PercentAndLetsGoBelow20WhileTheDPadHasOneEdge)
         {sf::Joystick::X, 26.f, ""}, {sf::Joystick::X, 24.f, ""}, {sf::Joystick::X, 31.f, "+Right"},
         {sf::Joystick::X, -25.f, "-Right"}, // past the middle: let go, not yet the other way
         {sf::Joystick::X, -30.f, "+Left"}, {sf::Joystick::X, 35.f, "-Left +Right"}, // straight across
-        {sf::Joystick::X, 0.f, "-Right"},
-        {sf::Joystick::Y, -30.f, "+Up"}, {sf::Joystick::Y, -20.f, ""}, {sf::Joystick::Y, -19.f, "-Up"},
+        {sf::Joystick::X, 0.f, "-Right"}, {sf::Joystick::Y, -30.f, "+Up"}, {sf::Joystick::Y, -20.f, ""},
+        {sf::Joystick::Y, -19.f, "-Up"},
         // The D-pad: pressed, diagonal (about 71 %) and let go.
         {sf::Joystick::PovX, 100.f, "+Right"}, {sf::Joystick::PovX, 70.7f, ""}, {sf::Joystick::PovX, 0.f, "-Right"},
-        {sf::Joystick::PovY, 70.7f, "+Up"}, {sf::Joystick::PovY, 25.f, "-Up"}, // one edge, no band
+        {sf::Joystick::PovY, 70.7f, "+Up"}, {sf::Joystick::PovY, 25.f, "-Up"},     // one edge, no band
         {sf::Joystick::PovY, 100.f, "+Up"}, {sf::Joystick::PovY, -0.0001f, "-Up"}, // a rounded sine's 0
     };
     Gamepad pad;
