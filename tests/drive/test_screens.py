@@ -137,7 +137,8 @@ def test_fullscreen_and_back_keeps_the_game(screen, x_server, scratch, launch, n
     # Still running, not paused: the time goes on and things fall.
     assert wait_until(2.5, lambda: drive.differing_text_pixels(image, screen.shot(), layout.TIME_BOX) > 10), \
         "the play time stands still after the switches"
-    assert wait_until(3, views.moving_now, screen), "nothing moves after the switches"
+    # The next drop comes within the 8 s interval.
+    assert wait_until(10, views.moving_now, screen), "nothing moves after the switches"
 
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after Escape")
