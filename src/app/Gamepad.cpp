@@ -8,6 +8,8 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
 {
     std::vector<sf::Event> keys;
     if (event.type == sf::Event::JoystickButtonPressed || event.type == sf::Event::JoystickButtonReleased) {
+        if (event.joystickButton.joystickId >= sf::Joystick::Count)
+            return keys;
         const bool pressed = event.type == sf::Event::JoystickButtonPressed;
         const sf::Event::EventType type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
         const unsigned button = event.joystickButton.button;
@@ -24,12 +26,13 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
         }
     } else if (event.type == sf::Event::JoystickMoved) {
         const sf::Joystick::Axis axis = event.joystickMove.axis;
+        if (event.joystickMove.joystickId >= sf::Joystick::Count)
+            return keys;
         if (axis != sf::Joystick::X && axis != sf::Joystick::Y && axis != sf::Joystick::PovX
             && axis != sf::Joystick::PovY)
             return keys;
-        const float position = event.joystickMove.position;
-        const int way = position > deadZone ? 1 : position < -deadZone ? -1 : 0;
-        signed char& was = heldOn(event.joystickMove.joystickId, axis);
+        signed char& was = held[event.joystickMove.joystickId][axis];
+        const int way = wayOf(axis, event.joystickMove.position, was);
         if (way != was) {
             if (was != 0)
                 key(keys, sf::Event::KeyReleased, keyFor(axis, was));
@@ -37,10 +40,11 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
                 key(keys, sf::Event::KeyPressed, keyFor(axis, way));
             was = static_cast<signed char>(way);
         }
-    } else if (event.type == sf::Event::JoystickDisconnected) {
+    } else if (event.type == sf::Event::JoystickDisconnected
+               && event.joystickConnect.joystickId < sf::Joystick::Count) {
         const unsigned joystick = event.joystickConnect.joystickId;
         for (sf::Joystick::Axis axis : {sf::Joystick::X, sf::Joystick::Y, sf::Joystick::PovX, sf::Joystick::PovY}) {
-            signed char& was = heldOn(joystick, axis);
+            signed char& was = held[joystick][axis];
             if (was != 0)
                 key(keys, sf::Event::KeyReleased, keyFor(axis, was));
             was = 0;
@@ -75,14 +79,13 @@ std::vector<sf::Event> Gamepad::releaseAll()
     return keys;
 }
 
-signed char& Gamepad::heldOn(unsigned joystick, sf::Joystick::Axis axis)
+int Gamepad::wayOf(sf::Joystick::Axis axis, float position, int was)
 {
-    static signed char nowhere = 0;
-    if (joystick >= sf::Joystick::Count) {
-        nowhere = 0;
-        return nowhere;
-    }
-    return held[joystick][axis];
+    const bool stick = axis == sf::Joystick::X || axis == sf::Joystick::Y;
+    if (stick && was != 0 && position * static_cast<float>(was) >= stickReleaseBelow)
+        return was;
+    const float pressAt = stick ? stickPressAt : dPadPressAt;
+    return position >= pressAt ? 1 : position <= -pressAt ? -1 : 0;
 }
 
 void Gamepad::key(std::vector<sf::Event>& out, sf::Event::EventType type, sf::Keyboard::Key code)

@@ -6,14 +6,18 @@
 #include <vector>
 
 // Any connected gamepad, turned into the keys the menus and games already
-// understand: the D-pad and the left stick are the arrow keys (the stick past
-// a quarter of its travel), button 0 (A / Cross) is Enter and button 1
-// (B / Circle) Backspace. In a game, Start (button 7) is P and Back/Select
+// understand: the D-pad and the left stick are the arrow keys, button 0
+// (A / Cross) is Enter and button 1 (B / Circle) Backspace. In a game, Start (button 7) is P and Back/Select
 // (button 6) a pressed and released Escape.
 class Gamepad
 {
 public:
-    static constexpr float deadZone = 25.f; // percent of the stick's travel
+    // A stick direction presses at 30 % of the stick's travel and lets go only
+    // below 20 %, so a worn stick resting near either edge never chatters. The
+    // D-pad is on, off or diagonal (about 71 %): one edge is enough for it.
+    static constexpr float stickPressAt = 30.f;
+    static constexpr float stickReleaseBelow = 20.f;
+    static constexpr float dPadPressAt = 30.f;
     static constexpr unsigned buttonA = 0;
     static constexpr unsigned buttonB = 1;
     static constexpr unsigned buttonBack = 6;
@@ -21,16 +25,17 @@ public:
 
     virtual ~Gamepad();
 
-    // The key events a joystick event stands for (none for other events). A
-    // pad that is unplugged lets go of every direction it held.
+    // The key events a joystick event stands for (none for other events, nor
+    // for a pad number SFML never gives). A pad that is unplugged lets go of
+    // every direction it held.
     std::vector<sf::Event> translate(const sf::Event& event, bool inGame);
     // Forgets every direction and button held on any pad and returns the key
     // releases they stood for, so nothing held before goes on acting after.
     std::vector<sf::Event> releaseAll();
 
 private:
-    // Which way one axis of one pad points now: -1, 0 or +1.
-    signed char& heldOn(unsigned joystick, sf::Joystick::Axis axis);
+    // Which way an axis points at this position, given the way it held before.
+    static int wayOf(sf::Joystick::Axis axis, float position, int was);
     static void key(std::vector<sf::Event>& out, sf::Event::EventType type, sf::Keyboard::Key code);
     static sf::Keyboard::Key keyFor(sf::Joystick::Axis axis, int way);
 

@@ -1,8 +1,32 @@
 #include "app/Screen.hpp"
 
+#include "app/Monitors.hpp"
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
+
+namespace {
+
+sf::Vector2u desktopSize()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return {desktop.width, desktop.height};
+}
+
+long long overlap(const sf::IntRect& a, const sf::IntRect& b)
+{
+    sf::IntRect common;
+    return a.intersects(b, common) ? static_cast<long long>(common.width) * common.height : 0;
+}
+
+// Along one side: a start that keeps [start, start + length) within
+// [from, from + room), the nearer edge first when it can't.
+int keptWithin(int from, int room, int wanted, int length)
+{
+    return std::max(from, std::min(wanted, from + room - length));
+}
+
+} // namespace
 
 Screen::~Screen() = default;
 
@@ -26,15 +50,50 @@ unsigned Screen::startScale(sf::Vector2u desktopSize)
     return std::max(1u, std::min(byHeight, byWidth));
 }
 
+sf::IntRect Screen::monitorHolding(const std::vector<sf::IntRect>& monitors, sf::IntRect window, sf::Vector2u desktop)
+{
+    if (monitors.empty())
+        return {0, 0, static_cast<int>(desktop.x), static_cast<int>(desktop.y)};
+    const sf::IntRect* best = &monitors.front();
+    for (const sf::IntRect& monitor : monitors)
+        if (overlap(monitor, window) > overlap(*best, window))
+            best = &monitor;
+    return *best;
+}
+
+sf::Vector2i Screen::keptOn(sf::IntRect monitor, sf::Vector2i wanted, sf::Vector2u size)
+{
+    return {keptWithin(monitor.left, monitor.width, wanted.x, static_cast<int>(size.x)),
+        keptWithin(monitor.top, monitor.height, wanted.y, static_cast<int>(size.y))};
+}
+
+Screen::Placement Screen::place(const std::vector<sf::IntRect>& monitors, sf::Vector2i point, sf::Vector2u desktop)
+{
+    const sf::IntRect monitor = monitorHolding(monitors, {point.x, point.y, 1, 1}, desktop);
+    const unsigned scale = startScale({static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height)});
+    const sf::Vector2u size{scale * sceneWidth, scale * sceneHeight};
+    const sf::Vector2i centred{monitor.left + (monitor.width - static_cast<int>(size.x)) / 2,
+        monitor.top + (monitor.height - static_cast<int>(size.y)) / 2};
+    return {monitor, scale, keptOn(monitor, centred, size)};
+}
+
+sf::IntRect Screen::monitorOf(const sf::Window& window, bool workArea)
+{
+    const sf::Vector2i position = window.getPosition();
+    const sf::Vector2u size = window.getSize();
+    return monitorHolding(Monitors::list(workArea),
+        {position.x, position.y, static_cast<int>(size.x), static_cast<int>(size.y)}, desktopSize());
+}
+
 void Screen::open(sf::RenderWindow& window)
 {
     // An icon that won't load is not worth a word: the window keeps its default one.
     if (!icon.loadFromFile("data/kropelka.png"))
         icon = sf::Image();
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const unsigned scale = startScale({desktop.width, desktop.height});
-    windowedSize = {scale * sceneWidth, scale * sceneHeight};
+    const Placement placement = place(Monitors::list(true), sf::Mouse::getPosition(), desktopSize());
+    windowedSize = {placement.scale * sceneWidth, placement.scale * sceneHeight};
     create(window, sf::VideoMode(windowedSize.x, windowedSize.y, 32), sf::Style::Default);
+    window.setPosition(placement.position);
 }
 
 bool Screen::handleEvent(sf::RenderWindow& window, const sf::Event& event)
@@ -55,14 +114,22 @@ bool Screen::handleEvent(sf::RenderWindow& window, const sf::Event& event)
 void Screen::toggleFullscreen(sf::RenderWindow& window)
 {
     if (fullscreen) {
+        const sf::IntRect monitor = monitorOf(window, true);
         fullscreen = false;
         create(window, sf::VideoMode(windowedSize.x, windowedSize.y, 32), sf::Style::Default);
-        window.setPosition(windowedPosition);
+        window.setPosition(keptOn(monitor, windowedPosition, windowedSize));
     } else {
+        const sf::IntRect monitor = monitorOf(window, false);
         windowedSize = window.getSize();
         windowedPosition = window.getPosition();
         fullscreen = true;
-        create(window, sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
+        // SFML's own fullscreen changes the primary monitor's video mode and
+        // stands there; a bare window over the monitor that holds the game
+        // shows it there at the monitor's own resolution.
+        create(window, sf::VideoMode(static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height), 32),
+            sf::Style::None);
+        window.setPosition({monitor.left, monitor.top});
+        Monitors::coverMonitor(window.getSystemHandle());
     }
 }
 

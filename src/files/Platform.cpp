@@ -76,7 +76,11 @@ bool Platform::replaceFile(const std::string& from, const std::string& to)
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void Platform::flushFolder(const std::string&) {}
+bool Platform::flushFolder(const std::string& folder)
+{
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 bool Platform::appendToFile(const std::string& path, const std::string& content)
 {
@@ -163,13 +167,14 @@ bool Platform::replaceFile(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void Platform::flushFolder(const std::string& folder)
+bool Platform::flushFolder(const std::string& folder)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    fsync(fd);
+        return false;
+    const bool flushed = fsync(fd) == 0;
     close(fd);
+    return flushed;
 }
 
 bool Platform::appendToFile(const std::string& path, const std::string& content)

@@ -22,8 +22,8 @@ public:
 
     // Flushes a folder's list of names to the disk, so a file just renamed in
     // it keeps its new place after a power cut. (Windows does this as part of
-    // replaceFile.)
-    static void flushFolder(const std::string& folder);
+    // replaceFile.) False when there is no such folder or it can't be flushed.
+    static bool flushFolder(const std::string& folder);
 
     // Adds `content` at the end of the file, created if missing, in one write
     // and flushed to the disk before this returns: a kill at any moment leaves

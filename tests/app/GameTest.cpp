@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
+#include "support/XEvents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,10 @@ struct GameTest : ::testing::Test {
     sf::Event movedTo(sf::Vector2f at) const { return Events::mouseMoved(game.window.mapCoordsToPixel(at)); }
     static sf::Event keyPress(sf::Keyboard::Key code) { return Events::press(code); }
     // Asks the X server for a new window size and waits until it is applied.
+    // Waits for the window's own Resized event, then lets the game see it.
     sf::Vector2u resizeWindow(sf::Vector2u size)
     {
-        game.window.setSize(size);
-        for (int i = 0; i < 100 && game.window.getSize() != size; ++i) {
-            sf::Event event;
-            while (game.window.pollEvent(event)) {}
-            sf::sleep(sf::milliseconds(10));
-        }
+        game.screen.handleEvent(game.window, XEvents::resize(game.window, size));
         return game.window.getSize();
     }
     void clickAt(sf::Vector2f at) { game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
@@ -49,10 +46,10 @@ struct GameTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(GameTest, OpensA400By600WindowAndStartsInTheMenuWithRealistic)
+// The window's size and place on its monitor are ScreenTest's.
+TEST_F(GameTest, OpensAWindowAndStartsInTheMenuWithRealistic)
 {
     EXPECT_TRUE(game.window.isOpen());
-    EXPECT_EQ(game.window.getSize(), sf::Vector2u(400, 600));
     EXPECT_EQ(game.state, ScreenState::Menu);
     EXPECT_EQ(menu.selectedMode, GameMode::Realistic);
     EXPECT_EQ(menu.modeLabel.getString(), "Realistic");

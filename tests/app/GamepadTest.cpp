@@ -1,4 +1,5 @@
 #include "app/Gamepad.hpp"
+#include "support/Events.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,8 @@
 
 namespace {
 
-sf::Event moved(unsigned pad, sf::Joystick::Axis axis, float position)
-{
-    sf::Event event{};
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove.joystickId = pad;
-    event.joystickMove.axis = axis;
-    event.joystickMove.position = position;
-    return event;
-}
-
-sf::Event button(unsigned pad, unsigned which, bool pressed)
-{
-    sf::Event event{};
-    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
-    event.joystickButton.joystickId = pad;
-    event.joystickButton.button = which;
-    return event;
-}
+using Events::padButton;
+using Events::padMoved;
 
 // "+Left -Left" for a press and a release of Left.
 std::string keys(const std::vector<sf::Event>& events)
@@ -76,44 +61,75 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         bool inGame;
         const char* keys;
     };
-    sf::Event unplugged{};
-    unplugged.type = sf::Event::JoystickDisconnected;
-    unplugged.joystickConnect.joystickId = 0;
+    const sf::Event unplugged = Events::padConnection(0, false);
     const Step steps[] = {
-        {moved(0, sf::Joystick::X, -24.f), true, ""}, // inside the dead zone
-        {moved(0, sf::Joystick::X, -26.f), true, "+Left"},
-        {moved(0, sf::Joystick::X, -100.f), true, ""},           // further the same way
-        {moved(0, sf::Joystick::X, 40.f), true, "-Left +Right"}, // straight across
-        {moved(0, sf::Joystick::X, 0.f), true, "-Right"},
-        {moved(0, sf::Joystick::Y, 30.f), true, "+Down"}, // the stick's centre-down lane
-        {moved(0, sf::Joystick::Y, 0.f), true, "-Down"}, {moved(0, sf::Joystick::Y, -30.f), false, "+Up"},
-        {moved(0, sf::Joystick::Y, 0.f), false, "-Up"}, {moved(0, sf::Joystick::PovX, -100.f), true, "+Left"},
-        {moved(0, sf::Joystick::PovX, 0.f), true, "-Left"},
-        {moved(0, sf::Joystick::PovY, -100.f), true, "+Down"}, // the D-pad's up is positive
-        {moved(0, sf::Joystick::PovY, 100.f), false, "-Down +Up"},
-        {moved(1, sf::Joystick::PovY, 100.f), false, "+Up"}, // each pad on its own
-        {moved(0, sf::Joystick::Z, 100.f), true, ""}, {moved(0, sf::Joystick::R, -100.f), true, ""},
-        {button(0, 0, true), false, "+Enter"}, {button(0, 0, false), false, "-Enter"},
-        {button(0, 1, true), true, "+Backspace"}, {button(0, 7, true), true, "+P"}, {button(0, 7, false), true, "-P"},
-        {button(0, 7, true), false, ""}, // Start pauses games only
-        {button(0, 6, true), true, "+Escape -Escape"}, {button(0, 6, false), true, ""},
-        {button(0, 6, true), false, ""}, // and Back never quits the menu
-        {button(0, 3, true), true, ""}, {moved(0, sf::Joystick::X, -90.f), true, "+Left"},
-        {unplugged, true, "-Left -Up"}, {moved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
+        {padMoved(0, sf::Joystick::X, -29.f), true, ""}, // short of a press
+        {padMoved(0, sf::Joystick::X, -30.f), true, "+Left"},
+        {padMoved(0, sf::Joystick::X, -100.f), true, ""},           // further the same way
+        {padMoved(0, sf::Joystick::X, 40.f), true, "-Left +Right"}, // straight across
+        {padMoved(0, sf::Joystick::X, 0.f), true, "-Right"},
+        {padMoved(0, sf::Joystick::Y, 30.f), true, "+Down"}, // the stick's centre-down lane
+        {padMoved(0, sf::Joystick::Y, 0.f), true, "-Down"}, {padMoved(0, sf::Joystick::Y, -30.f), false, "+Up"},
+        {padMoved(0, sf::Joystick::Y, 0.f), false, "-Up"}, {padMoved(0, sf::Joystick::PovX, -100.f), true, "+Left"},
+        {padMoved(0, sf::Joystick::PovX, 0.f), true, "-Left"},
+        {padMoved(0, sf::Joystick::PovY, -100.f), true, "+Down"}, // the D-pad's up is positive
+        {padMoved(0, sf::Joystick::PovY, 100.f), false, "-Down +Up"},
+        {padMoved(1, sf::Joystick::PovY, 100.f), false, "+Up"}, // each pad on its own
+        {padMoved(0, sf::Joystick::Z, 100.f), true, ""}, {padMoved(0, sf::Joystick::R, -100.f), true, ""},
+        {padButton(0, 0, true), false, "+Enter"}, {padButton(0, 0, false), false, "-Enter"},
+        {padButton(0, 1, true), true, "+Backspace"}, {padButton(0, 7, true), true, "+P"},
+        {padButton(0, 7, false), true, "-P"}, {padButton(0, 7, true), false, ""}, // Start pauses games only
+        {padButton(0, 6, true), true, "+Escape -Escape"}, {padButton(0, 6, false), true, ""},
+        {padButton(0, 6, true), false, ""}, // and Back never quits the menu
+        {padButton(0, 3, true), true, ""}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
+        {unplugged, true, "-Left -Up"}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
     };
     int i = 0;
     for (const Step& step : steps)
         EXPECT_EQ(keys(pad.translate(step.event, step.inGame)), step.keys) << "step " << i++;
 }
 
+TEST(Gamepad, AStickPressesAt30PercentAndLetsGoBelow20WhileTheDPadHasOneEdge)
+{
+    struct Step {
+        sf::Joystick::Axis axis;
+        float position;
+        const char* keys;
+    };
+    const Step steps[] = {
+        {sf::Joystick::X, 24.f, ""}, {sf::Joystick::X, 26.f, ""}, // resting near the middle: nothing
+        {sf::Joystick::X, 29.9f, ""}, {sf::Joystick::X, 30.f, "+Right"},
+        // A worn stick wandering about where it pressed stays pressed.
+        {sf::Joystick::X, 24.f, ""}, {sf::Joystick::X, 26.f, ""}, {sf::Joystick::X, 24.f, ""},
+        {sf::Joystick::X, 26.f, ""}, {sf::Joystick::X, 20.f, ""}, {sf::Joystick::X, 19.9f, "-Right"},
+        // Let go, it needs 30 % again.
+        {sf::Joystick::X, 26.f, ""}, {sf::Joystick::X, 24.f, ""}, {sf::Joystick::X, 31.f, "+Right"},
+        {sf::Joystick::X, -25.f, "-Right"}, // past the middle: let go, not yet the other way
+        {sf::Joystick::X, -30.f, "+Left"}, {sf::Joystick::X, 35.f, "-Left +Right"}, // straight across
+        {sf::Joystick::X, 0.f, "-Right"}, {sf::Joystick::Y, -30.f, "+Up"}, {sf::Joystick::Y, -20.f, ""},
+        {sf::Joystick::Y, -19.f, "-Up"},
+        // The D-pad: pressed, diagonal (about 71 %) and let go.
+        {sf::Joystick::PovX, 100.f, "+Right"}, {sf::Joystick::PovX, 70.7f, ""}, {sf::Joystick::PovX, 0.f, "-Right"},
+        {sf::Joystick::PovY, 70.7f, "+Up"}, {sf::Joystick::PovY, 25.f, "-Up"},     // one edge, no band
+        {sf::Joystick::PovY, 100.f, "+Up"}, {sf::Joystick::PovY, -0.0001f, "-Up"}, // a rounded sine's 0
+    };
+    Gamepad pad;
+    int i = 0;
+    for (const Step& step : steps)
+        EXPECT_EQ(keys(pad.translate(padMoved(0, step.axis, step.position), true)), step.keys) << "step " << i++;
+}
+
 TEST(Gamepad, OtherEventsAndUnknownPadsGiveNoKeys)
 {
     Gamepad pad;
-    sf::Event key{};
-    key.type = sf::Event::KeyPressed;
-    key.key.code = sf::Keyboard::Left;
-    EXPECT_TRUE(pad.translate(key, true).empty());
-    // A pad number SFML never gives still reads safely and leaves the real pads alone.
-    EXPECT_EQ(keys(pad.translate(moved(sf::Joystick::Count + 3, sf::Joystick::X, -90.f), true)), "+Left");
-    EXPECT_EQ(keys(pad.translate(moved(0, sf::Joystick::X, 0.f), true)), "");
+    EXPECT_TRUE(pad.translate(Events::press(sf::Keyboard::Left), true).empty());
+    EXPECT_TRUE(pad.translate(Events::plain(sf::Event::MouseMoved), true).empty());
+    ASSERT_EQ(keys(pad.translate(padMoved(0, sf::Joystick::X, -90.f), true)), "+Left");
+    // A pad number SFML never gives is read safely, gives nothing and leaves the real pads alone.
+    const unsigned unknown = sf::Joystick::Count + 3;
+    EXPECT_EQ(keys(pad.translate(padMoved(unknown, sf::Joystick::X, 90.f), true)), "");
+    EXPECT_EQ(keys(pad.translate(padMoved(unknown, sf::Joystick::X, 0.f), true)), "");
+    EXPECT_EQ(keys(pad.translate(padButton(unknown, Gamepad::buttonA, true), true)), "");
+    EXPECT_EQ(keys(pad.translate(Events::padConnection(unknown, false), true)), "");
+    EXPECT_EQ(keys(pad.translate(padMoved(0, sf::Joystick::X, 0.f), true)), "-Left");
 }

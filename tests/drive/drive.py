@@ -273,7 +273,16 @@ class Game:
         gives it the focus. False if no window came."""
         if not wait_until(timeout, self.find_window):
             return False
-        self.screen.xdotool("windowmove", self.window, 0, 0)
+
+        # The game centres its window on the monitor just after it appears:
+        # moved here before that, it is moved again until it stays.
+        def moved_to_top_left():
+            self.screen.xdotool("windowmove", self.window, 0, 0)
+            time.sleep(0.1)
+            box = self.window_box()
+            return box is not None and box[:2] == (0, 0)
+
+        wait_until(timeout, moved_to_top_left)
         self.screen.xdotool("windowfocus", self.window, check=False)
         time.sleep(0.3)
         return True

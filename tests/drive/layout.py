@@ -1,10 +1,53 @@
 """Where things stand on the game's 400 x 600 layout, named once.
 
 The window sits at the screen's top-left corner, so these are screen
-coordinates too. Points are (x, y); boxes are (x, y, width, height).
+coordinates too. Points are (x, y); boxes are (x, y, width, height). The
+playfield's own numbers (its size, the panel, the lanes, the drip points, the
+bucket) are read from the game's src/gameplay/Playfield.hpp, and a drop's size
+from its image, so the harness and the game can't drift apart.
 """
 
-WIDTH, HEIGHT = 400, 600
+import re
+import struct
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def _read_playfield(path):
+    """The constants of Playfield.hpp by name: numbers, lists of numbers for
+    arrays, and lists of tuples for arrays of structs."""
+    values = {}
+
+    def number(text):
+        expression = re.sub(r"(?<=[\d.])f\b", "", text.strip())
+        return eval(expression, {"__builtins__": {}}, dict(values))  # noqa: S307 - our own header
+
+    source = re.sub(r"//[^\n]*", "", path.read_text())
+    for name, array, value in re.findall(r"constexpr\s+\w+\s+(\w+)(\[\d*\])?\s*=\s*([^;]+);", source):
+        if not array:
+            values[name] = number(value)
+        elif "{" in value.strip()[1:]:
+            values[name] = [tuple(number(v) for v in inner.split(","))
+                            for inner in re.findall(r"\{([^{}]*)\}", value.strip()[1:-1])]
+        else:
+            values[name] = [number(v) for v in value.strip()[1:-1].split(",")]
+    return values
+
+
+def _png_size(path):
+    """(width, height) of a PNG, from its header."""
+    with open(path, "rb") as png:
+        header = png.read(24)
+    assert header[:8] == b"\x89PNG\r\n\x1a\n", "%s is no PNG" % path
+    return struct.unpack(">II", header[16:24])
+
+
+PLAYFIELD = _read_playfield(ROOT / "src" / "gameplay" / "Playfield.hpp")
+DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
+
+WIDTH, HEIGHT = int(PLAYFIELD["width"]), int(PLAYFIELD["height"])
+PANEL_X, PANEL_ITEM_X = int(PLAYFIELD["panelX"]), int(PLAYFIELD["panelItemX"])
 WINDOW = (0, 0, WIDTH, HEIGHT)
 
 # The menu: the title, then the items, 45-pixel text centred at y 230 + 80 i.
@@ -22,8 +65,8 @@ EXIT_BOX = (160, 478, 85, 50)
 MENU_TEXT = [(TITLE_BOX, 750), (PLAY_BOX, 300), (STATISTICS_BOX, 600), (CREDITS_BOX, 450), (EXIT_BOX, 290)]
 MENU_BARE = [(75, 80, 70, 60), (75, 530, 60, 60)]
 
-# The mode drops above "Play": 1 Realistic, 2 Mixed, 3 Arcade, a 16 x 20 drop
-# each, 40 pixels apart around the middle.
+# The mode drops above "Play": 1 Realistic, 2 Mixed, 3 Arcade, a drop each,
+# 40 pixels apart around the middle.
 MODES = {1: "Realistic", 2: "Mixed", 3: "Arcade"}
 
 
@@ -32,7 +75,7 @@ def mode_drop(mode):
 
 
 def mode_drop_box(mode):
-    return (112 + 40 * mode, 150, 16, 20)
+    return (112 + 40 * mode, 150, DROP_WIDTH, DROP_HEIGHT)
 
 
 # Where the pointer waits out of the way, and a click that lands on nothing
@@ -48,15 +91,16 @@ OTHER_ROWS_BOX = (0, 40, 400, 380)
 
 # A game: the playfield left of the side panel, the life drops on the panel,
 # and where "GAME OVER!" stands.
-PLAYFIELD_BOX = (0, 0, 325, 600)
-LIVES_BOX = (335, 12, 60, 22)
+PLAYFIELD_BOX = (0, 0, PANEL_X, HEIGHT)
+_LIFE_Y, _LIFE_SPACING = int(PLAYFIELD["lifeRowY"]), int(PLAYFIELD["lifeSpacing"])
+LIVES_BOX = (PANEL_ITEM_X, _LIFE_Y, 2 * _LIFE_SPACING + DROP_WIDTH + 2, DROP_HEIGHT + 2)
 GAME_OVER_BOX = (50, 75, 275, 175)
 
 # Between the pipe and the bucket, the 16-pixel columns under the three drip
 # points where drops fall (lanes 1, 2, 3: Left, Down, Right).
 DROP_AREA_TOP, DROP_AREA_HEIGHT = 50, 445
-DROP_LANES_X = (50, 155, 265)
-DROP_LANE_WIDTH = 16
+DROP_LANES_X = tuple(int(x) for x in PLAYFIELD["dripPointX"])
+DROP_LANE_WIDTH = DROP_WIDTH
 LANE_KEYS = {1: "Left", 2: "Down", 3: "Right"}
 
 
@@ -104,15 +148,16 @@ ITEM_POINTS = [PLAY, STATISTICS, (200, 415), EXIT]
 
 # A game's side panel: the three life drops (the rightmost goes first), the
 # mode's record and the play time.
-LIFE_BOXES = [(335 + 21 * i, 12, 16, 20) for i in range(3)]
-RECORD_BOX = (334, 165, 60, 26)
-TIME_BOX = (334, 260, 60, 24)
+LIFE_BOXES = [(PANEL_ITEM_X + _LIFE_SPACING * i, _LIFE_Y, DROP_WIDTH, DROP_HEIGHT) for i in range(3)]
+RECORD_BOX = (PANEL_ITEM_X - 1, int(PLAYFIELD["recordRowY"]), 60, 26)
+TIME_BOX = (PANEL_ITEM_X - 1, int(PLAYFIELD["timeRowY"]), 60, 24)
 
 # The bucket: rows of its red body, and its middle standing in each lane of
 # Mixed and Arcade, and at the start.
-BUCKET_ROWS = (532, 556)
-BUCKET_LANE_X = {1: 50, 2: 160, 3: 270}
-BUCKET_START_X = 162
+_BUCKET_Y = int(PLAYFIELD["bucketY"])
+BUCKET_ROWS = (_BUCKET_Y + 32, _BUCKET_Y + 56)
+BUCKET_LANE_X = {lane: int(bucket_x) for lane, (bucket_x, _) in enumerate(PLAYFIELD["lanes"], start=1)}
+BUCKET_START_X = int(PLAYFIELD["bucketStartX"])
 
 # "GAME OVER!" and the lines under it stand slanted 30 degrees about the top-left
 # corner of "GAME OVER!". Their boxes are where they stand once a screenshot is

@@ -12,17 +12,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-
-
-def expect_exit(game, after, status=0, timeout=5):
-    ended = game.wait_exit(timeout)
-    assert ended is not None, "still running %d s after %s" % (timeout, after)
-    assert ended == status, "exit status %s after %s, expected %d" % (drive.status_text(ended), after, status)
-
-
-def quit_from_menu(screen, game, what=""):
-    screen.press("Escape")
-    expect_exit(game, "Escape in the menu" + what)
+from helpers import expect_exit, quit_from_menu
 
 
 def test_start_and_menu(screen, scratch, launch, note):

@@ -10,15 +10,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from test_e2e import expect_exit
-
-
-def tune(data, **values):
-    """Rewrites data/config.dat with some of its values changed (by label)."""
-    path = data / "config.dat"
-    lines = [line.split() for line in read_exact(path).splitlines() if line.strip()]
-    path.write_text("".join("%s %s\n" % (label, values.pop(label, value)) for label, value in lines))
-    assert not values, "no such tuning values: %s" % ", ".join(values)
+from helpers import expect_exit, tune
 
 
 def window_is(game, size):
@@ -118,15 +110,16 @@ SWITCHES = [
 
 @pytest.mark.parametrize("there, back", SWITCHES)
 def test_fullscreen_and_back_keeps_the_game(screen, x_server, scratch, launch, note, there, back):
-    # A drop every 3 s in Arcade, where each miss is a life and every drop
-    # falls alike: once a life is gone, the next goes 3 s later at the soonest.
-    tune(scratch / "data", startSpawnInterval=3, minSpawnInterval=3, sound=0)
+    # A drop every 8 s in Arcade, where each miss is a life and every drop
+    # falls alike: once a life is gone, the next goes 8 s later at the soonest,
+    # far more than two switches take. Each switch is waited for on the
+    # window itself (its new size), never timed.
+    tune(scratch / "data", startSpawnInterval=8, minSpawnInterval=8, sound=0)
     game = launch(scratch)
     icon = game.icon_size()
     assert icon, "the window has no icon"
     views.start_mode(screen, 3)
-    assert wait_until(45, lambda: views.lives_shown(screen.shot()) == 2), "no life lost in 45 s"
-    lost = time.monotonic()
+    assert wait_until(60, lambda: views.lives_shown(screen.shot()) == 2), "no life lost in 60 s"
 
     screen.press(there)
     window = settle(screen, game, x_server.size, "after %s" % there)
@@ -141,19 +134,18 @@ def test_fullscreen_and_back_keeps_the_game(screen, x_server, scratch, launch, n
     assert game.icon_size() == icon, "windowed again: the icon is %s, not %s" % (game.icon_size(), icon)
     image = screen.shot()
     assert kept_problem(image, 2) is None, "windowed again: " + kept_problem(image, 2)
-    switched = time.monotonic() - lost
-    assert switched < 3, "the switches took %.1f s: the next life may be gone" % switched
     # Still running, not paused: the time goes on and things fall.
     assert wait_until(2.5, lambda: drive.differing_text_pixels(image, screen.shot(), layout.TIME_BOX) > 10), \
         "the play time stands still after the switches"
-    assert wait_until(3, views.moving_now, screen), "nothing moves after the switches"
+    # The next drop comes within the 8 s interval.
+    assert wait_until(10, views.moving_now, screen), "nothing moves after the switches"
 
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after Escape")
     screen.press("Escape")
     expect_exit(game, "Escape in the menu")
-    note("%s to %dx%d (scene %s) and %s back within %.1f s of a lost life: 2 lives kept, time runs" % (
-        there, *x_server.size, fullscreen_scene, back, switched))
+    note("%s to %dx%d (scene %s) and %s back: 2 lives kept, time runs" % (
+        there, *x_server.size, fullscreen_scene, back))
 
 
 # ---- the start on a large screen --------------------------------------------------

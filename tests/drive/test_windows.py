@@ -23,7 +23,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from test_e2e import expect_exit
+from helpers import expect_exit
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
 pytestmark = pytest.mark.skipif(not ZIP, reason="the Windows zip is tested in scripts/test's Windows stage "

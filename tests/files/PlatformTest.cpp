@@ -41,7 +41,18 @@ TEST(Platform, ReplacingPutsTheNewFileInPlaceOfTheOld)
     dir.write("data/new", "7 8 9 ");
     ASSERT_TRUE(Platform::replaceFile("data/new", "data/statistics.dat"));
     EXPECT_EQ(dir.read("data/statistics.dat"), "7 8 9 ");
-    Platform::flushFolder("data");
+}
+
+TEST(Platform, FlushingAFolderSaysWhetherThereWasOneAndLeavesItAsItWas)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    dir.write("data/rekord.dat", "1 2 3 ");
+    EXPECT_TRUE(Platform::flushFolder("data"));
+    EXPECT_TRUE(Platform::flushFolder("."));
+    EXPECT_EQ(dir.read("data/rekord.dat"), "1 2 3 ");
+    EXPECT_FALSE(Platform::flushFolder("data/rekord.dat")) << "a file is no folder";
+    EXPECT_FALSE(Platform::flushFolder("nowhere"));
+    EXPECT_FALSE(dir.exists("nowhere"));
 }
 
 TEST(Platform, ReplacingAFolderOrFromAMissingFileFailsAndChangesNothing)

@@ -256,18 +256,29 @@ TEST_F(KapanieTest, ParticlesStopAtTheSidesAndLeaveBelowTheWindow)
 
 TEST_F(KapanieTest, ACatchSplashesAndRemovesTheDropAMissOnlyRemovesIt)
 {
-    for (int i = 0; i < 3; ++i)
+    // Three drops told apart by where they stand, the middle one caught.
+    const float lanes[] = {50.f, 155.f, 265.f};
+    for (float x : lanes) {
         pipe.spawnDrop();
-    const Kropla last = pipe.drops[2];
-    pipe.catchDrop(0);
-    EXPECT_EQ(pipe.drops.size(), 2u);
-    EXPECT_GE(pipe.particles.size(), 6u);
+        pipe.drops.back().sprite.setPosition(x, 300.f + x);
+    }
+    pipe.catchDrop(1);
+    ASSERT_EQ(pipe.drops.size(), 2u);
+    EXPECT_EQ(pipe.drops[0].sprite.getPosition().x, lanes[0]);
+    EXPECT_EQ(pipe.drops[1].sprite.getPosition().x, lanes[2]);
+    // The splash rises from under the caught drop, a fan of 3 to 9 to each side.
+    ASSERT_GE(pipe.particles.size(), 6u);
+    ASSERT_LE(pipe.particles.size(), 18u);
+    for (const Particle& particle : pipe.particles)
+        EXPECT_EQ(particle.sprite.getPosition(), sf::Vector2f(lanes[1], 300.f + lanes[1] + 10.f));
+
     const std::size_t particles = pipe.particles.size();
     pipe.dropMissed(1);
+    ASSERT_EQ(pipe.drops.size(), 1u);
+    EXPECT_EQ(pipe.drops[0].sprite.getPosition().x, lanes[0]);
     pipe.dropMissed(0);
     EXPECT_TRUE(pipe.drops.empty());
-    EXPECT_EQ(pipe.particles.size(), particles);
-    (void)last;
+    EXPECT_EQ(pipe.particles.size(), particles) << "a miss splashes nothing";
 }
 
 TEST_F(KapanieTest, AMissBurstsOnTheFloorUnderTheDropAndLeavesTheDropsDiceAlone)

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -18,6 +20,15 @@ void finishGame(int mode, int score, std::int16_t lives = 3)
     board.loadRecord();
     board.score = score;
     board.lives = lives;
+}
+
+// Every file and folder under a folder, as paths relative to it.
+std::set<std::string> filesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.insert(std::filesystem::relative(entry.path(), folder).generic_string());
+    return names;
 }
 
 } // namespace
@@ -237,13 +248,16 @@ TEST(PlanszaResults, LeavingEarlyCountsInFull)
 TEST(PlanszaResults, AMissingDataFolderLeavesTheResultsUnsavedWithoutACrash)
 {
     ScratchDir dir;
+    std::set<std::string> before;
     {
         Plansza board;
         board.mode = GameMode::Realistic;
         board.score = 5;
         dir.remove("data");
+        before = filesIn(dir.path());
     }
-    EXPECT_FALSE(dir.exists("data"));
+    // Both saves gave up: no folder made for them, no file written or left anywhere.
+    EXPECT_EQ(filesIn(dir.path()), before);
 }
 
 TEST(PlanszaResults, TheRecordShownIsTheModesAsStoredBeforeTheGame)

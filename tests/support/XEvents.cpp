@@ -53,4 +53,14 @@ void sendKey(const sf::Window& window, unsigned long keysym, bool pressed)
     send(window, event, pressed ? KeyPressMask : KeyReleaseMask);
 }
 
+sf::Event resize(sf::Window& window, sf::Vector2u size)
+{
+    window.setSize(size);
+    sf::Event event{};
+    while (window.waitEvent(event))
+        if (event.type == sf::Event::Resized && sf::Vector2u(event.size.width, event.size.height) == size)
+            break;
+    return event;
+}
+
 } // namespace XEvents
