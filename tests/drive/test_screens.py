@@ -126,14 +126,18 @@ def test_fullscreen_and_back_keeps_the_game(screen, x_server, scratch, launch, n
     assert window[:2] == (0, 0), "the fullscreen window stands at %s" % (window[:2],)
     assert game.icon_size() == icon, "fullscreen: the icon is %s, not %s" % (game.icon_size(), icon)
     assert views.black_bars_problem(screen, window) is None, "fullscreen: " + views.black_bars_problem(screen, window)
-    assert kept_problem(screen.shot(), 2) is None, "fullscreen: " + kept_problem(screen.last_shot, 2)
+    # The new window shows the game from its first frame on, which a busy
+    # machine may draw a moment after the window has its size.
+    assert wait_until(5, lambda: kept_problem(screen.shot(), 2) is None), "fullscreen: " + kept_problem(
+        screen.last_shot, 2)
     fullscreen_scene = screen.scene
 
     screen.press(back)
     settle(screen, game, (layout.WIDTH, layout.HEIGHT), "after %s again" % back)
     assert game.icon_size() == icon, "windowed again: the icon is %s, not %s" % (game.icon_size(), icon)
-    image = screen.shot()
-    assert kept_problem(image, 2) is None, "windowed again: " + kept_problem(image, 2)
+    assert wait_until(5, lambda: kept_problem(screen.shot(), 2) is None), "windowed again: " + kept_problem(
+        screen.last_shot, 2)
+    image = screen.last_shot
     # Still running, not paused: the time goes on and things fall.
     assert wait_until(2.5, lambda: drive.differing_text_pixels(image, screen.shot(), layout.TIME_BOX) > 10), \
         "the play time stands still after the switches"
