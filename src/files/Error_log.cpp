@@ -7,7 +7,7 @@
 Error_log::Error_log(std::string fileName)
 {
     try {
-        std::ofstream log("error_log.txt", std::ios::out | std::ios::trunc);
+        std::ofstream log(Platform::fileSystemPath(Platform::errorLogPath()), std::ios::out | std::ios::trunc);
         if (!log)
             return;
         log << entry(fileName, std::time(nullptr)) << '\n';

@@ -4,7 +4,8 @@
 #include <string>
 
 // Writing one of these records a missing media file: constructing it replaces
-// error_log.txt in the working directory with "HH:MM:SS Brak pliku: <path>".
+// error_log.txt (in the working directory, or in the player's folder where
+// there is one: Platform::errorLogPath) with "HH:MM:SS Brak pliku: <path>".
 // It never throws and never tells the caller whether the line was written.
 class Error_log
 {

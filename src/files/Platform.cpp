@@ -12,22 +12,72 @@
 #endif
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <malloc.h>
 #include <random>
 
 namespace {
 
-// Narrow paths are in the system's ANSI code page, as the C runtime reads them.
+// The game keeps its paths in UTF-8; Windows takes them in UTF-16.
 std::wstring wide(const std::string& narrow)
 {
-    const int size = MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, nullptr, 0);
+    const int size = MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), -1, nullptr, 0);
     if (size <= 0)
         return std::wstring();
     std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, text.data(), size);
+    MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), -1, text.data(), size);
     text.resize(static_cast<std::size_t>(size) - 1);
     return text;
+}
+
+std::string utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(size) - 1);
+    return narrow;
+}
+
+std::wstring backslashed(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// The folder of the running program, without a trailing backslash.
+std::wstring programFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size == 0)
+            return std::wstring();
+        if (size < path.size()) {
+            path.resize(size);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// %APPDATA%, or the roaming application data folder when it is not set.
+std::wstring roamingFolder()
+{
+    if (const wchar_t* set = _wgetenv(L"APPDATA"); set && *set)
+        return set;
+    PWSTR found = nullptr;
+    std::wstring folder;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &found) == S_OK)
+        folder = found;
+    CoTaskMemFree(found);
+    return folder;
 }
 
 } // namespace
@@ -70,10 +120,62 @@ std::string Platform::writeTemporaryFile(const std::string& prefix, const std::s
     return std::string();
 }
 
-bool Platform::replaceFile(const std::string& from, const std::string& to)
+Platform::Replace Platform::replace(const std::string& from, const std::string& to)
 {
     // Write-through: the move is on the disk, folder entry included, when this returns.
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Replace::Done;
+    // A target open without delete sharing refuses the move with one of these;
+    // so does a read-only one, which the next try finds unchanged.
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED)
+        return Replace::Held;
+    return Replace::Failed;
+}
+
+void Platform::settleFolders(std::initializer_list<const char*> playerFiles)
+{
+    const std::wstring program = programFolder();
+    if (program.empty())
+        return;
+    SetCurrentDirectoryW(program.c_str());
+    if (GetFileAttributesW((program + L"\\portable.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    const std::wstring roaming = roamingFolder();
+    if (roaming.empty())
+        return;
+    const std::wstring user = roaming + L"\\Drizzlet";
+    CreateDirectoryW(user.c_str(), nullptr);
+    // Only the start that makes the folder brings the results along, so a
+    // player who later empties it is not handed the old ones again.
+    const bool first = CreateDirectoryW((user + L"\\data").c_str(), nullptr) != 0;
+    setPlayerFolder(utf8(user));
+    if (!first)
+        return;
+    for (const char* file : playerFiles) {
+        const std::wstring name = backslashed(wide(file));
+        CopyFileW((program + L"\\" + name).c_str(), (user + L"\\" + name).c_str(), TRUE);
+    }
+}
+
+std::string Platform::shownPath(const std::string& path)
+{
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
+}
+
+std::filesystem::path Platform::fileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(wide(path));
+}
+
+void Platform::tellFatalError(const std::string& message)
+{
+    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (errors != nullptr && errors != INVALID_HANDLE_VALUE && GetFileType(errors) != FILE_TYPE_UNKNOWN)
+        return;
+    MessageBoxW(nullptr, wide(message).c_str(), L"Drizzlet", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 bool Platform::flushFolder(const std::string& folder)
@@ -162,10 +264,25 @@ std::string Platform::writeTemporaryFile(const std::string& prefix, const std::s
     return std::string();
 }
 
-bool Platform::replaceFile(const std::string& from, const std::string& to)
+Platform::Replace Platform::replace(const std::string& from, const std::string& to)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    // A file open in another program never stops a rename here.
+    return std::rename(from.c_str(), to.c_str()) == 0 ? Replace::Done : Replace::Failed;
 }
+
+void Platform::settleFolders(std::initializer_list<const char*>) {}
+
+std::string Platform::shownPath(const std::string& path)
+{
+    return path;
+}
+
+std::filesystem::path Platform::fileSystemPath(const std::string& path)
+{
+    return std::filesystem::path(path);
+}
+
+void Platform::tellFatalError(const std::string&) {}
 
 bool Platform::flushFolder(const std::string& folder)
 {
@@ -221,5 +338,42 @@ void Platform::returnFreedMemory()
 }
 
 #endif
+
+namespace {
+
+std::string& userFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+bool Platform::replaceFile(const std::string& from, const std::string& to)
+{
+    return replace(from, to) == Replace::Done;
+}
+
+std::string Platform::playerPath(const std::string& path)
+{
+    if (userFolder().empty() || path.empty() || fileSystemPath(path).is_absolute())
+        return path;
+    return userFolder() + "/" + path;
+}
+
+std::string Platform::errorLogPath()
+{
+    return playerPath("error_log.txt");
+}
+
+const std::string& Platform::playerFolder()
+{
+    return userFolder();
+}
+
+void Platform::setPlayerFolder(const std::string& folder)
+{
+    userFolder() = folder;
+}
 
 Platform::~Platform() = default;

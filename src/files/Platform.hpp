@@ -1,16 +1,24 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 
 // What the game needs from the operating system beyond standard C++, with one
 // branch for POSIX systems and one for Windows: a file written safely to disk,
 // one file put in place of another in a single step, a line added to a file
-// for good, the local time of day, and freed memory handed back. Paths are
-// narrow strings, relative to the working directory or absolute.
+// for good, the local time of day, freed memory handed back, and where the
+// player's own files live. Paths are UTF-8 strings, relative to the working
+// directory or absolute.
 class Platform
 {
 public:
+    // How a replace went. Held: another program has the target open without
+    // letting it be deleted (a virus scanner, an indexer, a backup), which
+    // usually passes within moments, so it is worth trying again.
+    enum class Replace { Done, Held, Failed };
+
     // Creates a new file named `prefix` followed by six random letters and
     // digits, writes `content` into it and flushes it to the disk. Returns the
     // new file's name, or "" when that failed (nothing is left behind then).
@@ -19,6 +27,7 @@ public:
     // Puts the file `from` in the place of `to` in one step, replacing `to` if
     // it exists: whoever looks sees either the old `to` or the new one.
     static bool replaceFile(const std::string& from, const std::string& to);
+    static Replace replace(const std::string& from, const std::string& to);
 
     // Flushes a folder's list of names to the disk, so a file just renamed in
     // it keeps its new place after a power cut. (Windows does this as part of
@@ -38,6 +47,38 @@ public:
     static void keepLargeBlocksOffTheHeap();
     // Hands the freed part of the heap back to the system.
     static void returnFreedMemory();
+
+    // Windows: the working folder becomes the program's own, so the media in
+    // data/ load whatever folder it was started from; and the player's files
+    // go to %APPDATA%\Drizzlet (data/ and the log), unless a file
+    // portable.txt beside the program keeps everything beside it. The first
+    // start with that user folder copies the given files found beside the
+    // program into it. Elsewhere nothing changes: the launcher chose the
+    // working folder.
+    static void settleFolders(std::initializer_list<const char*> playerFiles);
+
+    // Where a file of the player's (a relative path such as
+    // "data/rekord.dat") is read and written. Unchanged without a user folder,
+    // and for an absolute path.
+    static std::string playerPath(const std::string& path);
+    // Where error_log.txt goes.
+    static std::string errorLogPath();
+    // The folder playerPath maps into; "" for the working folder. Tests set it.
+    static const std::string& playerFolder();
+    static void setPlayerFolder(const std::string& folder);
+
+    // A path as the system writes it, for showing to the player (backslashes
+    // on Windows).
+    static std::string shownPath(const std::string& path);
+    // A UTF-8 path for the standard library's file streams and folders, which
+    // would read a narrow name in the ANSI code page on Windows.
+    static std::filesystem::path fileSystemPath(const std::string& path);
+
+    // Windows: a message box with `message`, when the program has no console
+    // or redirected error stream to write to (started from Explorer or a
+    // shortcut); never when someone could read its error stream, so a test or
+    // a command prompt is not held up. Nothing elsewhere.
+    static void tellFatalError(const std::string& message);
 
     virtual ~Platform();
 };

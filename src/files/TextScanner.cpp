@@ -1,5 +1,7 @@
 #include "files/TextScanner.hpp"
 
+#include "files/Platform.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -58,7 +60,7 @@ TextScanner::~TextScanner() = default;
 
 std::string TextScanner::readFile(const std::string& path, std::size_t maxBytes)
 {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
+    std::ifstream file(Platform::fileSystemPath(path), std::ios::in | std::ios::binary);
     if (!file)
         return {};
     std::string content(maxBytes, '\0');

@@ -4,15 +4,51 @@
 #include "files/TextScanner.hpp"
 
 #include <chrono>
-#include <cstdio>
+#include <map>
+#include <thread>
 #include <utility>
 
 WholeFile::~WholeFile() = default;
+WholeFile::Clock::~Clock() = default;
+
+namespace {
+
+// Contents whose save failed, by the path they were meant for, in order of
+// the paths.
+std::map<std::string, std::string>& unsaved()
+{
+    static std::map<std::string, std::string> contents;
+    return contents;
+}
+
+class SteadyClock : public WholeFile::Clock
+{
+public:
+    double seconds() override
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void wait(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+};
+
+// The key of a file among the unsaved: its whole path, as the working folder
+// may change between a save and a read.
+std::string unsavedKey(const std::string& where)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(Platform::fileSystemPath(where), error);
+    return error ? where : full.u8string();
+}
+
+} // namespace
 
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
+    const std::string where = Platform::playerPath(path);
+    if (const auto kept = unsaved().find(unsavedKey(where)); kept != unsaved().end())
+        return kept->second;
     // One byte more than allowed tells a file that is too large.
-    std::string content = TextScanner::readFile(path, maxBytes + 1);
+    std::string content = TextScanner::readFile(where, maxBytes + 1);
     if (content.size() > maxBytes)
         return {};
     return content;
@@ -60,15 +96,59 @@ std::string WholeFile::temporaryPrefix(const std::string& path)
 
 bool WholeFile::write(const std::string& path, const std::string& content)
 {
-    const std::string temporary = Platform::writeTemporaryFile(temporaryPrefix(path), content);
-    if (temporary.empty())
-        return false;
-    if (Platform::replaceFile(temporary, path)) {
-        Platform::flushFolder(splitPath(path).first);
-        return true;
+    SteadyClock clock;
+    return write(path, content, clock);
+}
+
+namespace {
+
+bool replaceWaitingForHolders(const std::string& from, const std::string& to, WholeFile::Clock& clock)
+{
+    const double start = clock.seconds();
+    for (;;) {
+        const Platform::Replace result = Platform::replace(from, to);
+        if (result != Platform::Replace::Held)
+            return result == Platform::Replace::Done;
+        if (clock.seconds() - start >= WholeFile::heldRetrySeconds)
+            return false;
+        clock.wait(WholeFile::heldRetryStepSeconds);
     }
-    std::remove(temporary.c_str());
-    return false;
+}
+
+} // namespace
+
+bool WholeFile::write(const std::string& path, const std::string& content, Clock& clock)
+{
+    const std::string where = Platform::playerPath(path);
+    const std::string temporary = Platform::writeTemporaryFile(temporaryPrefix(where), content);
+    bool saved = false;
+    if (!temporary.empty()) {
+        saved = replaceWaitingForHolders(temporary, where, clock);
+        if (saved)
+            Platform::flushFolder(splitPath(where).first);
+        else {
+            std::error_code ignored;
+            std::filesystem::remove(Platform::fileSystemPath(temporary), ignored);
+        }
+    }
+    if (saved)
+        unsaved().erase(unsavedKey(where));
+    else
+        unsaved()[unsavedKey(where)] = content;
+    return saved;
+}
+
+std::string WholeFile::saveProblem()
+{
+    if (unsaved().empty())
+        return {};
+    const std::filesystem::path file = Platform::fileSystemPath(unsaved().begin()->first);
+    return Platform::shownPath(file.parent_path().u8string());
+}
+
+void WholeFile::forgetUnsaved()
+{
+    unsaved().clear();
 }
 
 int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now)
@@ -76,9 +156,10 @@ int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, 
     namespace fs = std::filesystem;
     int removed = 0;
     for (const char* path : paths) {
-        const auto [folder, name] = splitPath(path);
+        const auto [folder, name] = splitPath(Platform::playerPath(path));
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(Platform::fileSystemPath(folder), error), end; !error && entry != end;
+             entry.increment(error)) {
             if (!isTemporaryName(entry->path().filename().native(), name))
                 continue;
             std::error_code fileError;

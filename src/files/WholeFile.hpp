@@ -8,15 +8,41 @@
 // A small file of the player's, written whole: the content goes to a
 // temporary file beside it, which is flushed to disk and renamed over the old
 // one, so a crash leaves either the old file or the new one, never a mix.
+// Paths such as "data/rekord.dat" are the player's: they go where
+// Platform::playerPath puts them.
+//
+// A save that fails keeps its content in memory for the rest of the run:
+// reading the file returns it, the next save of the file tries again, and
+// saveProblem() names the folder so the game can say so.
 class WholeFile
 {
 public:
-    // False when nothing was saved (the old file, if any, is untouched).
+    // The clock a save reads while it waits for a file another program holds.
+    class Clock
+    {
+    public:
+        virtual double seconds() = 0;
+        virtual void wait(double seconds) = 0;
+        virtual ~Clock();
+    };
+
+    // False when nothing was saved (the old file, if any, is untouched). A
+    // file held by another program is tried again for up to heldRetrySeconds.
     static bool write(const std::string& path, const std::string& content);
+    static bool write(const std::string& path, const std::string& content, Clock& clock);
+    static constexpr double heldRetrySeconds = 2.0;
+    static constexpr double heldRetryStepSeconds = 0.1;
 
     // The file's bytes, or "" when it is missing, unreadable or larger than
-    // maxBytes (a file that big is not one of ours).
+    // maxBytes (a file that big is not one of ours). A file whose last save
+    // failed in this run reads as what that save held.
     static std::string read(const std::string& path, std::size_t maxBytes);
+
+    // The folder, as the system writes it, of a file whose results are still
+    // unsaved; "" when every save went through.
+    static std::string saveProblem();
+    // Drops the unsaved contents (tests start afresh with it).
+    static void forgetUnsaved();
 
     // The name of write's temporary file for `path` without its last six
     // characters, which are random letters and digits: "data/.rekord.dat.".

@@ -1,6 +1,7 @@
 #include "gameplay/Plansza.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/WholeFile.hpp"
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
@@ -121,6 +122,10 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
         if (score > startRecord)
             target.draw(newRecordText, plain);
         target.draw(summaryText, plain);
+        if (!saveProblemText.getString().isEmpty()) {
+            target.draw(saveProblemStrip, plain);
+            target.draw(saveProblemText, plain);
+        }
     }
 }
 
@@ -201,8 +206,31 @@ void Plansza::update(float dt)
         else
             raise(score > startRecord ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
     }
-    if (lives == 0)
+    if (lives == 0) {
         saveRecord();
+        showSaveProblem();
+    }
+}
+
+void Plansza::showSaveProblem()
+{
+    const std::string folder = WholeFile::saveProblem();
+    if (folder.empty() || font.getInfo().family.empty()) {
+        saveProblemText.setString("");
+        return;
+    }
+    saveProblemText.setFont(font);
+    saveProblemText.setFillColor(sf::Color(255, 200, 120));
+    saveProblemText.setString("Results could not be saved to " + sf::String::fromUtf8(folder.begin(), folder.end()));
+    // A long folder name gets smaller letters rather than running off the scene.
+    for (unsigned size = 14; size >= 9; --size) {
+        saveProblemText.setCharacterSize(size);
+        if (saveProblemText.getLocalBounds().width <= Playfield::width - 8.f)
+            break;
+    }
+    saveProblemText.setPosition(4.f, 3.f);
+    saveProblemStrip.setSize(sf::Vector2f(Playfield::width, 22.f));
+    saveProblemStrip.setFillColor(sf::Color(0, 0, 0, 190));
 }
 
 void Plansza::raise(Feedback::Event event)

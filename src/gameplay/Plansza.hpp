@@ -38,6 +38,8 @@ public:
     // time it is left.
     void appendToHistory();
     void appendToHistory(std::time_t now);
+    // Shows the save problem line if a result of this run is still unsaved.
+    void showSaveProblem();
 
     // Counts the catches and misses among a frame's events for the GAME OVER summary.
     void tally(const std::vector<Feedback::Event>& events);
@@ -68,6 +70,10 @@ public:
     sf::Text pausedText;
     sf::Text pauseHint;
     sf::Text mutedText;
+    // "Results could not be saved to <folder>" across the top of the GAME
+    // OVER scene, on a dark strip; empty while every save went through.
+    sf::Text saveProblemText;
+    sf::RectangleShape saveProblemStrip;
     sf::RectangleShape pauseVeil;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;

@@ -50,6 +50,9 @@ TEST(ResultFile, AFolderThatCantTakeTheFileLeavesThingsAsTheyWere)
     std::filesystem::create_directory(dir.path() + "/data/rekord.dat");
     EXPECT_FALSE(ResultFile::write("data/rekord.dat", {1, 2, 3}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/data/rekord.dat"));
+    // The values stay with the game for the rest of the run.
+    EXPECT_EQ(ResultFile::read("data/rekord.dat"), (Values{1, 2, 3}));
+    WholeFile::forgetUnsaved();
     EXPECT_EQ(ResultFile::read("data/rekord.dat"), (Values{0, 0, 0}));
 
     dir.remove("data");

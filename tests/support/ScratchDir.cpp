@@ -1,5 +1,7 @@
 #include "support/ScratchDir.hpp"
 
+#include "files/WholeFile.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,6 +36,8 @@ ScratchDir::ScratchDir(Media media)
 
 ScratchDir::~ScratchDir()
 {
+    // Results a test left unsaved belong to its folder, which goes now.
+    WholeFile::forgetUnsaved();
     std::error_code ignored;
     fs::current_path(previous, ignored);
     fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
