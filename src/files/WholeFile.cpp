@@ -131,11 +131,28 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
             std::filesystem::remove(Platform::fileSystemPath(temporary), ignored);
         }
     }
-    if (saved)
-        unsaved().erase(unsavedKey(where));
-    else
-        unsaved()[unsavedKey(where)] = content;
-    return saved;
+    const std::string key = unsavedKey(where);
+    if (!saved) {
+        unsaved()[key] = content;
+        return false;
+    }
+    unsaved().erase(key);
+    // A save that goes through tries the ones still waiting once more, so
+    // results kept since a failure reach their files as soon as they can.
+    for (auto kept = unsaved().begin(); kept != unsaved().end();) {
+        const auto [file, text] = *kept++;
+        const std::string temporaryCopy = Platform::writeTemporaryFile(temporaryPrefix(file), text);
+        if (temporaryCopy.empty())
+            continue;
+        if (Platform::replace(temporaryCopy, file) == Platform::Replace::Done) {
+            Platform::flushFolder(splitPath(file).first);
+            unsaved().erase(file);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(Platform::fileSystemPath(temporaryCopy), ignored);
+        }
+    }
+    return true;
 }
 
 std::string WholeFile::saveProblem()

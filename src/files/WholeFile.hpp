@@ -12,8 +12,8 @@
 // Platform::playerPath puts them.
 //
 // A save that fails keeps its content in memory for the rest of the run:
-// reading the file returns it, the next save of the file tries again, and
-// saveProblem() names the folder so the game can say so.
+// reading the file returns it, the next save that goes through (of any file)
+// tries it again, and saveProblem() names the folder so the game can say so.
 class WholeFile
 {
 public:

@@ -73,6 +73,19 @@ TEST(WholeFile, AFailedSaveIsKeptReadBackReportedAndTriedAgainAtTheNextSave)
     EXPECT_EQ(WholeFile::saveProblem(), "");
 }
 
+TEST(WholeFile, TheNextSaveOfAnotherFileAlsoSavesWhatWasKept)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    std::filesystem::create_directory(dir.path() + "/data/rekord.dat");
+    EXPECT_FALSE(WholeFile::write("data/rekord.dat", "4 5 6 "));
+    dir.remove("data/rekord.dat");
+    EXPECT_TRUE(WholeFile::write("data/statistics.dat", "2 2 2 "));
+    EXPECT_EQ(dir.read("data/rekord.dat"), "4 5 6 ");
+    EXPECT_EQ(dir.read("data/statistics.dat"), "2 2 2 ");
+    EXPECT_EQ(WholeFile::saveProblem(), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/data"), {}), 2);
+}
+
 TEST(WholeFile, MissingOrDamagedFilesReadAsNothingAndAreNoSaveProblem)
 {
     ScratchDir dir(ScratchDir::Media::None);

@@ -1,4 +1,5 @@
 #include "gameplay/Plansza.hpp"
+#include "gameplay/Playfield.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -258,6 +259,30 @@ TEST(PlanszaResults, AMissingDataFolderLeavesTheResultsUnsavedWithoutACrash)
     }
     // Both saves gave up: no folder made for them, no file written or left anywhere.
     EXPECT_EQ(filesIn(dir.path()), before);
+}
+
+TEST(PlanszaResults, ARecordThatCantBeSavedAtGameOverIsSaidOnTheSceneAndKept)
+{
+    ScratchDir dir;
+    {
+        Plansza board;
+        board.mode = GameMode::Mixed;
+        board.loadRecord();
+        board.score = 5;
+        board.update(0.1f);
+        EXPECT_TRUE(board.saveProblemText.getString().isEmpty()) << "no problem while lives are left";
+        // The folder that held the record is gone when the last life goes.
+        const std::string data = std::filesystem::path(dir.path() + "/data").u8string();
+        dir.remove("data");
+        board.missCounter = 9;
+        board.update(0.1f);
+        ASSERT_EQ(board.lives, 0);
+        EXPECT_EQ(board.saveProblemText.getString().toAnsiString(), "Results could not be saved to " + data);
+        EXPECT_LE(board.saveProblemText.getGlobalBounds().left + board.saveProblemText.getGlobalBounds().width,
+            Playfield::width);
+        board.score = -1; // nothing more to store when the board goes
+    }
+    EXPECT_EQ(ResultFile::read(ResultFile::recordPath), (ResultFile::Values{0, 5, 0}));
 }
 
 TEST(PlanszaResults, TheRecordShownIsTheModesAsStoredBeforeTheGame)
