@@ -125,12 +125,18 @@ Platform::Replace Platform::replace(const std::string& from, const std::string& 
     // Write-through: the move is on the disk, folder entry included, when this returns.
     if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Replace::Done;
-    // A target open without delete sharing refuses the move with one of these;
-    // so does a read-only one, which the next try finds unchanged.
+    // A target open without delete sharing refuses the move with one of
+    // these. Access is also denied to a folder or a read-only file in the
+    // way, which no wait changes.
     const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED)
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
         return Replace::Held;
-    return Replace::Failed;
+    if (error != ERROR_ACCESS_DENIED)
+        return Replace::Failed;
+    const DWORD target = GetFileAttributesW(wide(to).c_str());
+    const bool inTheWay =
+        target != INVALID_FILE_ATTRIBUTES && (target & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
+    return inTheWay ? Replace::Failed : Replace::Held;
 }
 
 void Platform::settleFolders(std::initializer_list<const char*> playerFiles)

@@ -56,10 +56,15 @@ std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 
 namespace {
 
-// Folder and file name of a path written with slashes; "." for a bare name.
+// Folder and file name of a path; "." for a bare name.
 std::pair<std::string, std::string> splitPath(const std::string& path)
 {
+#if defined(_WIN32)
+    // Whole paths come back from the system with backslashes.
+    const auto slash = path.find_last_of("/\\");
+#else
     const auto slash = path.find_last_of('/');
+#endif
     if (slash == std::string::npos)
         return {".", path};
     return {path.substr(0, slash), path.substr(slash + 1)};
