@@ -1,6 +1,10 @@
 """The Windows build played under Wine: the zip that scripts/release-windows
 packs, unpacked into a scratch folder as a player would, and its drizzlet.exe
-started under Wine on the suite's Xvfb with real input.
+started under Wine on the suite's Xvfb with real input; and the installer
+beside the zip, run silently.
+
+The player's files go to %APPDATA%\\Drizzlet in Wine's folder (Wine sets
+%APPDATA% itself, so the cases empty that folder before and after each run).
 
     DRIZZLET_WIN_ZIP=build-win/drizzlet-1.0-windows-x86_64.zip \\
         /usr/bin/python3 -m pytest tests/drive/test_windows.py
@@ -26,6 +30,13 @@ from drive import read_exact, wait_until
 from helpers import expect_exit
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
+VERSION = re.search(r"drizzlet-(.+)-windows-x86_64\.zip$", ZIP)[1] if ZIP else ""
+TOP = "drizzlet-%s" % VERSION
+SETUP = ZIP[:-len(".zip")] + "-setup.exe" if ZIP else ""
+# The test helper that holds a file as a virus scanner would.
+HOLD_FILE = Path(ZIP).parent / "hold_file.exe" if ZIP else None
+ICON = Path(os.environ.get("DRIZZLET_WIN_ICON") or drive.ROOT / "packaging" / "windows" / "drizzlet.ico")
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drizzlet"
 pytestmark = pytest.mark.skipif(not ZIP, reason="the Windows zip is tested in scripts/test's Windows stage "
                                                 "(DRIZZLET_WIN_ZIP=path/to/zip)")
 
@@ -34,8 +45,9 @@ OBJDUMP = "x86_64-w64-mingw32-objdump"
 # beside it.
 SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "opengl32.dll",
                "shell32.dll", "user32.dll", "winmm.dll"}
+PLAYER_FILES = ("rekord.dat", "statistics.dat", "settings.txt", "history.dat")
 MEDIA = sorted(path.name for path in (drive.ROOT / "data").iterdir()
-               if not path.name.startswith(".") and path.name not in ("rekord.dat", "statistics.dat"))
+               if not path.name.startswith(".") and path.name not in PLAYER_FILES)
 LICENCES = ["README.txt", "Arial.ttf-font.txt", "SFML.txt", "FreeType.txt", "libogg.txt", "libvorbis.txt",
             "FLAC.txt", "OpenAL-Soft.txt", "Drizzlet.txt"]
 
@@ -58,6 +70,26 @@ def wine(x_servers):
     return env
 
 
+def users_folder(wine):
+    """The Windows user's own folder in Wine's prefix (C:\\users\\<name>)."""
+    users = Path(wine["WINEPREFIX"]) / "drive_c" / "users"
+    found = [path for path in users.iterdir() if path.name != "Public" and (path / "AppData").is_dir()]
+    assert len(found) == 1, "no single user in %s: %s" % (users, found)
+    return found[0]
+
+
+@pytest.fixture
+def user_folder(wine):
+    """%APPDATA%\\Drizzlet, where the game keeps the player's files: gone
+    before and after the case."""
+    folder = users_folder(wine) / "AppData" / "Roaming" / "Drizzlet"
+    if folder.exists():
+        drive.remove_tree(folder)
+    yield folder
+    if folder.exists():
+        drive.remove_tree(folder)
+
+
 def settle(env):
     """Waits for Wine's server to end. One still tied to an earlier run now
     and then makes the next window fail with "Invalid window handle"."""
@@ -73,28 +105,30 @@ def unpacked(new_scratch):
         drive.remove_tree(folder / "data")
         with zipfile.ZipFile(ZIP) as archive:
             archive.extractall(folder)
-        return folder
+        return folder / TOP
 
     return make
 
 
 @pytest.fixture
-def play(screen, x_server, wine):
-    """play(folder): its drizzlet.exe started under Wine, the window shown at
-    the screen's top-left corner. A start that fails with "Invalid window
-    handle" is tried once more. Games still running afterwards are stopped."""
+def play(screen, x_server, wine, user_folder):
+    """play(folder, cwd=folder): its drizzlet.exe started under Wine in the
+    working folder cwd, the window shown at the screen's top-left corner. A
+    start that fails with "Invalid window handle" is tried once more. Games
+    still running afterwards are stopped."""
     games = []
 
-    def begin(folder):
+    def begin(folder, cwd=None):
+        cwd = cwd or folder
         for attempt in (1, 2):
-            game = drive.Game(screen, folder, folder / "drizzlet.exe", wine, prefix=("wine",))
+            game = drive.Game(screen, cwd, folder / "drizzlet.exe", wine, prefix=("wine",))
             games.append(game)
             if game.show(timeout=60):
                 assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
                 return game
             game.stop()
             settle(x_server.env(wine))
-            errors = read_exact(folder / "stderr.txt")
+            errors = read_exact(cwd / "stderr.txt")
             if attempt == 2 or "Invalid window handle" not in errors:
                 pytest.fail("no window titled Drizzlet; stderr: %s" % errors[-2000:])
         return None
@@ -119,10 +153,10 @@ def at_top_left(screen, game):
     return False
 
 
-def run_to_end(folder, x_server, wine):
+def run_to_end(folder, x_server, wine, cwd=None):
     """drizzlet.exe run where it should end by itself; its exit status."""
     env = x_server.env(wine)
-    status = drive.run_to_end(folder, folder / "drizzlet.exe", env, timeout=60, prefix=("wine",))
+    status = drive.run_to_end(cwd or folder, folder / "drizzlet.exe", env, timeout=60, prefix=("wine",))
     settle(env)
     return status
 
@@ -135,14 +169,45 @@ def quit_from_menu(screen, game):
 # ---- the zip ------------------------------------------------------------------------
 
 
-def test_the_zip_holds_the_game_its_dll_media_licences_and_a_readme():
+def test_the_zip_holds_the_game_its_dll_media_licences_and_a_readme_in_one_folder():
     with zipfile.ZipFile(ZIP) as archive:
-        names = {name for name in archive.namelist() if not name.endswith("/")}
-        readme = archive.read("README.txt").decode("ascii")
+        everything = archive.namelist()
+        names = {name for name in everything if not name.endswith("/")}
+        readme = archive.read(TOP + "/README.txt").decode("ascii")
+    assert {name.split("/")[0] for name in everything} == {TOP}
     expected = {"drizzlet.exe", "OpenAL32.dll", "README.txt"}
     expected |= {"data/" + name for name in MEDIA} | {"licenses/" + name for name in LICENCES}
+    expected = {TOP + "/" + name for name in expected}
     assert names == expected, "missing: %s; more: %s" % (sorted(expected - names), sorted(names - expected))
     assert "drizzlet.exe" in readme and "\r\n" in readme
+    assert "%APPDATA%\\Drizzlet\\data" in readme and "portable.txt" in readme and "setup.exe" in readme
+
+
+def ico_images(path):
+    """The images of a .ico file: (width, height, bytes) of each."""
+    data = path.read_bytes()
+    count = int.from_bytes(data[4:6], "little")
+    images = []
+    for i in range(count):
+        entry = data[6 + 16 * i:22 + 16 * i]
+        size, offset = int.from_bytes(entry[8:12], "little"), int.from_bytes(entry[12:16], "little")
+        images.append((entry[0] or 256, entry[1] or 256, data[offset:offset + size]))
+    return images
+
+
+def test_the_exe_carries_its_icon_version_details_and_manifest(unpacked):
+    exe = (unpacked() / "drizzlet.exe").read_bytes()
+    images = ico_images(ICON)
+    assert {width for width, _, _ in images} >= {16, 32, 48, 256}, "the icon lacks sizes: %s" % images
+    for width, height, image in images:
+        assert image in exe, "the %dx%d icon is not in drizzlet.exe" % (width, height)
+    for key, value in [("ProductName", "Drizzlet"), ("FileVersion", VERSION), ("OriginalFilename", "drizzlet.exe")]:
+        assert key.encode("utf-16-le") in exe and value.encode("utf-16-le") in exe, key
+    manifest = re.search(rb"<assembly.*?</assembly>", exe, re.S)
+    assert manifest, "no manifest in drizzlet.exe"
+    assert b"PerMonitorV2" in manifest[0] and b">true/pm<" in manifest[0]
+    assert b"<activeCodePage" in manifest[0] and b">UTF-8<" in manifest[0]
+    assert b'level="asInvoker"' in manifest[0]
 
 
 @pytest.mark.parametrize("name", ["drizzlet.exe", "OpenAL32.dll"])
@@ -162,7 +227,8 @@ def test_the_programs_need_only_system_dlls_and_the_game_opens_no_console(unpack
 # ---- the game under Wine ------------------------------------------------------------------
 
 
-def test_the_window_shows_the_menu_and_escape_ends_it_with_status_0(unpacked, play, screen, work_dir, note):
+def test_the_window_shows_the_menu_and_escape_ends_it_with_status_0(unpacked, play, screen, work_dir, note,
+                                                                    user_folder):
     folder = unpacked()
     game = play(folder)
     assert game.window_name() == "Drizzlet"
@@ -171,20 +237,19 @@ def test_the_window_shows_the_menu_and_escape_ends_it_with_status_0(unpacked, pl
     shot = work_dir / "windows-menu.png"
     screen.last_shot.save(shot)
     quit_from_menu(screen, game)
-    log = folder / "error_log.txt"
-    assert not log.exists(), "error_log.txt written: %r" % read_exact(log)
+    for log in (folder / "error_log.txt", user_folder / "error_log.txt"):
+        assert not log.exists(), "error_log.txt written: %r" % read_exact(log)
     note('400x600 "Drizzlet", menu shown (%s), Escape quits with 0' % shot)
 
 
-def test_a_game_played_and_left_saves_the_statistics_in_the_designed_bytes(unpacked, play, screen):
-    folder = unpacked()
-    data = folder / "data"
-    # Totals of earlier games written by hand, one per line; the pipe's first
-    # drop only comes after ten minutes, so this game ends with score 0.
-    (data / "statistics.dat").write_bytes(b"5\r\n7\r\n9\r\n")
+def slow_pipe(data):
+    """The pipe's first drop only comes after ten minutes, so a game ends with score 0."""
     tuning = read_exact(data / "config.dat").replace("startSpawnInterval 1.0", "startSpawnInterval 600")
     (data / "config.dat").write_bytes(tuning.encode("latin-1"))
-    game = play(folder)
+
+
+def play_and_leave(screen, game):
+    """From the menu: a game started and left with Escape, back at the menu."""
     views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
     screen.click(layout.PLAY)
     screen.park()
@@ -192,29 +257,87 @@ def test_a_game_played_and_left_saves_the_statistics_in_the_designed_bytes(unpac
     time.sleep(0.5)
     screen.press("Escape")
     views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
-    assert read_exact(data / "statistics.dat") == "5 7 9 "
-    assert not (data / "rekord.dat").exists(), "record file created: %r" % read_exact(data / "rekord.dat")
+
+
+def files_in(folder):
+    return sorted(str(path.relative_to(folder)) for path in folder.rglob("*") if path.is_file())
+
+
+def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying_the_old_results(
+        unpacked, play, screen, new_scratch, user_folder):
+    folder = unpacked()
+    data = folder / "data"
+    # Totals of earlier games beside the exe, written by hand one per line:
+    # the first start copies them into the user folder.
+    (data / "statistics.dat").write_bytes(b"5\r\n7\r\n9\r\n")
+    slow_pipe(data)
+    elsewhere = new_scratch()
+    drive.remove_tree(elsewhere / "data")
+    game = play(folder, cwd=elsewhere)
+    play_and_leave(screen, game)
+    assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
+    assert not (user_folder / "data" / "rekord.dat").exists(), "record file created"
     # The game's line in the history, appended as bytes: no CR before the newline.
-    history = (data / "history.dat").read_bytes()
+    history = (user_folder / "data" / "history.dat").read_bytes()
     assert re.fullmatch(rb"\d+ [123] 0 \d+\n", history), "history.dat is %r" % history
     quit_from_menu(screen, game)
-    assert [path.name for path in data.glob(".*")] == [], "a save left its temporary file"
+    assert read_exact(data / "statistics.dat") == "5\r\n7\r\n9\r\n", "the results beside the exe changed"
+    assert files_in(elsewhere) == ["stderr.txt", "stdout.txt"], "the game wrote into its working folder"
+    assert not [name for name in files_in(user_folder) if "/." in name], "a save left its temporary file"
+
+    # The copy is made once: results beside the exe no longer count.
+    (data / "statistics.dat").write_bytes(b"100 100 100 ")
+    game = play(folder, cwd=elsewhere)
+    play_and_leave(screen, game)
+    quit_from_menu(screen, game)
+    assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
 
 
-def test_only_stale_temporary_files_of_saves_go_at_start(unpacked, play, screen):
+def test_portable_txt_keeps_the_players_files_beside_the_exe(unpacked, play, screen, new_scratch, user_folder):
     folder = unpacked()
-    expected = drive.plant_save_leftovers(folder / "data")
+    (folder / "portable.txt").write_bytes(b"")
+    slow_pipe(folder / "data")
+    elsewhere = new_scratch()
+    game = play(folder, cwd=elsewhere)
+    play_and_leave(screen, game)
+    quit_from_menu(screen, game)
+    assert read_exact(folder / "data" / "statistics.dat") == "0 0 0 "
+    assert not user_folder.exists(), "a user folder was made: %s" % files_in(user_folder)
+
+
+def test_a_read_only_exe_folder_still_saves_into_the_user_folder(unpacked, play, screen, user_folder):
+    folder = unpacked()
+    slow_pipe(folder / "data")
+    before = files_in(folder)
+    for path in [folder, *folder.rglob("*")]:
+        path.chmod(0o555 if path.is_dir() else 0o444)
+    cwd = folder.parent
+    game = play(folder, cwd=cwd)
+    play_and_leave(screen, game)
+    quit_from_menu(screen, game)
+    assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+    assert files_in(folder) == before, "the game wrote beside the exe"
+
+
+def test_only_stale_temporary_files_of_saves_go_at_start(unpacked, play, screen, user_folder):
+    folder = unpacked()
+    (user_folder / "data").mkdir(parents=True)
+    expected = drive.plant_save_leftovers(user_folder / "data")
     game = play(folder)
     quit_from_menu(screen, game)
-    left = {name: (folder / "data" / name).exists() for name in expected}
+    left = {name: (user_folder / "data" / name).exists() for name in expected}
     assert left == expected
 
 
-def test_without_its_font_the_game_logs_it_and_ends_with_status_1(unpacked, x_server, wine):
+def test_without_its_font_the_game_logs_it_and_ends_with_status_1(unpacked, x_server, wine, user_folder,
+                                                                  new_scratch):
     folder = unpacked()
     (folder / "data" / "Arial.ttf").unlink()
-    status = run_to_end(folder, x_server, wine)
+    elsewhere = new_scratch()
+    # Its error stream goes to a file: no message box holds it up.
+    status = run_to_end(folder, x_server, wine, cwd=elsewhere)
     assert status == 1, "exit status %s without data/Arial.ttf" % status
-    log = read_exact(folder / "error_log.txt")
+    assert not (elsewhere / "error_log.txt").exists() and not (folder / "error_log.txt").exists()
+    log = read_exact(user_folder / "error_log.txt")
     # A text file on Windows: the line ends in CR LF.
     assert re.fullmatch(drive.LOG_TIME + r" Brak pliku: data/Arial\.ttf\r\n", log), log
