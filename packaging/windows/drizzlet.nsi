@@ -11,7 +11,8 @@
 ;   ICON      the game's icon, for the installer and the uninstaller
 ;   OUTFILE   the installer to write
 
-Unicode true
+; The game is 64-bit only, and so is its installer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

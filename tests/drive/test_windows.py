@@ -118,10 +118,14 @@ def play(screen, x_server, wine, user_folder):
     still running afterwards are stopped."""
     games = []
 
-    def begin(folder, cwd=None):
+    def begin(folder, cwd=None, shortcut=None):
         cwd = cwd or folder
         for attempt in (1, 2):
-            game = drive.Game(screen, cwd, folder / "drizzlet.exe", wine, prefix=("wine",))
+            if shortcut:
+                # Started as the Start menu starts it: through the shortcut.
+                game = drive.Game(screen, cwd, shortcut, wine, prefix=("wine", "start", "/wait", "/unix"))
+            else:
+                game = drive.Game(screen, cwd, folder / "drizzlet.exe", wine, prefix=("wine",))
             games.append(game)
             if game.show(timeout=60):
                 assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
@@ -341,3 +345,167 @@ def test_without_its_font_the_game_logs_it_and_ends_with_status_1(unpacked, x_se
     log = read_exact(user_folder / "error_log.txt")
     # A text file on Windows: the line ends in CR LF.
     assert re.fullmatch(drive.LOG_TIME + r" Brak pliku: data/Arial\.ttf\r\n", log), log
+
+
+# ---- a result file another program holds --------------------------------------------
+
+
+class Holder:
+    """hold_file.exe holding a file of the user folder for some seconds; the
+    case goes on once the file is held."""
+
+    def __init__(self, wine, env, path, seconds):
+        windows_path = "C:\\" + str(path.relative_to(Path(wine["WINEPREFIX"]) / "drive_c")).replace("/", "\\")
+        self.process = subprocess.Popen(["wine", str(HOLD_FILE), windows_path, str(seconds)], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline().strip()
+        assert line == "held", "hold_file.exe: %r %s" % (line, self.process.stderr.read()[-500:])
+
+    def wait_released(self, timeout):
+        assert self.process.stdout.readline().strip() == "released"
+        self.process.wait(timeout=timeout)
+
+
+def fast_pipe(data):
+    """Drops come thick and fast: an Arcade game ends within seconds."""
+    tuning = read_exact(data / "config.dat").replace("startSpawnInterval 1.0", "startSpawnInterval 0.2")
+    (data / "config.dat").write_bytes(tuning.encode("latin-1"))
+
+
+def is_warning(r, g, b):
+    """The colour of the save problem line, (255, 200, 120), and its edges."""
+    return r > 150 and r - b > 60 and g > 100 and abs(r - g) < 120
+
+
+def save_problem_pixels(image):
+    return drive.count(image, SAVE_PROBLEM_BOX, is_warning)
+
+
+SAVE_PROBLEM_BOX = (0, 0, 400, 22)
+
+
+def test_a_record_file_held_for_a_second_is_saved_after_the_retry(unpacked, play, screen, x_server, wine,
+                                                                  user_folder):
+    folder = unpacked()
+    slow_pipe(folder / "data")
+    (user_folder / "data").mkdir(parents=True)
+    record = user_folder / "data" / "rekord.dat"
+    record.write_bytes(b"-5 -5 -5 ")
+    game = play(folder)
+    views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
+    screen.click(layout.PLAY)
+    screen.park()
+    assert wait_until(10, views.game_now, screen), "no game after clicking Play"
+    holder = Holder(wine, x_server.env(wine), record, 1)
+    # Leaving with 0 beats the record of -5 while the file is held.
+    screen.press("Escape")
+    views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
+    holder.wait_released(timeout=10)
+    assert read_exact(record) == "0 -5 -5 "
+    assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+    quit_from_menu(screen, game)
+    assert files_in(user_folder) == ["data/rekord.dat", "data/statistics.dat"]
+
+
+def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_save(
+        unpacked, play, screen, x_server, wine, user_folder, work_dir, note):
+    folder = unpacked()
+    fast_pipe(folder / "data")
+    (user_folder / "data").mkdir(parents=True)
+    record = user_folder / "data" / "rekord.dat"
+    record.write_bytes(b"-5 -5 -5 ")
+    game = play(folder)
+    views.start_mode(screen, 3)
+    holder = Holder(wine, x_server.env(wine), record, 10)
+    # Nobody moves the bucket: the lives go, and the record (above -5) can't
+    # be saved at GAME OVER.
+    assert wait_until(8, views.game_over_now, screen), "no GAME OVER in Arcade with drops every 0.2 s"
+    assert wait_until(5, lambda: save_problem_pixels(screen.shot()) >= 150), \
+        "no save problem line: %d pixels" % save_problem_pixels(screen.last_shot)
+    shot = work_dir / "windows-save-problem.png"
+    screen.last_shot.save(shot)
+    note("GAME OVER with the save problem line: %s" % shot)
+    assert read_exact(record) == "-5 -5 -5 "
+    holder.wait_released(timeout=20)
+    screen.press("Escape")
+    views.wait_for_menu(screen, seconds=10, what="no menu after Escape at GAME OVER")
+    # The next save (a game left with 0 adds to the totals) also saves the record.
+    screen.click(layout.PLAY)
+    screen.park()
+    assert wait_until(10, views.game_now, screen), "no game after clicking Play"
+    screen.press("Escape")
+    views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
+    quit_from_menu(screen, game)
+    values = read_exact(record).split(" ")
+    assert values[:2] == ["-5", "-5"] and int(values[2]) > -5 and values[3:] == [""], values
+
+
+# ---- the installer ---------------------------------------------------------------------
+
+
+def registry_values(env, key):
+    """The values of a registry key (name -> text), None when it is missing."""
+    result = subprocess.run(["wine", "reg", "query", key], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, timeout=60)
+    if result.returncode != 0:
+        return None
+    return dict(re.findall(r"^\s+(\S+)\s+REG_\w+\s+(.*?)\s*$", result.stdout, re.M))
+
+
+def windows_to_unix(env, path):
+    return Path(subprocess.run(["winepath", "-u", path], env=env, stdout=subprocess.PIPE, text=True,
+                               check=True, timeout=60).stdout.strip())
+
+
+@pytest.fixture
+def install_places(x_server, wine):
+    """Where the installer puts the program and its Start-menu shortcut; what
+    a failed case leaves there goes afterwards."""
+    user = users_folder(wine)
+    program = user / "AppData" / "Local" / "Programs" / "Drizzlet"
+    shortcut = user / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Drizzlet.lnk"
+    assert not program.exists() and not shortcut.exists(), "installed before the case"
+    yield program, shortcut
+    if program.exists():
+        drive.remove_tree(program)
+    if shortcut.exists():
+        shortcut.unlink()
+    subprocess.run(["wine", "reg", "delete", UNINSTALL_KEY, "/f"], env=x_server.env(wine),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+
+def test_the_installer_installs_for_the_user_and_the_uninstaller_leaves_the_results(
+        play, screen, x_server, wine, user_folder, new_scratch, install_places):
+    env = x_server.env(wine)
+    user = users_folder(wine)
+    program, shortcut = install_places
+    subprocess.run(["wine", SETUP, "/S"], env=env, check=True, timeout=120)
+    settle(env)
+
+    with zipfile.ZipFile(ZIP) as archive:
+        zipped = sorted(name[len(TOP) + 1:] for name in archive.namelist() if not name.endswith("/"))
+    assert files_in(program) == sorted(zipped + ["uninstall.exe"])
+    # The shortcut leads to the installed exe.
+    names = [text.decode("utf-16-le") for text in re.findall(rb"(?:[\x20-\x7e]\x00){2,}", shortcut.read_bytes())]
+    steps = ["users", user.name, "AppData", "Local", "Programs", "Drizzlet", "drizzlet.exe"]
+    walk = iter(names)
+    assert all(step in walk for step in steps), "the shortcut's items: %s" % names
+    entry = registry_values(env, UNINSTALL_KEY)
+    assert entry and entry["DisplayName"] == "Drizzlet" and entry["DisplayVersion"] == VERSION, entry
+    uninstaller = entry["UninstallString"].strip('"')
+    assert windows_to_unix(env, uninstaller).resolve() == (program / "uninstall.exe").resolve()
+
+    slow_pipe(program / "data")
+    game = play(program, cwd=new_scratch(), shortcut=shortcut)
+    play_and_leave(screen, game)
+    quit_from_menu(screen, game)
+    settle(env)
+    assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+
+    subprocess.run(["wine", uninstaller, "/S"], env=env, check=True, timeout=120)
+    # The uninstaller goes on from a copy of itself: Wine's end is its end.
+    settle(env)
+    assert not program.exists(), "left installed: %s" % files_in(program)
+    assert not shortcut.exists()
+    assert registry_values(env, UNINSTALL_KEY) is None
+    assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
