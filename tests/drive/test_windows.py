@@ -347,6 +347,30 @@ def test_without_its_font_the_game_logs_it_and_ends_with_status_1(unpacked, x_se
     assert re.fullmatch(drive.LOG_TIME + r" Brak pliku: data/Arial\.ttf\r\n", log), log
 
 
+def test_started_without_an_error_stream_the_missing_font_is_also_told_in_a_message_box(
+        unpacked, screen, x_server, wine, user_folder, new_scratch):
+    folder = unpacked()
+    (folder / "data" / "Arial.ttf").unlink()
+    env = x_server.env(wine)
+    # As Explorer starts it: "start" gives it no console and no error stream.
+    cwd = new_scratch()
+    game = subprocess.Popen(["wine", "start", "/wait", "/unix", str(folder / "drizzlet.exe")], cwd=cwd, env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        box = []
+        assert wait_until(60, lambda: box.extend(screen.xdotool("search", "--name", "^Drizzlet$",
+                                                                check=False).split()) or box), "no message box"
+        assert game.poll() is None, "the game ended before the box was answered"
+        assert read_exact(user_folder / "error_log.txt").endswith("Brak pliku: data/Arial.ttf\r\n")
+        screen.xdotool("windowfocus", box[0], check=False)
+        screen.xdotool("key", "--window", box[0], "Return", check=False)
+        assert game.wait(timeout=30) == 1
+    finally:
+        if game.poll() is None:
+            game.kill()
+        settle(env)
+
+
 # ---- a result file another program holds --------------------------------------------
 
 
