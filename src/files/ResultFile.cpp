@@ -33,12 +33,12 @@ std::string ResultFile::format(const Values& values)
 
 ResultFile::Values ResultFile::read(const std::string& path)
 {
-    return parse(WholeFile::read(path, maxBytes));
+    return parse(WholeFile::readStart(path, maxBytes));
 }
 
 ResultFile::UnsignedValues ResultFile::readUnsigned(const std::string& path)
 {
-    return parseUnsigned(WholeFile::read(path, maxBytes));
+    return parseUnsigned(WholeFile::readStart(path, maxBytes));
 }
 
 std::string ResultFile::temporaryPrefix(const std::string& path)

@@ -23,8 +23,8 @@ public:
     static UnsignedValues parseUnsigned(const std::string& text);
     static std::string format(const Values& values);
 
-    // Files are read through WholeFile, so from the player's folder; one
-    // larger than this is not one of ours and reads as zeros.
+    // Files are read through WholeFile, so from the player's folder; of a
+    // larger file only this much is read.
     static constexpr std::size_t maxBytes = 1 << 20;
     static Values read(const std::string& path);
     static UnsignedValues readUnsigned(const std::string& path);

@@ -44,14 +44,19 @@ std::string unsavedKey(const std::string& where)
 
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
-    const std::string where = Platform::playerPath(path);
-    if (const auto kept = unsaved().find(unsavedKey(where)); kept != unsaved().end())
-        return kept->second;
     // One byte more than allowed tells a file that is too large.
-    std::string content = TextScanner::readFile(where, maxBytes + 1);
+    std::string content = readStart(path, maxBytes + 1);
     if (content.size() > maxBytes)
         return {};
     return content;
+}
+
+std::string WholeFile::readStart(const std::string& path, std::size_t maxBytes)
+{
+    const std::string where = Platform::playerPath(path);
+    if (const auto kept = unsaved().find(unsavedKey(where)); kept != unsaved().end())
+        return kept->second.substr(0, maxBytes);
+    return TextScanner::readFile(where, maxBytes);
 }
 
 namespace {

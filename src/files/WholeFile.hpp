@@ -37,6 +37,8 @@ public:
     // maxBytes (a file that big is not one of ours). A file whose last save
     // failed in this run reads as what that save held.
     static std::string read(const std::string& path, std::size_t maxBytes);
+    // The same, but a larger file gives its first maxBytes bytes.
+    static std::string readStart(const std::string& path, std::size_t maxBytes);
 
     // The folder, as the system writes it, of a file whose results are still
     // unsaved; "" when every save went through.
