@@ -30,8 +30,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "polish");
     // Media from beside the program, the player's files from their own folder
     // (Windows; elsewhere the launcher has chosen the working folder).
-    Platform::settleFolders(
-        {ResultFile::recordPath, ResultFile::statisticsPath, "data/settings.txt", "data/history.dat"});
+    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.

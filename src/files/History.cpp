@@ -62,7 +62,7 @@ bool readLine(const char*& at, const char* end, History::Game& game)
 // The file's bytes, or its last maxBytes from the start of a line.
 std::string readTail(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Platform::fileSystemPath(Platform::playerPath(path)), std::ios::binary);
     if (!file)
         return {};
     file.seekg(0, std::ios::end);
@@ -162,7 +162,7 @@ bool History::append(const Game& game, const std::string& path)
     const bool torn = !text.empty() && text.back() != '\n';
     if (torn || *std::max_element(counts.begin(), counts.end()) > keptPerMode)
         return WholeFile::write(path, formatAll(trimmed(games)));
-    return Platform::appendToFile(path, line);
+    return Platform::appendToFile(Platform::playerPath(path), line);
 }
 
 History::Summary History::summarize(const Games& games, int mode, int storedRecord)
