@@ -45,6 +45,8 @@ OBJDUMP = "x86_64-w64-mingw32-objdump"
 # beside it.
 SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll", "opengl32.dll",
                "shell32.dll", "user32.dll", "winmm.dll"}
+LANGUAGES = [line.strip() for line in read_exact(drive.ROOT / "po" / "LINGUAS").splitlines()
+             if re.fullmatch(r"[a-zA-Z_@]+", line.strip())]
 PLAYER_FILES = ("rekord.dat", "statistics.dat", "settings.txt", "history.dat")
 MEDIA = sorted(path.name for path in (drive.ROOT / "data").iterdir()
                if not path.name.startswith(".") and path.name not in PLAYER_FILES)
@@ -181,6 +183,7 @@ def test_the_zip_holds_the_game_its_dll_media_licences_and_a_readme_in_one_folde
     assert {name.split("/")[0] for name in everything} == {TOP}
     expected = {"drizzlet.exe", "OpenAL32.dll", "README.txt"}
     expected |= {"data/" + name for name in MEDIA} | {"licenses/" + name for name in LICENCES}
+    expected |= {"locale/%s/LC_MESSAGES/drizzlet.mo" % language for language in LANGUAGES}
     expected = {TOP + "/" + name for name in expected}
     assert names == expected, "missing: %s; more: %s" % (sorted(expected - names), sorted(names - expected))
     assert "drizzlet.exe" in readme and "\r\n" in readme
@@ -428,7 +431,7 @@ def test_a_record_file_held_for_a_second_is_saved_after_the_retry(unpacked, play
     assert read_exact(record) == "0 -5 -5 "
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
     quit_from_menu(screen, game)
-    assert files_in(user_folder) == ["data/rekord.dat", "data/statistics.dat"]
+    assert files_in(user_folder) == ["data/history.dat", "data/rekord.dat", "data/statistics.dat"]
 
 
 def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_save(
