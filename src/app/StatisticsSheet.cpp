@@ -3,6 +3,7 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "files/ResultFile.hpp"
+#include "files/WholeFile.hpp"
 #include "gameplay/GameMode.hpp"
 
 StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Statistics), font(font) {}
@@ -44,11 +45,26 @@ void StatisticsSheet::enter()
         row(mode.recordLabel, "Record: ", mode.record, records[k], y);
         row(mode.totalLabel, "Total: ", mode.total, totals[k], y + static_cast<float>(a));
     }
+
+    const std::string folder = WholeFile::saveProblem();
+    saveProblem.setFont(font);
+    saveProblem.setFillColor(sf::Color(255, 200, 120));
+    saveProblem.setString(folder.empty()
+                              ? sf::String()
+                              : "Results could not be saved to " + sf::String::fromUtf8(folder.begin(), folder.end()));
+    // A long folder name gets smaller letters rather than running off the sheet.
+    for (unsigned size = 14; size >= 9; --size) {
+        saveProblem.setCharacterSize(size);
+        if (saveProblem.getLocalBounds().width <= static_cast<float>(Screen::sceneWidth) - 8.f)
+            break;
+    }
+    centre(saveProblem, static_cast<float>(a) + 40.f);
 }
 
 void StatisticsSheet::drawContent(sf::RenderTarget& target) const
 {
     target.draw(title, sf::RenderStates::Default);
+    target.draw(saveProblem, sf::RenderStates::Default);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
             target.draw(*text, sf::RenderStates::Default);

@@ -27,6 +27,9 @@ public:
 
     sf::Text title;
     ModeRows modes[3];
+    // "Results could not be saved to <folder>" under the title while a result
+    // of this run is still unsaved; empty otherwise.
+    sf::Text saveProblem;
 
 protected:
     void drawContent(sf::RenderTarget& target) const override;

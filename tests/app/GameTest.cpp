@@ -1,4 +1,5 @@
 #include "app/Game.hpp"
+#include "files/ResultFile.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/XEvents.hpp"
@@ -8,6 +9,7 @@
 #include <SFML/Config.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace {
@@ -200,6 +202,27 @@ TEST_F(GameTest, StatisticsShowEveryRecordAndTotalReadAsUnsigned)
         EXPECT_EQ(mode.record.getString(), "0");
         EXPECT_EQ(mode.total.getString(), "0");
     }
+}
+
+TEST_F(GameTest, StatisticsShowResultsThatCouldNotBeSavedAndSaySo)
+{
+    clickOn(item(1));
+    EXPECT_TRUE(game.statistics.saveProblem.getString().isEmpty());
+    clickAt({5.f, 590.f});
+    // A folder in the record file's place: the save fails, the values stay.
+    std::filesystem::create_directory(dir.path() + "/data/rekord.dat");
+    EXPECT_FALSE(ResultFile::write(ResultFile::recordPath, {0, 9, 0}));
+    clickOn(item(1));
+    ASSERT_EQ(game.state, ScreenState::Statistics);
+    const StatisticsSheet& sheet = game.statistics;
+    EXPECT_EQ(sheet.modes[1].record.getString(), "9");
+    EXPECT_EQ(sheet.saveProblem.getString().toAnsiString(),
+        "Results could not be saved to " + std::filesystem::path(dir.path() + "/data").u8string());
+    const sf::FloatRect line = sheet.saveProblem.getGlobalBounds();
+    EXPECT_GE(line.left, 0.f);
+    EXPECT_LE(line.left + line.width, 400.f);
+    EXPECT_GT(line.top, sheet.title.getGlobalBounds().top + sheet.title.getGlobalBounds().height);
+    EXPECT_LT(line.top + line.height, sheet.modes[0].name.getGlobalBounds().top);
 }
 
 TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
