@@ -186,7 +186,7 @@ void Platform::tellFatalError(const std::string& message)
 
 bool Platform::flushFolder(const std::string& folder)
 {
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    const DWORD attributes = GetFileAttributesW(wide(folder).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
