@@ -24,13 +24,14 @@ std::string fullPath(const std::string& path)
 
 int main(int argc, char* argv[])
 {
+    // Media from beside the program, the player's files from their own folder
+    // (Windows; elsewhere the launcher has chosen the working folder), so that
+    // --history reads the same history the game writes.
+    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
     const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     std::setlocale(LC_ALL, "polish");
-    // Media from beside the program, the player's files from their own folder
-    // (Windows; elsewhere the launcher has chosen the working folder).
-    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.
