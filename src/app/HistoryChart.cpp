@@ -52,7 +52,8 @@ HistoryChart::Geometry HistoryChart::layout(const std::vector<int>& scores, int 
 
 void HistoryChart::set(const std::vector<int>& scores, int record, sf::FloatRect box)
 {
-    const Geometry geometry = layout(scores, record, box);
+    shown = layout(scores, record, box);
+    const Geometry& geometry = shown;
 
     frame.setPosition(box.left, box.top);
     frame.setSize({box.width, box.height});

@@ -24,12 +24,15 @@ public:
     static Geometry layout(const std::vector<int>& scores, int record, sf::FloatRect box);
 
     void set(const std::vector<int>& scores, int record, sf::FloatRect box);
+    // Where set put everything.
+    const Geometry& geometry() const { return shown; }
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     virtual ~HistoryChart();
 
 private:
+    Geometry shown;
     sf::RectangleShape frame;
     sf::VertexArray bars{sf::Quads};
     sf::RectangleShape zeroLine;

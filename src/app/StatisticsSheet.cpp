@@ -2,11 +2,38 @@
 
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "files/History.hpp"
 #include "files/ResultFile.hpp"
 #include "files/WholeFile.hpp"
 #include "gameplay/GameMode.hpp"
 
-StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Statistics), font(font) {}
+namespace {
+
+const sf::Color hintColour(255, 255, 255);
+const sf::Color deadEndColour(90, 90, 90);
+
+// +1 for a turn to the history, -1 back, 0 for any other event.
+int turnOf(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed) {
+        if (event.key.code == sf::Keyboard::Right || event.key.code == sf::Keyboard::D)
+            return 1;
+        if (event.key.code == sf::Keyboard::Left || event.key.code == sf::Keyboard::A)
+            return -1;
+    }
+    // SFML reports a wheel twice, as moved and as scrolled: one of them counts.
+    if (event.type == sf::Event::MouseWheelScrolled && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel) {
+        if (event.mouseWheelScroll.delta < 0.f)
+            return 1;
+        if (event.mouseWheelScroll.delta > 0.f)
+            return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Statistics), history(font), font(font) {}
 
 void StatisticsSheet::enter()
 {
@@ -59,10 +86,44 @@ void StatisticsSheet::enter()
             break;
     }
     centre(saveProblem, static_cast<float>(a) + 40.f);
+
+    history.set(History::read(History::path), ResultFile::read(ResultFile::recordPath));
+    for (PixelText* hint : {&previousHint, &nextHint}) {
+        hint->setFont(font);
+        hint->setCharacterSize(22);
+    }
+    previousHint.setString(sf::String(L"\u25C4"));
+    nextHint.setString(sf::String(L"\u25BA"));
+    const float half = static_cast<float>(Screen::sceneWidth / 2);
+    previousHint.place({half - 6.f, hintTop}, PixelText::Align::Right);
+    nextHint.place({half + 6.f, hintTop});
+    showPage(false);
+}
+
+int StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+{
+    if (const int turn = turnOf(event)) {
+        showPage(turn > 0);
+        return ScreenState::Statistics;
+    }
+    return Sheet::handleEvent(event, leftButtonDown);
+}
+
+void StatisticsSheet::showPage(bool historyPage)
+{
+    historyShown = historyPage;
+    previousHint.setFillColor(historyShown ? hintColour : deadEndColour);
+    nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
 }
 
 void StatisticsSheet::drawContent(sf::RenderTarget& target) const
 {
+    target.draw(previousHint, sf::RenderStates::Default);
+    target.draw(nextHint, sf::RenderStates::Default);
+    if (historyShown) {
+        target.draw(history, sf::RenderStates::Default);
+        return;
+    }
     target.draw(title, sf::RenderStates::Default);
     target.draw(saveProblem, sf::RenderStates::Default);
     for (const ModeRows& mode : modes)

@@ -1,19 +1,27 @@
 #pragma once
 
+#include "app/HistoryPanel.hpp"
+#include "app/PixelText.hpp"
 #include "app/Sheet.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 
 // Each mode's record and total, read from the result files each time the
-// sheet is opened, so a game just played shows.
+// sheet is opened, so a game just played shows; and a second page, the
+// history of the games played. Right (D, a pad's right, the wheel down) turns
+// to the history, Left (A, a pad's left, the wheel up) back; "◄ ►" at the
+// bottom of both pages say so. Every other key and click does on either page
+// what it does on any sheet.
 class StatisticsSheet : public Sheet
 {
 public:
     explicit StatisticsSheet(const sf::Font& font);
 
-    // Reads both files again and lays the sheet out.
+    // Reads the result files and the history again, lays out both pages and
+    // opens on the first. Nothing is read while a game is played.
     void enter() override;
+    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
 
     // One mode's block: its name, then "Record: " and "Total: " rows, each
     // label followed by its number.
@@ -31,9 +39,19 @@ public:
     // of this run is still unsaved; empty otherwise.
     sf::Text saveProblem;
 
+    // The second page, and whether it is the one shown.
+    HistoryPanel history;
+    bool historyShown = false;
+    // "◄" and "►"; the way that leads nowhere is dimmed.
+    PixelText previousHint;
+    PixelText nextHint;
+    static constexpr float hintTop = 570.f;
+
 protected:
     void drawContent(sf::RenderTarget& target) const override;
 
 private:
+    void showPage(bool historyPage);
+
     const sf::Font& font;
 };

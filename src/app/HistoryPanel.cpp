@@ -1,0 +1,102 @@
+#include "app/HistoryPanel.hpp"
+
+#include "files/Catalogue.hpp"
+#include "gameplay/GameMode.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const sf::Color captionColour(170, 170, 170);
+const sf::Color recordColour(255, 215, 64); // the chart's record line
+
+void style(PixelText& text, const sf::Font& font, unsigned size, sf::Color colour)
+{
+    text.setFont(font);
+    text.setCharacterSize(size);
+    text.setFillColor(colour);
+}
+
+} // namespace
+
+HistoryPanel::HistoryPanel(const sf::Font& font) : font(font) {}
+
+sf::FloatRect HistoryPanel::chartBox(int mode)
+{
+    const float top = firstBlockTop + blockPitch * static_cast<float>(mode - 1) + chartTop;
+    return {chartLeft, top, chartWidth, chartHeight};
+}
+
+std::string HistoryPanel::averageText(double average)
+{
+    const long long tenths = std::llround(average * 10.0);
+    const std::string sign = tenths < 0 ? "-" : "";
+    // TRANSLATORS: the decimal separator of an average score, as in 3.5.
+    return sign + std::to_string(std::llabs(tenths) / 10) + _(".") + std::to_string(std::llabs(tenths) % 10);
+}
+
+std::string HistoryPanel::durationText(std::int64_t seconds)
+{
+    auto twoDigits = [](std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    return std::to_string(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60);
+}
+
+void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records)
+{
+    style(title, font, 30, sf::Color::White);
+    title.setUtf8(_("History"));
+    title.place({200.f, titleTop}, PixelText::Align::Centre);
+
+    const char* const captions[figureCount] = {_("Average of last 10"), _("Games"), _("Time played")};
+    for (int mode = 1; mode <= 3; ++mode) {
+        ModeBlock& block = modes[mode - 1];
+        block.summary = History::summarize(games, mode, records[static_cast<std::size_t>(mode - 1)]);
+        const History::Summary& summary = block.summary;
+        const sf::FloatRect box = chartBox(mode);
+        const float top = box.top - chartTop;
+
+        style(block.name, font, 20, sf::Color::White);
+        block.name.setUtf8(GameMode::name(mode));
+        block.name.place({chartLeft, top});
+        style(block.record, font, 16, recordColour);
+        block.record.setUtf8(_("Record: ") + std::to_string(summary.record));
+        block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
+        style(block.noGames, font, 16, captionColour);
+        block.noGames.setUtf8(_("No games yet"));
+        block.noGames.place({box.left + box.width / 2.f, box.top + 30.f}, PixelText::Align::Centre);
+
+        block.chart.set(summary.lastScores, summary.record, box);
+
+        const std::string figures[figureCount] = {
+            averageText(summary.averageOfLast), std::to_string(summary.games), durationText(summary.secondsPlayed)};
+        for (int i = 0; i < figureCount; ++i) {
+            // Three columns under the chart.
+            const float middle = chartLeft + chartWidth * static_cast<float>(2 * i + 1) / (2.f * figureCount);
+            style(block.captions[i], font, 13, captionColour);
+            block.captions[i].setUtf8(captions[i]);
+            block.captions[i].place({middle, top + captionTop}, PixelText::Align::Centre);
+            style(block.figures[i], font, 17, sf::Color::White);
+            block.figures[i].setUtf8(figures[i]);
+            block.figures[i].place({middle, top + valueTop}, PixelText::Align::Centre);
+        }
+    }
+}
+
+void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(title, states);
+    for (const ModeBlock& block : modes) {
+        target.draw(block.name, states);
+        target.draw(block.record, states);
+        if (block.summary.games == 0) {
+            target.draw(block.noGames, states);
+            continue;
+        }
+        target.draw(block.chart, states);
+        for (int i = 0; i < figureCount; ++i) {
+            target.draw(block.captions[i], states);
+            target.draw(block.figures[i], states);
+        }
+    }
+}

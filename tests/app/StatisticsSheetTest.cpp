@@ -1,0 +1,216 @@
+#include "app/Game.hpp"
+#include "support/Events.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = sf::Keyboard;
+
+// The menus of a game in a scratch directory, on the statistics sheet.
+struct StatisticsSheetTest : ::testing::Test {
+    ScratchDir dir;
+    Game game;
+    StatisticsSheet& sheet = game.statistics;
+
+    void open()
+    {
+        game.switchTo(ScreenState::Menu);
+        game.switchTo(ScreenState::Statistics);
+    }
+    // An event through the pads as Game's controls pass it on: the keys a
+    // pad's move stands for, then the move itself.
+    void feed(const sf::Event& event)
+    {
+        for (const sf::Event& key : game.gamepad.translate(event, false))
+            game.handleEvent(key, false);
+        game.handleEvent(event, false);
+    }
+};
+
+} // namespace
+
+TEST_F(StatisticsSheetTest, ArrowsLettersPadsAndTheWheelTurnThePagesAndLeaveTheModeAlone)
+{
+    open();
+    ASSERT_FALSE(sheet.historyShown) << "the designed page opens first";
+    const sf::Event horizontal = [] {
+        sf::Event event = Events::wheel(-1.f);
+        event.mouseWheelScroll.wheel = sf::Mouse::HorizontalWheel;
+        return event;
+    }();
+    struct Step {
+        sf::Event event;
+        bool history;
+    };
+    const Step steps[] = {
+        {Events::press(K::Left), false},                          // nothing before the first page
+        {Events::press(K::Right), true},                          // the history
+        {Events::press(K::Right), true},                          // nothing after it
+        {Events::press(K::A), false},                             // back
+        {Events::press(K::D), true},                              // over
+        {Events::press(K::Left), false},                          // back
+        {Events::wheel(-1.f), true},                              // the wheel down
+        {Events::wheel(1.f), false},                              // the wheel up
+        {horizontal, false},                                      // a sideways wheel: nothing
+        {Events::release(K::Right), false},                       // a release: nothing
+        {Events::press(K::Down), false},                          // an arrow that turns nothing
+        {Events::padMoved(0, sf::Joystick::PovX, 100.f), true},   // the D-pad right
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), true},     // and let go
+        {Events::padMoved(0, sf::Joystick::PovX, -100.f), false}, // the D-pad left
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), false},    // and let go
+        {Events::padMoved(0, sf::Joystick::X, 90.f), true},       // the stick right
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        feed(step.event);
+        EXPECT_EQ(game.state, ScreenState::Statistics) << "step " << i;
+        EXPECT_EQ(sheet.historyShown, step.history) << "step " << i;
+        EXPECT_EQ(sheet.nextHint.getFillColor() == sf::Color::White, !step.history) << "step " << i;
+        EXPECT_EQ(sheet.previousHint.getFillColor() == sf::Color::White, step.history) << "step " << i++;
+    }
+    EXPECT_EQ(game.menu.selectedMode, GameMode::Realistic) << "the sheet's arrows are no mode choice";
+    EXPECT_EQ(sheet.previousHint.getString(), sf::String(L"\u25C4"));
+    EXPECT_EQ(sheet.nextHint.getString(), sf::String(L"\u25BA"));
+
+    // Opened again, the sheet starts on its first page.
+    game.handleEvent(Events::press(K::Enter), false);
+    ASSERT_EQ(game.state, ScreenState::Menu);
+    game.handleEvent(Events::press(K::Enter), false);
+    game.handleEvent(Events::press(K::Down), false);
+    game.handleEvent(Events::press(K::Enter), false);
+    ASSERT_EQ(game.state, ScreenState::Statistics);
+    EXPECT_FALSE(sheet.historyShown);
+}
+
+TEST_F(StatisticsSheetTest, TheSheetsKeysAndClicksKeepTheirMeaningOnBothPages)
+{
+    const sf::Event click =
+        Events::mouseButton(sf::Event::MouseButtonPressed, game.window.mapCoordsToPixel({200.f, 300.f}));
+    struct Case {
+        sf::Event event;
+        bool leftButtonDown;
+        int after;
+    };
+    const Case cases[] = {
+        {Events::press(K::Enter), false, ScreenState::Menu},                      // closes
+        {Events::press(K::Space), false, ScreenState::Menu},                      // closes
+        {Events::press(K::BackSpace), false, ScreenState::Menu},                  // closes
+        {click, true, ScreenState::Menu},                                         // a click anywhere closes
+        {Events::padButton(0, Gamepad::buttonB, true), false, ScreenState::Menu}, // a pad's B closes
+        {Events::press(K::Escape), false, ScreenState::Exit},                     // ends the program
+        {Events::plain(sf::Event::Closed), false, ScreenState::Exit},             // ends the program
+        {Events::press(K::Escape), true, ScreenState::Menu}, // the button held only closes the sheet
+    };
+    for (const bool history : {false, true})
+        for (const Case& c : cases) {
+            open();
+            if (history)
+                game.handleEvent(Events::press(K::Right), false);
+            ASSERT_EQ(sheet.historyShown, history);
+            for (const sf::Event& key : game.gamepad.translate(c.event, false))
+                game.handleEvent(key, c.leftButtonDown);
+            game.handleEvent(c.event, c.leftButtonDown);
+            EXPECT_EQ(game.state, c.after) << "history page " << history << ", event " << c.event.type;
+            game.gamepad.releaseAll();
+        }
+}
+
+TEST_F(StatisticsSheetTest, TheHistoryPageShowsEachModesLastGamesFromTheFile)
+{
+    // 55 games of Mixed (scores -20 to 34), two of Arcade, none of Realistic,
+    // with a damaged line and a last line cut short.
+    std::string text;
+    std::vector<int> mixed;
+    for (int i = 0; i < 55; ++i) {
+        text += "17658912" + std::to_string(10 + i) + " 2 " + std::to_string(i - 20) + " 61\n";
+        mixed.push_back(i - 20);
+        if (i == 30)
+            text += "1765891240 3 7 3600\nnoise\n1765891241 3 -2 1\n";
+    }
+    text += "1765891300 1 5";
+    dir.write("data/history.dat", text);
+    dir.write("data/rekord.dat", "9 40 3 ");
+    open();
+
+    const HistoryPanel& page = sheet.history;
+    const HistoryPanel::ModeBlock& realistic = page.modes[0];
+    const HistoryPanel::ModeBlock& mix = page.modes[1];
+    const HistoryPanel::ModeBlock& arcade = page.modes[2];
+
+    EXPECT_EQ(realistic.summary.games, 0);
+    EXPECT_EQ(realistic.noGames.getString(), "No games yet");
+    EXPECT_EQ(realistic.record.getString(), "Record: 9") << "the record file's, with no games to show";
+
+    // The last 50 Mixed games, oldest left, on a scale that takes in the record file's 40.
+    const std::vector<int> last50(mixed.end() - 50, mixed.end());
+    EXPECT_EQ(mix.summary.lastScores, last50);
+    const HistoryChart::Geometry want = HistoryChart::layout(last50, 40, HistoryPanel::chartBox(2));
+    const HistoryChart::Geometry& got = mix.chart.geometry();
+    EXPECT_FLOAT_EQ(got.recordY, want.recordY);
+    EXPECT_FLOAT_EQ(got.recordY, HistoryPanel::chartBox(2).top) << "40 tops the scale";
+    EXPECT_FLOAT_EQ(got.zeroY, want.zeroY);
+    ASSERT_EQ(got.bars.size(), 50u);
+    EXPECT_EQ(got.bars.front(), want.bars.front());
+    EXPECT_EQ(got.bars.back(), want.bars.back());
+    EXPECT_EQ(mix.record.getString(), "Record: 40");
+    const char* const mixedFigures[] = {"29.5", "55", "0:55:55"}; // 25 to 34; 55 games of 61 s
+    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01"};
+    for (int i = 0; i < HistoryPanel::figureCount; ++i) {
+        EXPECT_EQ(mix.figures[i].getString(), mixedFigures[i]) << i;
+        EXPECT_EQ(arcade.figures[i].getString(), arcadeFigures[i]) << i;
+    }
+    EXPECT_EQ(mix.captions[0].getString(), "Average of last 10");
+
+    // The best game shown beats Arcade's record file.
+    EXPECT_EQ(arcade.summary.lastScores, (std::vector<int>{7, -2}));
+    EXPECT_EQ(arcade.record.getString(), "Record: 7");
+    EXPECT_FLOAT_EQ(arcade.chart.geometry().recordY, HistoryPanel::chartBox(3).top);
+}
+
+TEST_F(StatisticsSheetTest, EachPageDrawsItsOwnTextsAndAModeWithNoGamesSaysSo)
+{
+    dir.write("data/history.dat", "1765891200 1 12 40\n1765891300 3 -4 37\n");
+    open();
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(Screen::sceneWidth, Screen::sceneHeight));
+    // Light pixels in a box of the scene.
+    auto lit = [&](sf::FloatRect box) {
+        canvas.clear(sf::Color::Black);
+        sheet.draw(canvas);
+        canvas.display();
+        const sf::Image image = canvas.getTexture().copyToImage();
+        int count = 0;
+        for (auto x = static_cast<unsigned>(box.left); x < static_cast<unsigned>(box.left + box.width); ++x)
+            for (auto y = static_cast<unsigned>(box.top); y < static_cast<unsigned>(box.top + box.height); ++y) {
+                const sf::Color pixel = image.getPixel(x, y);
+                count += pixel.r + pixel.g + pixel.b > 300;
+            }
+        return count;
+    };
+    const sf::FloatRect designedRecord = sheet.modes[0].recordLabel.getGlobalBounds();
+    const sf::FloatRect noGames = sheet.history.modes[1].noGames.getGlobalBounds();
+    const sf::FloatRect mixedCaptions(25.f, HistoryPanel::chartBox(2).top + 86.f, 350.f, 40.f);
+    const sf::FloatRect realisticCaptions(25.f, HistoryPanel::chartBox(1).top + 86.f, 350.f, 40.f);
+
+    EXPECT_GT(lit(designedRecord), 40);
+    EXPECT_EQ(lit(noGames), 0);
+    game.handleEvent(Events::press(K::Right), false);
+    EXPECT_EQ(lit(designedRecord), 0) << "the designed page is not drawn under the history";
+    EXPECT_GT(lit(noGames), 40) << "Mixed says it has no games";
+    EXPECT_EQ(lit(mixedCaptions), 0) << "and shows no figures";
+    EXPECT_GT(lit(realisticCaptions), 100);
+}
+
+TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
+{
+    const std::pair<double, const char*> averages[] = {
+        {0.0, "0.0"}, {7.0, "7.0"}, {-0.5, "-0.5"}, {-0.04, "0.0"}, {-2.25, "-2.3"}, {12.34, "12.3"}, {2.96, "3.0"}};
+    for (const auto& [average, text] : averages)
+        EXPECT_EQ(HistoryPanel::averageText(average), text) << average;
+    const std::pair<std::int64_t, const char*> durations[] = {
+        {0, "0:00:00"}, {59, "0:00:59"}, {3725, "1:02:05"}, {360000, "100:00:00"}};
+    for (const auto& [seconds, text] : durations)
+        EXPECT_EQ(HistoryPanel::durationText(seconds), text) << seconds;
+}
