@@ -166,3 +166,8 @@ GAME_OVER_CORNER, GAME_OVER_SLANT = (50, 75), 30
 UPRIGHT_GAME_OVER_BOX = (48, 84, 256, 36)
 UPRIGHT_HINT_BOX = (86, 130, 198, 22)       # "release Esc to return"
 UPRIGHT_NEW_RECORD_BOX = (94, 158, 208, 28)  # "NEW RECORD!"
+
+# The statistics sheet's second page (Right on the sheet): each mode's chart,
+# 50 slots of 7 pixels; "No games yet" stands in the box of a mode without games.
+HISTORY_CHART_BOXES = {mode: (25, 106 + 160 * (mode - 1), 350, 80) for mode in MODES}
+HISTORY_SLOTS = 50

@@ -176,3 +176,85 @@ def game_over_lines(image):
     return {"GAME OVER!": text_pixels(upright, layout.UPRIGHT_GAME_OVER_BOX),
             "release Esc to return": text_pixels(upright, layout.UPRIGHT_HINT_BOX),
             "NEW RECORD!": drive.count(upright, layout.UPRIGHT_NEW_RECORD_BOX, is_record_yellow)}
+
+
+# ---- the history page -------------------------------------------------------------
+
+GAIN_BLUE, LOSS_RED = (90, 170, 255), (230, 110, 90)
+
+
+def near(colour):
+    return lambda r, g, b: max(abs(r - colour[0]), abs(g - colour[1]), abs(b - colour[2])) <= 12
+
+
+def is_caption_grey(r, g, b):
+    """The grey of "No games yet" and the captions, (170, 170, 170), and its edges."""
+    return 110 < r < 200 and max(r, g, b) - min(r, g, b) < 12
+
+
+def history_bars(scores, record, box):
+    """Where the chart of a mode puts its bars in `box`: (x, y, w, h) boxes,
+    oldest first, as the game's HistoryChart::layout computes them. Zero,
+    every score shown and the record are on the scale; a game of 0 is a
+    one-pixel tick on the zero line."""
+    scores = scores[-layout.HISTORY_SLOTS:]
+    low, high = min([0, record] + scores), max([0, record] + scores)
+    high = high if high != low else low + 1
+    left, top, width, height = box
+
+    def y_of(value):
+        return top + height * (high - value) / (high - low)
+
+    zero, slot = y_of(0), width / layout.HISTORY_SLOTS
+    gap = 1 if slot >= 4 else 0
+    bars = []
+    for i, score in enumerate(scores):
+        y = y_of(score)
+        bar_top, bar_height = (zero - 0.5, 1) if score == 0 else (min(y, zero), abs(y - zero))
+        bars.append((left + i * slot + gap, bar_top, slot - 2 * gap, bar_height))
+    return bars
+
+
+def chart_problem(image, scores, record, box):
+    """What differs between a chart in a screenshot and the bars the scores
+    put there; None when every bar stands where it should, in its colour
+    (blue for a gain, red for a loss), and the slots after them are empty."""
+    for i, (score, (x, y, w, h)) in enumerate(zip(scores, history_bars(scores, record, box))):
+        colour = LOSS_RED if score < 0 else GAIN_BLUE
+        # The pixels whose middles the bar covers; a row more each way for the rounding.
+        rows = max(1, round(h))
+        found = drive.count(image, (round(x), round(y) - 1, round(w), rows + 2), near(colour))
+        # The record's line (two rows) may cross a bar that reaches it.
+        least = round(w) * max(1, rows - 3)
+        if found < least:
+            return "bar %d (score %d) at %s: %d pixels in its colour, expected %d or more" % (
+                i, score, (x, y, w, h), found, least)
+        outside = drive.count(image, (round(x), box[1], round(w), box[3]), near(colour)) - found
+        if outside > 0:
+            return "bar %d (score %d): %d pixels of its colour outside %s" % (i, score, outside, (x, y, w, h))
+    rest = (box[0] + round(len(scores) * box[2] / layout.HISTORY_SLOTS), box[1], box[2], box[3])
+    rest = (rest[0], rest[1], box[0] + box[2] - rest[0], rest[3])
+    stray = drive.count(image, rest, lambda *p: near(GAIN_BLUE)(*p) or near(LOSS_RED)(*p))
+    if stray:
+        return "%d bar pixels in the empty slots %s" % (stray, rest)
+    return None
+
+
+def history_page_problem(image, games, records):
+    """What the history page in a screenshot lacks for these games (mode ->
+    scores, oldest first) and the record file's values; None when each mode's
+    chart is as its games make it and each mode without games says so."""
+    if text_pixels(image, layout.RECORD_LABEL_BOX) > 10:
+        return "the first page's rows still show"
+    for mode, box in layout.HISTORY_CHART_BOXES.items():
+        scores = games.get(mode, [])
+        if not scores:
+            words = drive.count(image, box, is_caption_grey)
+            bars = drive.count(image, box, lambda *p: near(GAIN_BLUE)(*p) or near(LOSS_RED)(*p))
+            if words < 100 or bars:
+                return "mode %d without games: %d grey text pixels, %d bar pixels in %s" % (mode, words, bars, box)
+            continue
+        problem = chart_problem(image, scores, max([records[mode - 1]] + scores[-layout.HISTORY_SLOTS:]), box)
+        if problem:
+            return "mode %d: %s" % (mode, problem)
+    return None
