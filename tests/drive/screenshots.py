@@ -1,11 +1,12 @@
 """Takes the README's screenshots from the real game under an Xvfb of its
-own, driven with real mouse and key input: the menu, the statistics screen,
-a game in progress, "GAME OVER!", and a game fullscreen on a 1280 x 800
+own, driven with real mouse and key input: the menu, the statistics screen
+and its history page, a game in progress, "GAME OVER!", and a game fullscreen on a 1280 x 800
 screen (a handheld's) with its black bars.
 
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
 
+import random
 import sys
 import time
 from pathlib import Path
@@ -13,6 +14,18 @@ from pathlib import Path
 import drive
 import layout
 import views
+
+
+def played_history(folder):
+    """data/history.dat of a player getting better at Realistic over 60
+    games, with a dozen of Arcade and none of Mixed yet (the same every time)."""
+    pick = random.Random(20251216)
+    when, lines = 1765891200, []
+    for game in range(72):
+        when += pick.randint(90, 900)
+        mode, score = (1, pick.randint(-3, 4 + game // 5)) if game < 60 else (3, pick.randint(-5, 6))
+        lines.append("%d %d %d %d\n" % (when, mode, score, pick.randint(20, 300)))
+    (folder / "data" / "history.dat").write_text("".join(lines))
 
 
 def take(binary, out):
@@ -25,6 +38,7 @@ def take(binary, out):
         # A few games already played, so the statistics have something to show.
         (folder / "data" / "rekord.dat").write_text("14 4 6 ")
         (folder / "data" / "statistics.dat").write_text("63 41 18 ")
+        played_history(folder)
         game = drive.Game(screen, folder, binary)
         if not game.show():
             raise SystemExit("screenshots: no game window")
@@ -36,6 +50,9 @@ def take(binary, out):
         screen.click(layout.STATISTICS)
         time.sleep(0.3)
         screen.shot().save(out / "statistics.png")
+        screen.press("Right")
+        time.sleep(0.3)
+        screen.shot().save(out / "history.png")
         screen.click(layout.NOWHERE)  # any click closes it
 
         screen.click(layout.mode_drop(2))
