@@ -742,91 +742,8 @@ void paintRivet(Canvas& c, float cx, float cy)
         });
 }
 
-// Captions in a small stroke font of our own. Each letter is a few strokes
-// between points of a grid whose cells are whole pixels, so upright strokes
-// fill whole pixel columns and rows and stay crisp; slanted ones come out smooth.
-struct Point {
-    float x, y;
-};
-
-struct Glyph {
-    char letter;
-    int width;                               // grid columns, 0 .. width - 1
-    std::vector<std::vector<Point>> strokes; // polylines in grid cells
-};
-
-constexpr int kCapHeight = 7; // grid rows, 0 .. 6
-constexpr int kLetterGap = 1; // empty columns between two letters
-
-const std::vector<Glyph>& captionFont()
-{
-    static const std::vector<Glyph> font = {
-        {'C', 5, {{{4, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {4, 6}}}},
-        {'D', 5, {{{0, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {0, 6}, {0, 0}}}},
-        {'E', 4, {{{3, 0}, {0, 0}, {0, 6}, {3, 6}}, {{0, 3}, {2, 3}}}},
-        {'I', 3, {{{1, 0}, {1, 6}}, {{0, 0}, {2, 0}}, {{0, 6}, {2, 6}}}},
-        {'L', 4, {{{0, 0}, {0, 6}, {3, 6}}}},
-        {'M', 5, {{{0, 6}, {0, 0}, {2, 3}, {4, 0}, {4, 6}}}},
-        {'O', 5, {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}}},
-        {'R', 5, {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}}},
-        {'S', 5, {{{4, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}}}},
-        {'T', 5, {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}},
-        {'V', 5, {{{0, 0}, {0, 2}, {2, 6}, {4, 2}, {4, 0}}}},
-    };
-    return font;
-}
-
-const Glyph& glyphOf(char letter)
-{
-    for (const Glyph& g : captionFont())
-        if (g.letter == letter)
-            return g;
-    std::cerr << "make_media: no caption glyph for '" << letter << "'\n";
-    std::exit(1);
-}
-
-int captionWidth(const std::string& text)
-{
-    int width = 0;
-    for (char letter : text)
-        width += glyphOf(letter).width + kLetterGap;
-    return width - kLetterGap;
-}
-
-float segmentDistance(Point p, Point a, Point b)
-{
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float t = clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-// Paints `text` with its top-left grid cell at pixel (x0, y0): a dark shadow a
-// pixel lower, then the letters in `colour`.
-void paintCaption(Canvas& c, const std::string& text, int x0, int y0, const Rgba& colour)
-{
-    std::vector<std::pair<Point, Point>> segments;
-    int left = x0;
-    for (char letter : text) {
-        const Glyph& g = glyphOf(letter);
-        for (const std::vector<Point>& line : g.strokes)
-            for (std::size_t i = 1; i < line.size(); ++i)
-                segments.push_back({{left + line[i - 1].x + 0.5f, y0 + line[i - 1].y + 0.5f},
-                    {left + line[i].x + 0.5f, y0 + line[i].y + 0.5f}});
-        left += g.width + kLetterGap;
-    }
-    auto inText = [&](float x, float y) {
-        for (const auto& s : segments)
-            if (segmentDistance({x, y}, s.first, s.second) <= 0.5f)
-                return true;
-        return false;
-    };
-    const Box box{x0 - 1, y0 - 1, left + 1, y0 + kCapHeight + 2};
-    paintShape(
-        c, box, [&](float x, float y) { return inText(x, y - 1.0f); },
-        [](float, float) { return rgb(8, 9, 12, 0.75f); });
-    paintShape(c, box, inText, [&](float, float) { return colour; });
-}
+// The height of the caption lines under the slots, which the game writes into.
+constexpr int kCapHeight = 7;
 
 Canvas paintPanel()
 {
@@ -882,14 +799,11 @@ Canvas paintPanel()
         paintRivet(c, 64.0f, ry);
     }
 
-    // What each slot shows, on a line of its own just under it between two
-    // rivets: the game draws into the slots only.
-    const char* captions[] = {"LIVES", "SCORE", "RECORD", "TIME"};
-    for (std::size_t i = 0; i < std::size(kSlots); ++i) {
-        const Slot& s = kSlots[i];
+    // Under each slot a line of its own between two rivets, for what the slot
+    // shows: the game writes those words there in the player's language
+    // (PanelCaptions), so the plate carries none.
+    for (const Slot& s : kSlots) {
         const int top = static_cast<int>(s.y1) + 5;
-        const int left = static_cast<int>(std::lround(0.5f * (s.x0 + s.x1) - 0.5f * captionWidth(captions[i])));
-        paintCaption(c, captions[i], left, top, rgb(146, 158, 176));
         paintRivet(c, 12.0f, static_cast<float>(top) + 0.5f * kCapHeight);
         paintRivet(c, 64.0f, static_cast<float>(top) + 0.5f * kCapHeight);
     }

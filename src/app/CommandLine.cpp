@@ -1,7 +1,9 @@
 #include "app/CommandLine.hpp"
 
+#include "files/Catalogue.hpp"
 #include "files/Platform.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +40,7 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
     // follows --help, --version or --history.
     const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history";
     const std::string& stray = arguments[knownFirst ? 1 : 0];
-    err << "drizzlet: unexpected argument '" << stray << "' (drizzlet --help tells what it takes)\n";
+    err << Wording::fill(_("drizzlet: unexpected argument '%s' (drizzlet --help tells what it takes)\n"), {stray});
     return refused;
 }
 
@@ -87,39 +89,41 @@ std::string CommandLine::usage()
     for (const Settings::Row& row : Settings::rows) {
         std::string line = std::string("  ") + row.name + " = " + row.defaultValue;
         line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-        settings += line + row.meaning + "\n";
+        settings += line + _(row.meaning) + "\n";
     }
-    return "Usage: drizzlet [--help | --version | --history]\n"
-           "Catch the drops from a dripping pipe in a bucket.\n"
-           "\n"
-           "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
-           "              the item; Left/Right or A/D choose the mode; the mouse\n"
-           "              clicks items and modes; Escape quits\n"
-           "Statistics,   Enter, Space, Backspace or a click close them;\n"
-           "credits       Escape quits; on the statistics, Right/Left (D/A, the wheel)\n"
-           "              turn to the history of games and back\n"
-           "A game        Realistic: hold Left/Right or A/D to glide the bucket;\n"
-           "              Mixed, Arcade: Left/A, Down/S, Right/D jump to the left,\n"
-           "              middle and right lane; P or Pause pauses (so does leaving\n"
-           "              the window); releasing Escape leaves the game (also\n"
-           "              after GAME OVER!)\n"
-           "Everywhere    M mutes the drip; F11 or Alt+Enter toggles full screen\n"
-           "Gamepad       D-pad or left stick for the arrows (the stick presses past\n"
-           "              30 % of its travel and lets go below 20 %), button 0 for\n"
-           "              Enter, button 1 for Backspace; in a game Start pauses and\n"
-           "              Back/Select leaves\n"
-           "\n"
-           "--history     prints every game kept in data/history.dat as CSV:\n"
-           "              time,mode,score,seconds (local time, ISO 8601)\n"
-           "\n"
-           "The game reads and writes data/ in its working directory: the tuning\n"
-           "file config.dat, the records rekord.dat, the totals statistics.dat,\n"
-           "the last 1000 games of each mode history.dat and the settings\n"
-           "settings.txt, with error_log.txt beside data/. The installed launcher\n"
-           "runs it in $XDG_DATA_HOME/drizzlet (~/.local/share/drizzlet by default).\n"
-           "\n"
-           "data/settings.txt holds one \"name = value\" a line (# starts a comment);\n"
-           "keys are named as SFML names them (A-Z, Num0-Num9, Left, Space, Enter,\n"
-           "LShift, ...), one or two each. The settings and their defaults:\n"
+    // The options, the key names and the file names are the same in every
+    // language; only the words around them are translated.
+    return _("Usage: drizzlet [--help | --version | --history]\n"
+             "Catch the drops from a dripping pipe in a bucket.\n"
+             "\n"
+             "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
+             "              the item; Left/Right or A/D choose the mode; the mouse\n"
+             "              clicks items and modes; Escape quits\n"
+             "Statistics,   Enter, Space, Backspace or a click close them;\n"
+             "credits       Escape quits; on the statistics, Right/Left (D/A, the wheel)\n"
+             "              turn to the history of games and back\n"
+             "A game        Realistic: hold Left/Right or A/D to glide the bucket;\n"
+             "              Mixed, Arcade: Left/A, Down/S, Right/D jump to the left,\n"
+             "              middle and right lane; P or Pause pauses (so does leaving\n"
+             "              the window); releasing Escape leaves the game (also\n"
+             "              after GAME OVER!)\n"
+             "Everywhere    M mutes the drip; F11 or Alt+Enter toggles full screen\n"
+             "Gamepad       D-pad or left stick for the arrows (the stick presses past\n"
+             "              30 % of its travel and lets go below 20 %), button 0 for\n"
+             "              Enter, button 1 for Backspace; in a game Start pauses and\n"
+             "              Back/Select leaves\n"
+             "\n"
+             "--history     prints every game kept in data/history.dat as CSV:\n"
+             "              time,mode,score,seconds (local time, ISO 8601)\n"
+             "\n"
+             "The game reads and writes data/ in its working directory: the tuning\n"
+             "file config.dat, the records rekord.dat, the totals statistics.dat,\n"
+             "the last 1000 games of each mode history.dat and the settings\n"
+             "settings.txt, with error_log.txt beside data/. The installed launcher\n"
+             "runs it in $XDG_DATA_HOME/drizzlet (~/.local/share/drizzlet by default).\n"
+             "\n"
+             "data/settings.txt holds one \"name = value\" a line (# starts a comment);\n"
+             "keys are named as SFML names them (A-Z, Num0-Num9, Left, Space, Enter,\n"
+             "LShift, ...), one or two each. The settings and their defaults:\n")
            + settings;
 }

@@ -1,6 +1,8 @@
 #include "app/CreditsSheet.hpp"
 
 #include "app/ScreenState.hpp"
+#include "files/Catalogue.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <SFML/Config.hpp>
 
@@ -10,7 +12,7 @@ CreditsSheet::CreditsSheet(const sf::Font& font) : Sheet(ScreenState::Credits)
     credits.setCharacterSize(20);
     credits.setPosition(120.f, 100.f);
     credits.setFillColor(sf::Color::White);
-    credits.setString(text());
+    credits.setString(Wording::fromUtf8(text()));
 }
 
 std::string CreditsSheet::text()
@@ -22,11 +24,13 @@ std::string CreditsSheet::text()
     const std::string compiler = "GCC " + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "."
                                  + std::to_string(__GNUC_PATCHLEVEL__);
 #else
-    const std::string compiler = "a C++17 compiler";
+    const std::string compiler = _("a C++17 compiler");
 #endif
     const std::string sfml = "SFML " + std::to_string(SFML_VERSION_MAJOR) + "." + std::to_string(SFML_VERSION_MINOR)
                              + "." + std::to_string(SFML_VERSION_PATCH);
-    return "Drizzlet team\nno web page yet\nTools:\n" + compiler + "\n" + sfml + "\n";
+    // The tools go by their own names and versions in every language.
+    return std::string(_("Drizzlet team")) + "\n" + _("no web page yet") + "\n" + _("Tools:") + "\n" + compiler + "\n"
+           + sfml + "\n";
 }
 
 void CreditsSheet::drawContent(sf::RenderTarget& target) const

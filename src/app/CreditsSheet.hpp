@@ -14,7 +14,8 @@ public:
     explicit CreditsSheet(const sf::Font& font);
 
     // Five lines, each ended by a line feed: the team, its web page, "Tools:",
-    // the compiler and the SFML the game was built with.
+    // the compiler and the SFML the game was built with; UTF-8, in the
+    // player's language.
     static std::string text();
 
     sf::Text credits;

@@ -57,7 +57,7 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         const float top = box.top - chartTop;
 
         style(block.name, font, 20, sf::Color::White);
-        block.name.setUtf8(GameMode::name(mode));
+        block.name.setUtf8(_(GameMode::name(mode)));
         block.name.place({chartLeft, top});
         style(block.record, font, 16, recordColour);
         block.record.setUtf8(_("Record: ") + std::to_string(summary.record));

@@ -2,6 +2,8 @@
 
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "files/Catalogue.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <algorithm>
 
@@ -23,11 +25,12 @@ void MainMenu::enter()
     title = sf::Text("Drizzlet", font, 50);
     title.setStyle(sf::Text::Bold);
     centre(title, 20.f);
-    const char* labels[itemCount] = {"Play", "Statistics", "Credits", "Exit"};
+    // The title is the game's name in every language.
+    const char* labels[itemCount] = {N_("Play"), N_("Statistics"), N_("Credits"), N_("Exit")};
     for (int i = 0; i < itemCount; ++i) {
         items[i].setFont(font);
         items[i].setCharacterSize(45);
-        items[i].setString(labels[i]);
+        items[i].setString(Wording::translated(labels[i]));
         centre(items[i], 230.f + 80.f * static_cast<float>(i));
     }
     modeLabel.setFont(font);
@@ -103,7 +106,7 @@ void MainMenu::selectMode(int mode)
     modeButtons[selectedMode - 1].setTexture(dimDropTexture);
     selectedMode = mode;
     modeButtons[selectedMode - 1].setTexture(dropTexture);
-    modeLabel.setString(GameMode::name(selectedMode));
+    modeLabel.setString(Wording::translated(GameMode::name(selectedMode)));
     centre(modeLabel, static_cast<float>(Screen::sceneHeight / 5));
 }
 

@@ -2,10 +2,12 @@
 
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
 #include "files/WholeFile.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Wording.hpp"
 
 namespace {
 
@@ -42,7 +44,7 @@ void StatisticsSheet::enter()
 
     title.setFont(font);
     title.setCharacterSize(30);
-    title.setString("Statistics");
+    title.setString(Wording::fromUtf8(_("Statistics")));
     // One row in eleven of the height; the numbers start a fifth of the width in.
     const unsigned a = Screen::sceneHeight / 11;
     const float fifth = static_cast<float>(Screen::sceneWidth / 5);
@@ -57,7 +59,7 @@ void StatisticsSheet::enter()
             text->setFont(font);
             text->setCharacterSize(20);
         }
-        label.setString(string);
+        label.setString(Wording::translated(string));
         label.setPosition(fifth, y);
         number.setString(std::to_string(value));
         number.setPosition(rightEdge(label) + 10.f, y);
@@ -67,10 +69,11 @@ void StatisticsSheet::enter()
         const float y = static_cast<float>(3 * a * static_cast<unsigned>(k + 1));
         mode.name.setFont(font);
         mode.name.setCharacterSize(20);
-        mode.name.setString(GameMode::name(static_cast<int>(k) + 1));
+        mode.name.setString(Wording::translated(GameMode::name(static_cast<int>(k) + 1)));
         centre(mode.name, y - static_cast<float>(a));
-        row(mode.recordLabel, "Record: ", mode.record, records[k], y);
-        row(mode.totalLabel, "Total: ", mode.total, totals[k], y + static_cast<float>(a));
+        // TRANSLATORS: the number follows after the blank at the end.
+        row(mode.recordLabel, N_("Record: "), mode.record, records[k], y);
+        row(mode.totalLabel, N_("Total: "), mode.total, totals[k], y + static_cast<float>(a));
     }
 
     const std::string folder = WholeFile::saveProblem();
@@ -78,7 +81,7 @@ void StatisticsSheet::enter()
     saveProblem.setFillColor(sf::Color(255, 200, 120));
     saveProblem.setString(folder.empty()
                               ? sf::String()
-                              : "Results could not be saved to " + sf::String::fromUtf8(folder.begin(), folder.end()));
+                              : Wording::fromUtf8(Wording::fill(_("Results could not be saved to %s"), {folder})));
     // A long folder name gets smaller letters rather than running off the sheet.
     for (unsigned size = 14; size >= 9; --size) {
         saveProblem.setCharacterSize(size);

@@ -1,14 +1,18 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "files/Catalogue.hpp"
 #include "files/History.hpp"
+#include "files/Language.hpp"
 #include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
 #include "files/WholeFile.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <clocale>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,11 @@ int main(int argc, char* argv[])
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
     Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
+    // The player's language, before anything is shown or said: --help and the
+    // error stream speak it too. Without a catalogue every text is English.
+    Catalogue catalogue;
+    catalogue.read(Language::cataloguePath(Settings::read().language()));
+    Catalogue::install(std::move(catalogue));
     const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
@@ -42,10 +51,11 @@ int main(int argc, char* argv[])
     Game game;
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
-        std::cerr << "drizzlet: cannot load data/Arial.ttf; nothing to show without it\n";
-        Platform::tellFatalError("Drizzlet cannot start: the font " + fullPath("data/Arial.ttf")
-                                 + " is missing.\n\nThe error log is in " + fullPath(Platform::errorLogPath())
-                                 + ".\nUnpacking or installing the game again brings the file back.");
+        std::cerr << _("drizzlet: cannot load data/Arial.ttf; nothing to show without it\n");
+        Platform::tellFatalError(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
+                                                 "The error log is in %s.\n"
+                                                 "Unpacking or installing the game again brings the file back."),
+            {fullPath("data/Arial.ttf"), fullPath(Platform::errorLogPath())}));
         return 1;
     }
     game.run();

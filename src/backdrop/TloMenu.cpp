@@ -48,6 +48,7 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
         sprite->setColor(dimmed);
     for (sf::Text* text : {&scoreText, &timeText, &recordText})
         text->setFillColor(dimmed);
+    captions.setUp(font, shade);
     loadRecord();
     spawnTimer = 0.f;
     // Once in a long while the panel shows a joke instead of the usual zeros.
@@ -92,6 +93,7 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
     const sf::RenderStates& plain = sf::RenderStates::Default;
     target.draw(boardSprite, plain);
     target.draw(panelSprite, plain);
+    target.draw(captions, plain);
     target.draw(recordText, plain);
     target.draw(timeText, plain);
     target.draw(scoreText, plain);

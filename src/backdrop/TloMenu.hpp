@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameplay/Kropla.hpp"
+#include "gameplay/PanelCaptions.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -29,6 +30,7 @@ public:
     sf::Sprite pipeSprite;
     sf::Sprite boardSprite;
     sf::Sprite panelSprite;
+    PanelCaptions captions;
     sf::Text scoreText;
     sf::Text timeText;
     sf::Text recordText;

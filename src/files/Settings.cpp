@@ -1,5 +1,6 @@
 #include "files/Settings.hpp"
 
+#include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
 #include "files/WholeFile.hpp"
 
@@ -10,15 +11,15 @@
 Settings::~Settings() = default;
 
 const std::array<Settings::Row, Settings::Count> Settings::rows = {{
-    {"volume", "100", Kind::Number, 0, 100, {}, "0-100, percent, every sound of the game"},
-    {"ambience", "60", Kind::Number, 0, 100, {}, "0-100, percent, the ambient sounds"},
-    {"fullscreen", "0", Kind::Number, 0, 1, {}, "1 opens the game in full screen"},
-    {"language", "auto", Kind::Choice, 0, 2, {"auto", "en", "pl"}, "auto, en or pl"},
-    {"left", "Left A", Kind::Keys, 0, 0, {}, "keys that move the bucket left"},
-    {"down", "Down S", Kind::Keys, 0, 0, {}, "keys for the middle lane"},
-    {"right", "Right D", Kind::Keys, 0, 0, {}, "keys that move the bucket right"},
-    {"pause", "P Pause", Kind::Keys, 0, 0, {}, "keys that pause a game"},
-    {"mute", "M", Kind::Keys, 0, 0, {}, "keys that mute the sound"},
+    {"volume", "100", Kind::Number, 0, 100, {}, N_("0-100, percent, every sound of the game")},
+    {"ambience", "60", Kind::Number, 0, 100, {}, N_("0-100, percent, the ambient sounds")},
+    {"fullscreen", "0", Kind::Number, 0, 1, {}, N_("1 opens the game in full screen")},
+    {"language", "auto", Kind::Choice, 0, 2, {"auto", "en", "pl"}, N_("auto, en or pl")},
+    {"left", "Left A", Kind::Keys, 0, 0, {}, N_("keys that move the bucket left")},
+    {"down", "Down S", Kind::Keys, 0, 0, {}, N_("keys for the middle lane")},
+    {"right", "Right D", Kind::Keys, 0, 0, {}, N_("keys that move the bucket right")},
+    {"pause", "P Pause", Kind::Keys, 0, 0, {}, N_("keys that pause a game")},
+    {"mute", "M", Kind::Keys, 0, 0, {}, N_("keys that mute the sound")},
 }};
 
 namespace {

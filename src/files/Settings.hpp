@@ -34,7 +34,7 @@ public:
         int low;
         int high;
         std::array<const char*, 3> choices;
-        const char* meaning; // a few words for --help
+        const char* meaning; // a few words for --help, in English (shown through _())
     };
     static const std::array<Row, Count> rows;
 

@@ -1,8 +1,10 @@
 #include "gameplay/Plansza.hpp"
 
+#include "files/Catalogue.hpp"
 #include "files/Error_log.hpp"
 #include "files/WholeFile.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -25,22 +27,22 @@ Plansza::Plansza()
     gameOverText.setCharacterSize(40);
     gameOverText.setPosition(50.f, 75.f);
     gameOverText.setRotation(30.f);
-    gameOverText.setString("GAME OVER!");
+    gameOverText.setString(Wording::fromUtf8(_("GAME OVER!")));
     // The lines under it follow its slant, each centred under it.
     gameOverHint.setFont(font);
     gameOverHint.setCharacterSize(20);
-    gameOverHint.setString("release Esc to return");
+    gameOverHint.setString(Wording::fromUtf8(_("release Esc to return")));
     newRecordText.setFont(font);
     newRecordText.setCharacterSize(26);
     newRecordText.setStyle(sf::Text::Bold);
     newRecordText.setFillColor(sf::Color(255, 215, 64));
-    newRecordText.setString("NEW RECORD!");
+    newRecordText.setString(Wording::fromUtf8(_("NEW RECORD!")));
     const sf::Transform slant = gameOverText.getTransform();
     const float overWidth = gameOverText.getLocalBounds().width;
     summaryText.setFont(font);
     summaryText.setCharacterSize(15);
     summaryText.setFillColor(sf::Color(200, 214, 230));
-    summaryText.setString(summary());
+    summaryText.setString(Wording::fromUtf8(summary()));
     const std::pair<sf::Text*, float> lines[] = {
         {&gameOverHint, 52.f}, {&newRecordText, 82.f}, {&summaryText, summaryBelow}};
     for (auto [line, below] : lines) {
@@ -55,10 +57,10 @@ Plansza::Plansza()
     pausedText.setFont(font);
     pausedText.setCharacterSize(40);
     pausedText.setStyle(sf::Text::Bold);
-    pausedText.setString("PAUSED");
+    pausedText.setString(Wording::fromUtf8(_("PAUSED")));
     pauseHint.setFont(font);
     pauseHint.setCharacterSize(16);
-    pauseHint.setString("P to resume, release Esc to leave");
+    pauseHint.setString(Wording::fromUtf8(_("P to resume, release Esc to leave")));
     const float boardMiddle = Playfield::panelX / 2.f;
     for (sf::Text* text : {&pausedText, &pauseHint}) {
         const sf::FloatRect bounds = text->getLocalBounds();
@@ -73,6 +75,7 @@ Plansza::Plansza()
     boardSprite.setTexture(boardTexture);
     panelSprite.setTexture(panelTexture);
     panelSprite.setPosition(Playfield::panelX, 0.f);
+    captions.setUp(font);
     for (int i = 0; i < 3; ++i) {
         lifeSprites[i].setTexture(dropTexture);
         lifeSprites[i].setPosition(
@@ -112,6 +115,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     if (markLeft > 0.f)
         target.draw(markVeil, plain);
     target.draw(panelSprite, plain);
+    target.draw(captions, plain);
     target.draw(scoreText, plain);
     target.draw(timeText, plain);
     target.draw(recordText, plain);
@@ -169,7 +173,7 @@ void Plansza::setUpMutedSign(sf::Text& sign, const sf::Font& font)
     sign.setFont(font);
     sign.setCharacterSize(14);
     sign.setFillColor(sf::Color(255, 200, 120));
-    sign.setString("MUTED (M)");
+    sign.setString(Wording::fromUtf8(_("MUTED (M)")));
     sign.setPosition(Playfield::width - 4.f - sign.getLocalBounds().width, Playfield::height - 24.f);
 }
 
@@ -221,7 +225,7 @@ void Plansza::showSaveProblem()
     }
     saveProblemText.setFont(font);
     saveProblemText.setFillColor(sf::Color(255, 200, 120));
-    saveProblemText.setString("Results could not be saved to " + sf::String::fromUtf8(folder.begin(), folder.end()));
+    saveProblemText.setString(Wording::fromUtf8(Wording::fill(_("Results could not be saved to %s"), {folder})));
     // A long folder name gets smaller letters rather than running off the scene.
     for (unsigned size = 14; size >= 9; --size) {
         saveProblemText.setCharacterSize(size);
@@ -250,7 +254,7 @@ void Plansza::raise(Feedback::Event event)
 
 void Plansza::placeSummary()
 {
-    summaryText.setString(summary());
+    summaryText.setString(Wording::fromUtf8(summary()));
     const float indent = (gameOverText.getLocalBounds().width - summaryText.getLocalBounds().width) / 2.f;
     summaryText.setPosition(gameOverText.getTransform().transformPoint(indent, summaryBelow));
 }
@@ -267,8 +271,8 @@ void Plansza::tally(const std::vector<Feedback::Event>& events)
 
 std::string Plansza::summary() const
 {
-    return "caught " + std::to_string(catches) + "  missed " + std::to_string(misses) + "  time "
-           + formatPlayTime(playTime);
+    return Wording::fill(_("caught %s  missed %s  time %s"),
+        {std::to_string(catches), std::to_string(misses), formatPlayTime(playTime)});
 }
 
 void Plansza::animate(float dt)

@@ -4,6 +4,7 @@
 #include "files/ResultFile.hpp"
 #include "gameplay/Feedback.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/PanelCaptions.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -47,7 +48,7 @@ public:
     void animate(float dt);
     // True while a fade or the mark is still playing out.
     bool animating() const;
-    // The summary line under the GAME OVER lines.
+    // The summary line under the GAME OVER lines, in the player's language (UTF-8).
     std::string summary() const;
 
     // Play time as minutes and seconds, two digits at least on each side.
@@ -84,6 +85,7 @@ public:
     sf::Texture panelTexture;
     sf::Texture dropTexture;
     sf::Sprite panelSprite;
+    PanelCaptions captions;
     sf::Sprite lifeSprites[3];
 
     // Lives lost, GAME OVER and a new record, raised as they happen, to be heard.

@@ -150,3 +150,36 @@ TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
     dir.remove("data/history.dat");
     EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds\n") << "no file, no games";
 }
+
+TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
+{
+    ScratchDir dir;
+    struct Case {
+        const char* lang;
+        const char* setting; // data/settings.txt's language, or none
+        const char* usage;
+        const char* refusal;
+    };
+    const char* const polishUsage = "Użycie: drizzlet [--help | --version | --history]\n";
+    const char* const polishRefusal = "drizzlet: nieoczekiwany argument „-x” (drizzlet --help mówi, co przyjmuje)\n";
+    const char* const englishUsage = "Usage: drizzlet [--help | --version | --history]\n";
+    const char* const englishRefusal = "drizzlet: unexpected argument '-x' (drizzlet --help tells what it takes)\n";
+    const Case cases[] = {
+        {"pl_PL.UTF-8", nullptr, polishUsage, polishRefusal},
+        {"C", nullptr, englishUsage, englishRefusal},
+        {"C", "pl", polishUsage, polishRefusal},
+        {"pl_PL.UTF-8", "en", englishUsage, englishRefusal},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            dir.write("data/settings.txt", std::string("language = ") + c.setting + "\n");
+        else
+            dir.remove("data/settings.txt");
+        const std::string run =
+            std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=") + c.lang + " " DRIZZLET_BINARY;
+        ASSERT_EQ(std::system((run + " --help > out.txt").c_str()), 0);
+        EXPECT_EQ(dir.read("out.txt").rfind(c.usage, 0), 0u) << c.lang << " " << (c.setting ? c.setting : "");
+        EXPECT_NE(std::system((run + " -x 2> err.txt").c_str()), 0);
+        EXPECT_EQ(dir.read("err.txt"), c.refusal) << c.lang << " " << (c.setting ? c.setting : "");
+    }
+}

@@ -61,9 +61,15 @@ class XServer:
         self.display = ":" + number.decode().strip()
 
     def env(self, extra=None):
-        """The environment for a program on this display: no sound device."""
+        """The environment for a program on this display: no sound device,
+        the C locale."""
         env = dict(os.environ, DISPLAY=self.display, ALSOFT_DRIVERS="null")
         env.pop("XAUTHORITY", None)  # this server asks for no cookie
+        # The designed English, whatever language the tester's desktop speaks;
+        # a case asks for another with LANG.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LANG"] = "C"
         for name, value in (extra or {}).items():
             if value is None:
                 env.pop(name, None)

@@ -1,7 +1,8 @@
 """Takes the README's screenshots from the real game under an Xvfb of its
 own, driven with real mouse and key input: the menu, the statistics screen
-and its history page, a game in progress, "GAME OVER!", and a game fullscreen on a 1280 x 800
-screen (a handheld's) with its black bars.
+and its history page, a game in progress, "GAME OVER!", a game fullscreen
+on a 1280 x 800 screen (a handheld's) with its black bars, and the menu in
+Polish.
 
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
@@ -113,8 +114,34 @@ def take_fullscreen(binary, out, size=(1280, 800)):
         drive.remove_tree(folder)
 
 
+def take_polish(binary, out):
+    """The menu as a Polish desktop shows it (LANG=pl_PL.UTF-8), with the
+    same results behind it as the English one."""
+    server = drive.XServer()
+    folder = drive.scratch_dir()
+    game = None
+    try:
+        screen = drive.Screen(server)
+        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
+        game = drive.Game(screen, folder, binary, env={"LANG": "pl_PL.UTF-8"})
+        if not game.show():
+            raise SystemExit("screenshots: no game window")
+        time.sleep(2.5)  # let the backdrop fill with drops
+        screen.move(layout.PLAY)
+        time.sleep(0.3)
+        screen.shot().save(out / "menu-pl.png")
+        screen.press("Escape")
+        print("Polish menu shown; the game ended with status %s" % drive.status_text(game.wait_exit(10)))
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+        drive.remove_tree(folder)
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     take(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_fullscreen(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_polish(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())

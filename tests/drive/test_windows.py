@@ -536,3 +536,27 @@ def test_the_installer_installs_for_the_user_and_the_uninstaller_leaves_the_resu
     assert not shortcut.exists()
     assert registry_values(env, UNINSTALL_KEY) is None
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+
+
+def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server, wine, user_folder, note):
+    """Wine takes the user's interface language from LANG: with pl_PL.UTF-8
+    GetUserDefaultUILanguage answers 0x0415, Polish, and the game reads its
+    catalogue from locale/ beside drizzlet.exe."""
+    import test_polish
+
+    folder = unpacked()
+    assert (folder / "locale" / "pl" / "LC_MESSAGES" / "drizzlet.mo").is_file(), "no Polish catalogue in the zip"
+    game = drive.Game(screen, folder, folder / "drizzlet.exe", {**wine, "LANG": "pl_PL.UTF-8"}, prefix=("wine",))
+    try:
+        assert game.show(timeout=60), "no window titled Drizzlet; stderr: %s" % read_exact(folder / "stderr.txt")
+        assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
+        screen.park()
+        assert wait_until(20, test_polish.menu_in, screen, "pl"), "the menu is not in Polish: %s" % (
+            test_polish.menu_report(screen.last_shot))
+        note("Polish menu under Wine: %s" % test_polish.menu_report(screen.last_shot))
+        screen.press("Escape")
+        expect_exit(game, "Escape in the Polish menu", timeout=30)
+    finally:
+        screen.release_input()
+        game.stop()
+        settle(x_server.env(wine))

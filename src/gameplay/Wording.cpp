@@ -1,0 +1,28 @@
+#include "gameplay/Wording.hpp"
+
+#include "files/Catalogue.hpp"
+
+sf::String Wording::translated(const char* english)
+{
+    return fromUtf8(_(english));
+}
+
+sf::String Wording::fromUtf8(const std::string& utf8)
+{
+    return sf::String::fromUtf8(utf8.begin(), utf8.end());
+}
+
+std::string Wording::fill(const std::string& format, std::initializer_list<std::string> values)
+{
+    std::string filled;
+    auto next = values.begin();
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format.compare(at, 2, "%s") == 0 && next != values.end()) {
+            filled += *next++;
+            ++at;
+        } else {
+            filled += format[at];
+        }
+    }
+    return filled;
+}

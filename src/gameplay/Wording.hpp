@@ -1,0 +1,22 @@
+#pragma once
+
+#include <SFML/System/String.hpp>
+
+#include <initializer_list>
+#include <string>
+
+// How a text reaches the screen: in the player's language, and decoded as the
+// UTF-8 the catalogue holds (a plain std::string would turn every Polish
+// letter into two wrong ones).
+class Wording
+{
+public:
+    // A text marked N_("...") in a table, translated where it is shown.
+    static sf::String translated(const char* english);
+    // Any UTF-8 text: a literal as fromUtf8(_("...")), or one already
+    // translated and filled in.
+    static sf::String fromUtf8(const std::string& utf8);
+    // The format with each "%s" replaced by the next of `values`, in order:
+    // a translation may move words about, never the numbers' own digits.
+    static std::string fill(const std::string& format, std::initializer_list<std::string> values);
+};

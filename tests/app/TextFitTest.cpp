@@ -1,0 +1,166 @@
+#include "app/Game.hpp"
+#include "files/Catalogue.hpp"
+#include "gameplay/Plansza.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+// Every text a player reads, laid out in each language the game speaks, must
+// stay inside the room it was designed for in the 400 x 600 scene: the
+// window, the side panel's column, or the board left of the panel.
+
+namespace {
+
+const sf::FloatRect window(0.f, 0.f, 400.f, 600.f);
+const sf::FloatRect boardPart(0.f, 0.f, 325.f, 600.f);
+
+sf::FloatRect band(float top, float height)
+{
+    return {0.f, top, 400.f, height};
+}
+
+std::string utf8(const sf::String& text)
+{
+    const auto bytes = text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The texts that stray out of their room, each named with where it stands.
+class Misfits
+{
+public:
+    void check(const std::string& what, const sf::Text& text, const sf::FloatRect& room)
+    {
+        const sf::FloatRect b = bounds(text);
+        ++checked;
+        if (text.getString().isEmpty() || b.left < room.left || b.top < room.top
+            || b.left + b.width > room.left + room.width || b.top + b.height > room.top + room.height)
+            found.push_back(what + " \"" + utf8(text.getString()) + "\" at (" + std::to_string(b.left) + ", "
+                            + std::to_string(b.top) + ") size " + std::to_string(b.width) + " x "
+                            + std::to_string(b.height));
+    }
+
+    int checked = 0;
+    std::vector<std::string> found;
+
+private:
+    // Where the text's letters stand in the scene. A slanted line's box,
+    // turned, takes in empty corners, so its letters are drawn (with room
+    // all round the scene) and the lit pixels measured.
+    static sf::FloatRect bounds(const sf::Text& text)
+    {
+        if (text.getRotation() == 0.f)
+            return text.getGlobalBounds();
+        const int margin = 200;
+        sf::RenderTexture canvas;
+        canvas.create(400 + 2 * margin, 600 + 2 * margin);
+        canvas.setView(sf::View(sf::FloatRect(-margin, -margin, 400.f + 2 * margin, 600.f + 2 * margin)));
+        canvas.clear(sf::Color::Transparent);
+        canvas.draw(text);
+        canvas.display();
+        const sf::Image image = canvas.getTexture().copyToImage();
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        for (unsigned y = 0; y < image.getSize().y; ++y)
+            for (unsigned x = 0; x < image.getSize().x; ++x)
+                if (image.getPixel(x, y).a > 0) {
+                    left = std::min(left, static_cast<int>(x));
+                    right = std::max(right, static_cast<int>(x) + 1);
+                    top = std::min(top, static_cast<int>(y));
+                    bottom = std::max(bottom, static_cast<int>(y) + 1);
+                }
+        if (left > right)
+            return {};
+        return sf::FloatRect(static_cast<float>(left - margin), static_cast<float>(top - margin),
+            static_cast<float>(right - left), static_cast<float>(bottom - top));
+    }
+};
+
+struct TextFit : ::testing::TestWithParam<const char*> {
+    void SetUp() override
+    {
+        const std::string language = GetParam();
+        Catalogue catalogue;
+        if (language != "en") {
+            const std::string path = std::string(DRIZZLET_BUILD_LOCALE) + "/" + language + "/LC_MESSAGES/drizzlet.mo";
+            ASSERT_TRUE(catalogue.read(path)) << path;
+        }
+        Catalogue::install(std::move(catalogue));
+        // The widest numbers the sheets and the board can show.
+        dir.write("data/rekord.dat", "4294967295 4294967295 4294967295\n");
+        dir.write("data/statistics.dat", "4294967295 4294967295 4294967295\n");
+    }
+    void TearDown() override { Catalogue::install(Catalogue()); }
+
+    ScratchDir dir;
+    Misfits misfits;
+};
+
+} // namespace
+
+TEST_P(TextFit, TheMenuAndBothSheetsStayInTheirRows)
+{
+    Game game;
+    ASSERT_EQ(game.state, ScreenState::Menu);
+    MainMenu& menu = game.menu;
+    // The title, then the mode's name over the mode drops, then one row of 80 per item.
+    misfits.check("title", menu.title, band(0.f, 120.f));
+    for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode) {
+        menu.selectMode(mode);
+        misfits.check("mode label", menu.modeLabel, band(120.f, menu.modeButtons[0].getPosition().y - 120.f));
+    }
+    for (int i = 0; i < MainMenu::itemCount; ++i)
+        misfits.check("menu item " + std::to_string(i), menu.items[i], band(230.f + 80.f * i, 80.f));
+    misfits.check("muted sign in the menu", game.mutedText, band(560.f, 40.f));
+
+    game.switchTo(ScreenState::Statistics);
+    StatisticsSheet& sheet = game.statistics;
+    const float a = 600.f / 11.f;
+    misfits.check("statistics title", sheet.title, band(54.f, 54.f));
+    for (int k = 0; k < 3; ++k) {
+        const float y = 3.f * 54.f * (k + 1);
+        const StatisticsSheet::ModeRows& rows = sheet.modes[k];
+        misfits.check("mode name " + std::to_string(k), rows.name, band(y - 54.f, a));
+        for (const sf::Text* text : {&rows.recordLabel, &rows.record})
+            misfits.check("record row " + std::to_string(k), *text, band(y, a));
+        for (const sf::Text* text : {&rows.totalLabel, &rows.total})
+            misfits.check("total row " + std::to_string(k), *text, band(y + 54.f, a));
+    }
+    misfits.check("credits", game.credits.credits, window);
+
+    EXPECT_EQ(misfits.checked, 1 + 3 + 4 + 1 + 1 + 15 + 1);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
+{
+    Plansza board;
+    board.mode = GameMode::Realistic;
+    board.loadRecord();
+    // The captions keep to their line between the rivets, clear of the slots.
+    for (int i = 0; i < PanelCaptions::count; ++i)
+        misfits.check("panel caption " + std::to_string(i), board.captions.captions[i],
+            {PanelCaptions::left, PanelCaptions::tops[i] - 4.f, PanelCaptions::right - PanelCaptions::left,
+                PanelCaptions::capitalHeight + 8.f});
+
+    // The summary of a game of a few minutes: tens of drops caught, a few
+    // missed. (Hundreds caught in one game take the line past the board's
+    // left edge, in English too.)
+    board.playTime = 234.f;
+    board.tally(std::vector<Feedback::Event>(88, Feedback::Event::Catch));
+    board.tally(std::vector<Feedback::Event>(9, Feedback::Event::Miss));
+    for (const sf::Text* line : {&board.gameOverText, &board.gameOverHint, &board.newRecordText, &board.summaryText})
+        misfits.check("GAME OVER line", *line, boardPart);
+    for (const sf::Text* line : {&board.pausedText, &board.pauseHint})
+        misfits.check("pause line", *line, boardPart);
+    misfits.check("muted sign in a game", board.mutedText, band(560.f, 40.f));
+
+    EXPECT_EQ(misfits.checked, 4 + 4 + 2 + 1);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::Values("en", "pl"));
