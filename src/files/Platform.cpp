@@ -67,6 +67,23 @@ std::wstring programFolder()
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+// Writes all of `content`, flushes it to the disk and closes the file; false
+// when any of that failed (the file is closed all the same).
+bool writeAndClose(HANDLE file, const std::string& content)
+{
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 20));
+        DWORD n = 0;
+        if (WriteFile(file, content.data() + done, chunk, &n, nullptr) && n > 0)
+            done += n;
+        else
+            written = false;
+    }
+    written = written && FlushFileBuffers(file);
+    return CloseHandle(file) && written;
+}
+
 // %APPDATA%, or the roaming application data folder when it is not set.
 std::wstring roamingFolder()
 {
@@ -101,18 +118,7 @@ std::string Platform::writeTemporaryFile(const std::string& prefix, const std::s
                 continue;
             return std::string();
         }
-        bool written = true;
-        for (std::size_t done = 0; written && done < content.size();) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 20));
-            DWORD n = 0;
-            if (WriteFile(file, content.data() + done, chunk, &n, nullptr) && n > 0)
-                done += n;
-            else
-                written = false;
-        }
-        written = written && FlushFileBuffers(file);
-        written = CloseHandle(file) && written;
-        if (written)
+        if (writeAndClose(file, content))
             return name;
         DeleteFileW(path.c_str());
         return std::string();
@@ -198,17 +204,7 @@ bool Platform::appendToFile(const std::string& path, const std::string& content)
         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 20));
-        DWORD n = 0;
-        if (WriteFile(file, content.data() + done, chunk, &n, nullptr) && n > 0)
-            done += n;
-        else
-            written = false;
-    }
-    written = written && FlushFileBuffers(file);
-    return CloseHandle(file) && written;
+    return writeAndClose(file, content);
 }
 
 bool Platform::localTime(std::time_t when, std::tm& local)
@@ -241,6 +237,27 @@ void Platform::returnFreedMemory()
 #include <malloc.h>
 #endif
 
+namespace {
+
+// Writes all of `content`, flushes it to the disk and closes the file; false
+// when any of that failed (the file is closed all the same). A short write is
+// rare on a local disk; the rest follows at once.
+bool writeAndClose(int fd, const std::string& content)
+{
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else
+            written = false;
+    }
+    written = written && fsync(fd) == 0;
+    return close(fd) == 0 && written;
+}
+
+} // namespace
+
 std::string Platform::writeTemporaryFile(const std::string& prefix, const std::string& content)
 {
     const std::string pattern = prefix + "XXXXXX";
@@ -254,17 +271,7 @@ std::string Platform::writeTemporaryFile(const std::string& prefix, const std::s
     umask(mask);
     fchmod(fd, 0666 & ~mask);
 
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else
-            written = false;
-    }
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written)
+    if (writeAndClose(fd, content))
         return name.data();
     unlink(name.data());
     return std::string();
@@ -305,17 +312,7 @@ bool Platform::appendToFile(const std::string& path, const std::string& content)
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    // A short write is rare on a local disk; the rest follows at once.
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else
-            written = false;
-    }
-    written = written && fsync(fd) == 0;
-    return close(fd) == 0 && written;
+    return writeAndClose(fd, content);
 }
 
 bool Platform::localTime(std::time_t when, std::tm& local)
