@@ -6,13 +6,18 @@
 
 #include <SFML/Config.hpp>
 
-CreditsSheet::CreditsSheet(const sf::Font& font) : Sheet(ScreenState::Credits)
+CreditsSheet::CreditsSheet(const sf::Font& font) : Sheet(ScreenState::Credits), font(font)
 {
     credits.setFont(font);
     credits.setCharacterSize(20);
     credits.setPosition(120.f, 100.f);
     credits.setFillColor(sf::Color::White);
     credits.setString(Wording::fromUtf8(text()));
+}
+
+void CreditsSheet::enter()
+{
+    setUpBackLine(font);
 }
 
 std::string CreditsSheet::text()

@@ -13,12 +13,18 @@ class CreditsSheet : public Sheet
 public:
     explicit CreditsSheet(const sf::Font& font);
 
+    // Lays out the line at the foot, in the font as it is loaded by now.
+    void enter() override;
+
     // Five lines, each ended by a line feed: the team, its web page, "Tools:",
     // the compiler and the SFML the game was built with; UTF-8, in the
     // player's language.
     static std::string text();
 
     sf::Text credits;
+
+private:
+    const sf::Font& font;
 
 protected:
     void drawContent(sf::RenderTarget& target) const override;

@@ -14,6 +14,7 @@ Game::Game() : menu(window, font), statistics(font), credits(font)
         return;
     Plansza::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
+    sounds.startAmbience();
 }
 
 Game::~Game() = default;
@@ -32,18 +33,23 @@ void Game::run()
 
 void Game::play()
 {
-    {
-        controls.inGame = true;
-        Engine engine;
-        engine.pipe.muted = muted;
-        engine.run(controls, menu.selectedMode);
-        muted = engine.pipe.muted;
+    controls.inGame = true;
+    // At GAME OVER the player may ask for another game of the same mode: the
+    // game left is stored like any other, and the next starts at once.
+    for (bool again = true; again;) {
+        {
+            Engine engine(sounds);
+            engine.pipe.muted = muted;
+            engine.run(controls, menu.selectedMode);
+            setMuted(engine.pipe.muted);
+            again = engine.again;
+        }
+        // Every game loads and frees its own images, font and drip; hand the
+        // freed heap back, or a long session keeps the high-water mark of it.
+        Platform::returnFreedMemory();
     }
     controls.inGame = false;
     switchTo(ScreenState::Menu);
-    // Every game loads and frees its own images, font and sound; hand the
-    // freed heap back, or a long session keeps the high-water mark of it.
-    Platform::returnFreedMemory();
 }
 
 Page* Game::page()
@@ -99,14 +105,37 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     if (!shown)
         return;
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M) {
-        muted = !muted;
+        setMuted(!muted);
         return;
     }
+    const int highlighted = menu.highlighted;
+    const int mode = menu.selectedMode;
     const int next = shown->handleEvent(event, leftButtonDown);
     // A click that closes a sheet still chooses the mode button under it.
     if (shown != &menu)
         menu.takeModeClick(event);
+    // Heard: an item chosen (but not the way out, which ends the program), a
+    // mode changed, the keys' or a pad's highlight moved; not the pointer
+    // passing over the items.
+    const bool chosen = next != state && next != ScreenState::Exit;
+    const bool moved =
+        menu.selectedMode != mode || (event.type == sf::Event::KeyPressed && menu.highlighted != highlighted);
+    if (chosen)
+        sounds.play(Feedback::Event::MenuChoice);
+    else if (moved)
+        sounds.play(Feedback::Event::MenuMove);
     switchTo(next);
+}
+
+void Game::setMuted(bool on)
+{
+    muted = on;
+    sounds.setMuted(on);
+}
+
+void Game::setAmbienceVolume(int percent)
+{
+    sounds.setAmbienceVolume(percent);
 }
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)

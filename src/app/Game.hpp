@@ -8,6 +8,7 @@
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/TloMenu.hpp"
+#include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -40,6 +41,10 @@ public:
     const Page* page() const;
     // Mouse position in the view's coordinates, whatever the window's size.
     sf::Vector2f mousePosition() const;
+    // The session's mute switch (M): every sound, the rain and the drip included.
+    void setMuted(bool on);
+    // The rain's share of the master volume, 0 to 100.
+    void setAmbienceVolume(int percent);
 
     TloMenu backdrop;
     sf::RenderWindow window;
@@ -49,7 +54,10 @@ public:
     GameControls controls{window, screen, gamepad};
     int state = ScreenState::Exit;
     sf::Font font;
-    // The player's switch for the drip, kept for the whole session.
+    // Every sound of the menus and the games, and the rain under them all,
+    // loaded once at the start so that a game starts without loading them.
+    SoundBank sounds;
+    // The player's switch for every sound, kept for the whole session.
     bool muted = false;
     sf::Text mutedText;
     MainMenu menu;

@@ -2,6 +2,7 @@
 
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "files/Catalogue.hpp"
 
 Sheet::Sheet(int self)
     : overlay(sf::Vector2f(static_cast<float>(Screen::sceneWidth), static_cast<float>(Screen::sceneHeight))), self(self)
@@ -24,8 +25,19 @@ int Sheet::handleEvent(const sf::Event& event, bool leftButtonDown)
     return self;
 }
 
+void Sheet::setUpBackLine(const sf::Font& font, float top)
+{
+    const std::string text = _("Enter, Space or a click: back to the menu");
+    backLine.setFont(font);
+    backLine.setCharacterSize(16);
+    backLine.setFillColor(sf::Color(190, 200, 215));
+    backLine.setString(sf::String::fromUtf8(text.begin(), text.end()));
+    centre(backLine, top);
+}
+
 void Sheet::draw(sf::RenderTarget& target) const
 {
     target.draw(overlay, sf::RenderStates::Default);
     drawContent(target);
+    target.draw(backLine, sf::RenderStates::Default);
 }

@@ -101,6 +101,8 @@ void StatisticsSheet::enter()
     previousHint.place({half - 6.f, hintTop}, PixelText::Align::Right);
     nextHint.place({half + 6.f, hintTop});
     showPage(false);
+    // The foot holds the page arrows: the way back stands above the title.
+    setUpBackLine(font, 8.f);
 }
 
 int StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-Engine::Engine() = default;
+Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds) {}
+
+Engine::Engine(SoundBank& sounds) : sounds(sounds) {}
 
 Engine::~Engine() = default;
 
@@ -92,6 +94,13 @@ bool Engine::handleEvent(const sf::Event& event)
     if (!pressed && key == sf::Keyboard::Escape)
         return true;
     const KeyBindings::Action action = bindings.actionOf(key);
+    // Over, Enter or Space (a pad's A) leave this game for a new one of the
+    // same mode; a key the player made the mute key still mutes.
+    if (pressed && board.lives <= 0 && action != KeyBindings::Mute
+        && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)) {
+        again = true;
+        return true;
+    }
     if (pressed && action == KeyBindings::Pause) {
         togglePause();
         return false;

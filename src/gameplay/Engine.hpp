@@ -8,15 +8,27 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <memory>
+
 class Controls;
 
 // One game: the bucket, the board and the pipe, and the frame loop that plays
 // them until the player leaves.
 class Engine
 {
+    // The bank of a game made without the program's; made before `sounds`,
+    // which refers to one or the other.
+    std::unique_ptr<SoundBank> ownSounds;
+
 public:
+    // A game with a sound bank of its own, loaded with it.
     Engine();
+    // A game that plays its sounds through the program's bank, so that
+    // starting it loads no sound but the drip.
+    explicit Engine(SoundBank& sounds);
     virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // Plays one game with the window and controllers behind `controls`;
     // returns when the player has left it.
@@ -50,12 +62,14 @@ public:
     bool paused = false;
     // The picture on show is out of date.
     bool redraw = true;
+    // Set when the player, at GAME OVER, asks for another game of the same mode.
+    bool again = false;
 
     Player bucket;
     Plansza board;
     Kapanie pipe;
     // The game's sounds besides the drip: misses, lives, the end, pause.
-    SoundBank sounds{SoundBank::Ambience::Left};
+    SoundBank& sounds;
 
 private:
     // Set by handleEvent when what it saw lets go of everything held: a pause

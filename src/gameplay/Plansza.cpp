@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 Plansza::Plansza()
@@ -37,19 +38,17 @@ Plansza::Plansza()
     newRecordText.setStyle(sf::Text::Bold);
     newRecordText.setFillColor(sf::Color(255, 215, 64));
     newRecordText.setString(Wording::fromUtf8(_("NEW RECORD!")));
-    const sf::Transform slant = gameOverText.getTransform();
-    const float overWidth = gameOverText.getLocalBounds().width;
     summaryText.setFont(font);
     summaryText.setCharacterSize(15);
     summaryText.setFillColor(sf::Color(200, 214, 230));
     summaryText.setString(Wording::fromUtf8(summary()));
-    const std::pair<sf::Text*, float> lines[] = {
-        {&gameOverHint, 52.f}, {&newRecordText, 82.f}, {&summaryText, summaryBelow}};
-    for (auto [line, below] : lines) {
-        const float indent = (overWidth - line->getLocalBounds().width) / 2.f;
-        line->setPosition(slant.transformPoint(indent, below));
-        line->setRotation(gameOverText.getRotation());
-    }
+    againHint.setFont(font);
+    againHint.setCharacterSize(16);
+    againHint.setString(Wording::fromUtf8(_("Enter, Space or A: play again")));
+    placeUnderGameOver(gameOverHint, 52.f, false);
+    placeUnderGameOver(newRecordText, 82.f, false);
+    placeUnderGameOver(summaryText, summaryBelow, true);
+    placeUnderGameOver(againHint, againBelow, true);
 
     // Paused: the board dims and the words stand centred on it, left of the panel.
     pauseVeil.setSize(sf::Vector2f(Playfield::width, Playfield::height));
@@ -126,6 +125,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
         if (score > startRecord)
             target.draw(newRecordText, plain);
         target.draw(summaryText, plain);
+        target.draw(againHint, plain);
         if (!saveProblemText.getString().isEmpty()) {
             target.draw(saveProblemStrip, plain);
             target.draw(saveProblemText, plain);
@@ -255,8 +255,15 @@ void Plansza::raise(Feedback::Event event)
 void Plansza::placeSummary()
 {
     summaryText.setString(Wording::fromUtf8(summary()));
-    const float indent = (gameOverText.getLocalBounds().width - summaryText.getLocalBounds().width) / 2.f;
-    summaryText.setPosition(gameOverText.getTransform().transformPoint(indent, summaryBelow));
+    placeUnderGameOver(summaryText, summaryBelow, true);
+}
+
+void Plansza::placeUnderGameOver(sf::Text& line, float below, bool keepMiddle) const
+{
+    const float slide = keepMiddle ? below * std::tan(gameOverText.getRotation() * 3.14159265f / 180.f) : 0.f;
+    const float indent = (gameOverText.getLocalBounds().width - line.getLocalBounds().width) / 2.f + slide;
+    line.setPosition(gameOverText.getTransform().transformPoint(indent, below));
+    line.setRotation(gameOverText.getRotation());
 }
 
 void Plansza::tally(const std::vector<Feedback::Event>& events)

@@ -93,6 +93,8 @@ public:
     int catches = 0;
     int misses = 0;
     sf::Text summaryText;
+    // Under the summary: the keys that start the next game of the mode at once.
+    sf::Text againHint;
     // Seconds left of each lost life drop's fade, and of the mark on the board.
     float lifeFades[3] = {0.f, 0.f, 0.f};
     float markLeft = 0.f;
@@ -105,5 +107,11 @@ private:
     void drawLives(sf::RenderTarget& target) const;
     // Sets the summary and centres it under "GAME OVER!", along its slant.
     void placeSummary();
+    // Puts a line `below` pixels under "GAME OVER!", along its slant and
+    // centred under it. A line that keeps to the middle slides down the slant
+    // as far as it stands below, so its middle stays over the middle of
+    // "GAME OVER!" and a long line never runs off the board's left edge.
+    void placeUnderGameOver(sf::Text& line, float below, bool keepMiddle) const;
     static constexpr float summaryBelow = 118.f;
+    static constexpr float againBelow = 142.f;
 };

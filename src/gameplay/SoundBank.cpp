@@ -64,6 +64,7 @@ void SoundBank::play(Feedback::Sound sound)
         free = std::max_element(voices.begin(), voices.end(),
             [](const sf::Sound& a, const sf::Sound& b) { return a.getPlayingOffset() < b.getPlayingOffset(); });
     free->play();
+    ++m_kinds[static_cast<std::size_t>(index)].started;
 }
 
 void SoundBank::playAll(std::vector<Feedback::Event>& events)
@@ -131,6 +132,12 @@ bool SoundBank::loaded(Feedback::Sound sound) const
 {
     const int index = indexOf(sound);
     return index >= 0 && m_kinds[static_cast<std::size_t>(index)].loaded;
+}
+
+int SoundBank::started(Feedback::Sound sound) const
+{
+    const int index = indexOf(sound);
+    return index < 0 ? 0 : m_kinds[static_cast<std::size_t>(index)].started;
 }
 
 int SoundBank::playing(Feedback::Sound sound) const

@@ -47,6 +47,9 @@ public:
     bool loaded(Feedback::Sound sound) const;
     // How many voices of the sound are playing now.
     int playing(Feedback::Sound sound) const;
+    // How many times the sound was started since the bank was made; a play
+    // asked for while muted or without the file starts nothing.
+    int started(Feedback::Sound sound) const;
 
     // Voices per kind: enough for the misses of one busy frame.
     static constexpr int voicesPerSound = 4;
@@ -58,6 +61,7 @@ private:
         sf::SoundBuffer buffer;
         std::array<sf::Sound, voicesPerSound> voices;
         bool loaded = false;
+        int started = 0;
     };
     static constexpr int kindCount = 8;
     static int indexOf(Feedback::Sound sound);

@@ -54,3 +54,20 @@ TEST(GameLoop, AGameIsLeftWhenEscapeIsReleased)
     EXPECT_EQ(game.state, ScreenState::Menu);
     EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 0 ");
 }
+
+TEST(GameLoop, TheRainPlaysOnThroughAGameAndMInTheGameSilencesItForTheSession)
+{
+    ScratchDir dir;
+    Game game;
+    ASSERT_TRUE(game.sounds.ambiencePlaying());
+    XEvents::requestClose(game.window);
+    game.play();
+    EXPECT_TRUE(game.sounds.ambiencePlaying()) << "the rain outlives the game";
+
+    XEvents::sendKey(game.window, XK_m, true);
+    XEvents::sendKey(game.window, XK_Escape, true);
+    XEvents::sendKey(game.window, XK_Escape, false);
+    game.play();
+    EXPECT_TRUE(game.muted);
+    EXPECT_FALSE(game.sounds.ambiencePlaying()) << "muted in the game, the menu is silent too";
+}

@@ -428,6 +428,72 @@ TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
     EXPECT_EQ(game.state, ScreenState::Statistics) << "M is no way out of a sheet";
 }
 
+TEST_F(GameTest, TheMenuSoundsAMoveAndAChoiceAndMSilencesThemAndTheRain)
+{
+    using K = sf::Keyboard;
+    using Sound = Feedback::Sound;
+    EXPECT_TRUE(game.sounds.ambiencePlaying()) << "the rain plays under the menu from the start";
+    const sf::Event statisticsClick = buttonAt(sf::Event::MouseButtonPressed, middleOf(item(1)));
+    struct Step {
+        const char* name;
+        sf::Event event;
+        int moves;   // menu moves heard by now
+        int choices; // menu choices heard by now
+        bool rain;
+        int state;
+    };
+    const int inMenu = ScreenState::Menu;
+    const Step steps[] = {
+        {"the pointer over Credits", movedTo(middleOf(item(2))), 0, 0, true, inMenu},
+        {"Down lights Play", keyPress(K::Down), 1, 0, true, inMenu},
+        {"Up at the top", keyPress(K::Up), 1, 0, true, inMenu},
+        {"Down", keyPress(K::Down), 2, 0, true, inMenu},
+        {"Right to Mixed", keyPress(K::Right), 3, 0, true, inMenu},
+        {"D to Arcade", keyPress(K::D), 4, 0, true, inMenu},
+        {"Right past Arcade", keyPress(K::Right), 4, 0, true, inMenu},
+        {"a click on Realistic",
+            buttonAt(sf::Event::MouseButtonPressed, middleOf(menu.modeButtons[0].getGlobalBounds())), 5, 0, true,
+            inMenu},
+        {"the pointer over Exit", movedTo(middleOf(item(3))), 5, 0, true, inMenu},
+        {"Up", keyPress(K::Up), 6, 0, true, inMenu},
+        {"Enter on Credits", keyPress(K::Enter), 6, 1, true, ScreenState::Credits},
+        {"Down on the sheet", keyPress(K::Down), 6, 1, true, ScreenState::Credits},
+        {"Space back", keyPress(K::Space), 6, 2, true, inMenu},
+        {"a click on Statistics", statisticsClick, 6, 3, true, ScreenState::Statistics},
+        {"Backspace back", keyPress(K::BackSpace), 6, 4, true, inMenu},
+        {"M", keyPress(K::M), 6, 4, false, inMenu},
+        {"Up muted", keyPress(K::Up), 6, 4, false, inMenu},
+        {"Enter muted", keyPress(K::Enter), 6, 4, false, ScreenState::Statistics},
+        {"a click back, muted", statisticsClick, 6, 4, false, inMenu},
+        {"M again", keyPress(K::M), 6, 4, true, inMenu},
+        {"Up", keyPress(K::Up), 7, 4, true, inMenu},
+        {"Escape leaves unheard", keyPress(K::Escape), 7, 4, true, ScreenState::Exit},
+    };
+    for (const Step& step : steps) {
+        game.handleEvent(step.event, false);
+        EXPECT_EQ(game.sounds.started(Sound::MenuMove), step.moves) << step.name;
+        EXPECT_EQ(game.sounds.started(Sound::MenuChoice), step.choices) << step.name;
+        EXPECT_EQ(game.sounds.ambiencePlaying(), step.rain) << step.name;
+        EXPECT_EQ(game.state, step.state) << step.name;
+    }
+}
+
+TEST_F(GameTest, TheSheetsSayHowToGetBack)
+{
+    for (const Sheet* sheet : {static_cast<const Sheet*>(&game.statistics), static_cast<const Sheet*>(&game.credits)}) {
+        game.switchTo(sheet == &game.statistics ? ScreenState::Statistics : ScreenState::Credits);
+        EXPECT_EQ(sheet->backLine.getString(), "Enter, Space or a click: back to the menu");
+        const sf::FloatRect line = sheet->backLine.getGlobalBounds();
+        EXPECT_GE(line.left, 0.f);
+        EXPECT_LE(line.left + line.width, 400.f);
+        EXPECT_LE(line.top + line.height, 600.f);
+        EXPECT_NEAR(line.left + line.width / 2.f, 200.f, 1.f) << "centred";
+    }
+    // The statistics' foot holds the page arrows: the line stands above the title.
+    const sf::FloatRect back = game.statistics.backLine.getGlobalBounds();
+    EXPECT_LT(back.top + back.height, game.statistics.title.getGlobalBounds().top);
+}
+
 TEST_F(GameTest, AStalledMenuFrameMovesTheBackdropATenthOfASecond)
 {
     game.backdrop.spawnTimer = 0.f;

@@ -166,6 +166,8 @@ GAME_OVER_CORNER, GAME_OVER_SLANT = (50, 75), 30
 UPRIGHT_GAME_OVER_BOX = (48, 84, 256, 36)
 UPRIGHT_HINT_BOX = (86, 130, 198, 22)       # "release Esc to return"
 UPRIGHT_NEW_RECORD_BOX = (94, 158, 208, 28)  # "NEW RECORD!"
+UPRIGHT_SUMMARY_BOX = (136, 192, 214, 22)    # "caught 1  missed 3  time 00:06"
+UPRIGHT_AGAIN_BOX = (148, 216, 218, 24)      # "Enter, Space or A: play again"
 
 # The statistics sheet's second page (Right on the sheet): each mode's chart,
 # 50 slots of 7 pixels; "No games yet" stands in the box of a mode without games.

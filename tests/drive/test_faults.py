@@ -31,11 +31,11 @@ import views
 from drive import describe, read_exact, wait_until
 
 PLAYER_UID = 65534
-# A game's own sounds besides the drip, logged by the game after the pipe's media.
+# The program's sounds besides the drip, loaded and logged once at start.
 SOUNDS = ["pudlo.ogg", "zycie.ogg", "koniec.ogg", "nowyrekord.ogg", "pauza.ogg", "wznowienie.ogg", "ruch.ogg",
-          "wybor.ogg"]
+          "wybor.ogg", "deszcz.ogg"]
 MEDIA = ["Arial.ttf", "kropelka.png", "kropelkadark.png", "kupa.png", "rura.png", "tlo.png", "menu.png",
-         "wiadro.png", "kapanie.ogg", *SOUNDS, "deszcz.ogg"]
+         "wiadro.png", "kapanie.ogg", *SOUNDS]
 RESULT_FILES = ["data/rekord.dat", "data/statistics.dat"]
 
 # What error_log.txt must hold: nothing, what it held before, still a
@@ -43,16 +43,17 @@ RESULT_FILES = ["data/rekord.dat", "data/statistics.dat"]
 NONE, KEEP, DIR = "none", "keep", "dir"
 
 # What is logged without one media file: at start (the backdrop: the first
-# missing of kropelka, rura, tlo, menu, kupa, Arial.ttf) and by a game (the
-# board: the first missing of tlo, menu, kropelka, Arial.ttf; then the pipe:
-# every missing one of kropelka, rura, kupa, kapanie.ogg, the last one stays).
+# missing of kropelka, rura, tlo, menu, kupa, Arial.ttf; then the sound bank:
+# each missing sound and the rain) and by a game (the board: the first missing
+# of tlo, menu, kropelka, Arial.ttf; then the pipe: every missing one of
+# kropelka, rura, kupa, kapanie.ogg, the last one stays).
 # wiadro.png and kropelkadark.png are never logged.
 LOGGED_AT_START = {"kropelka.png": "kropelka.png", "kropelkadark.png": NONE, "kupa.png": "kupa.png",
                    "rura.png": "rura.png", "tlo.png": "tlo.png", "menu.png": "menu.png", "wiadro.png": NONE,
                    "kapanie.ogg": NONE}
-LOGGED_AT_START.update({name: NONE for name in SOUNDS + ["deszcz.ogg"]})
-# The rain is the program's, not a game's: a game neither loads nor logs it.
-LOGGED_BY_GAME = {**LOGGED_AT_START, "kapanie.ogg": "kapanie.ogg", **{name: name for name in SOUNDS}}
+LOGGED_AT_START.update({name: name for name in SOUNDS})
+# A game loads only the drip: the other sounds are the program's, loaded at start.
+LOGGED_BY_GAME = {**LOGGED_AT_START, "kapanie.ogg": "kapanie.ogg", **{name: NONE for name in SOUNDS}}
 
 
 class Player:

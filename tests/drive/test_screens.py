@@ -2,6 +2,7 @@
 a resized window letterboxed, fullscreen and back, the start on a large
 screen, the menu walked with keys, and the lines under "GAME OVER!"."""
 
+import re
 import time
 
 import pytest
@@ -345,3 +346,32 @@ def test_game_over_lines(screen, scratch, launch, note, record, beaten):
             assert values and values[:2] == (0, 0) and values[2] >= 0, "statistics %r" % read_exact(stats)
         score = "unknown"
     note("lines %s; score %s, record file %r" % (lines, score, read_exact(data / "rekord.dat")))
+
+
+@pytest.mark.parametrize("key", ["Return", "space"])
+def test_game_over_enter_or_space_plays_the_mode_again(screen, scratch, launch, note, key):
+    history = scratch / "data" / "history.dat"
+    game = launch(scratch)
+    views.start_mode(screen, 3)
+    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
+    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
+    lines = views.game_over_lines(screen.shot())
+    assert lines["summary"] >= 100, "no summary under GAME OVER!: %s" % lines
+    assert lines["play again"] >= 300, "no hint to play again under the summary: %s" % lines
+    assert not history.exists(), "a game still on show is already in the history"
+
+    screen.press(key)
+    assert wait_until(5, views.game_now, screen), "no new game after %s at GAME OVER!" % key
+    assert views.lives_shown(screen.last_shot) == 3, "the new game has %d lives" % views.lives_shown(screen.last_shot)
+    assert re.fullmatch(r"\d+ 3 -\d+ \d+\n", read_exact(history)), "history after the first game: %r" % (
+        read_exact(history))
+    assert wait_until(5, views.moving_now, screen), "the new game stands still"
+
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after releasing Escape in the second game")
+    assert views.mode_now(screen, 3), "Arcade is no longer the chosen mode"
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    games = read_exact(history).splitlines()
+    assert len(games) == 2 and all(line.split()[1] == "3" for line in games), "history %r" % games
+    note("%s at GAME OVER!: lines %s; a new Arcade game; history %r" % (key, lines, games))

@@ -1,44 +1,104 @@
-"""What a game sounds like, heard through OpenAL's wave backend: the game's
-mix written to a file, measured with sox."""
+"""What the game sounds like, heard through OpenAL's wave backend: the game's
+mix written to a file, measured with sox. The rain loops under everything at
+about -24 dBFS; a miss, a lost life and GAME OVER peak near -6 dBFS."""
 
 import re
+import struct
 import subprocess
 
 import views
 from drive import wait_until
 
+# OpenAL may mix a little ahead: what is heard this long after a key is what
+# the key made of the mix.
+MIX_AHEAD = 0.3
+
+
+class Recording:
+    """The wave file OpenAL writes while the game runs."""
+
+    def __init__(self, scratch):
+        self.path = scratch / "heard.wav"
+        self.conf = scratch / "alsoft.conf"
+        self.conf.write_text("drivers=wave\n[wave]\nfile=%s\n" % self.path)
+
+    def env(self):
+        return {"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(self.conf)}
+
+    def seconds(self):
+        """How much the game has mixed so far, read from the file's size and
+        its header (channels, rate and sample size)."""
+        try:
+            data = self.path.read_bytes()
+        except FileNotFoundError:
+            return 0.0
+        if len(data) < 44:
+            return 0.0
+        channels, rate = struct.unpack_from("<HI", data, 22)
+        bits = struct.unpack_from("<H", data, 34)[0]
+        return (len(data) - 44) / float(channels * rate * bits // 8)
+
+    def mixed(self, seconds):
+        return self.seconds() >= seconds
+
+    def stats(self, start=0.0):
+        """sox's peak and RMS levels in dBFS of the recording from `start` seconds on."""
+        out = subprocess.run(["sox", str(self.path), "-n", "trim", "%.3f" % start, "stats"],
+                             stderr=subprocess.PIPE, text=True).stderr
+        levels = {}
+        for name, key in (("Pk lev dB", "peak"), ("RMS lev dB", "rms")):
+            found = re.search(r"%s\s+(-?[0-9.]+|-inf)" % name, out)
+            assert found, "sox could not read the recording: %s" % out
+            levels[key] = float(found.group(1))
+        return levels
+
 
 def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):
     """An Arcade game left to its GAME OVER!, then back to the menu and out;
-    returns the peak level of everything the game played, in dBFS."""
-    recording = scratch / "heard.wav"
-    (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
-    game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
+    returns the levels of what the game played, from the moment M was
+    pressed in the menu when it is."""
+    recording = Recording(scratch)
+    game = launch(scratch, env=recording.env())
     views.wait_for_menu(screen)
+    start = 0.0
     if mute_in_menu:
         screen.press("m")
+        start = recording.seconds() + MIX_AHEAD
     views.start_mode(screen, 3)
     assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after the game")
     screen.press("Escape")
     assert game.wait_exit(5) == 0, "the game did not quit from the menu"
-    stats = subprocess.run(["sox", str(recording), "-n", "stats"], stderr=subprocess.PIPE, text=True).stderr
-    peak = re.search(r"Pk lev dB\s+(-?[0-9.]+|-inf)", stats)
-    assert peak, "sox could not read the recording: %s" % stats
-    return float(peak.group(1))
+    return recording.stats(start)
 
 
 def test_misses_sound_with_the_drip_switched_off(screen, scratch, launch, note):
     config = scratch / "data" / "config.dat"
     config.write_text(config.read_text().replace("sound 1", "sound 0"))
-    peak = play_idle_arcade(screen, scratch, launch)
-    # The misses, the lives and GAME OVER peak at about -6 dBFS each.
-    assert peak > -20.0, "a game of misses peaked at %.1f dBFS with the drip off" % peak
-    note("drip off in config.dat: a game of misses peaked at %.1f dBFS" % peak)
+    levels = play_idle_arcade(screen, scratch, launch)
+    # The rain alone peaks near -24 dBFS: only the game's own sounds reach this.
+    assert levels["peak"] > -12.0, "a game of misses peaked at %.1f dBFS with the drip off" % levels["peak"]
+    note("drip off in config.dat: a game of misses peaked at %.1f dBFS" % levels["peak"])
 
 
 def test_m_in_the_menu_silences_the_whole_game(screen, scratch, launch, note):
-    peak = play_idle_arcade(screen, scratch, launch, mute_in_menu=True)
+    levels = play_idle_arcade(screen, scratch, launch, mute_in_menu=True)
+    peak = levels["peak"]
     assert peak == float("-inf") or peak < -90.0, "muted, the game still peaked at %.1f dBFS" % peak
-    note("M in the menu: the game's mix peaked at %s dBFS" % peak)
+    note("M in the menu: the rest of the session peaked at %s dBFS (the rain, a game, the menu again)" % peak)
+
+
+def test_the_rain_plays_under_the_menu(screen, scratch, launch, note):
+    recording = Recording(scratch)
+    game = launch(scratch, env=recording.env())
+    views.wait_for_menu(screen)
+    start = recording.seconds()
+    assert wait_until(20, recording.mixed, start + 3.0), "the game mixed no sound for 3 s"
+    screen.press("Escape")
+    assert game.wait_exit(5) == 0, "the game did not quit from the menu"
+    levels = recording.stats(start)
+    # Soft, steady and always there: quieter than every event, but never silent.
+    assert -34.0 < levels["peak"] < -15.0, "the menu's rain peaked at %.1f dBFS" % levels["peak"]
+    assert levels["rms"] > -50.0, "the menu's rain is at %.1f dBFS RMS" % levels["rms"]
+    note("the menu alone: the rain peaked at %.1f dBFS, RMS %.1f dBFS" % (levels["peak"], levels["rms"]))

@@ -170,12 +170,15 @@ def is_record_yellow(r, g, b):
 
 
 def game_over_lines(image):
-    """Text pixels of "GAME OVER!" and "release Esc to return", and yellow
-    pixels of "NEW RECORD!", read from the screenshot turned upright."""
+    """Text pixels of "GAME OVER!", "release Esc to return", the summary and
+    the again-hint, and yellow pixels of "NEW RECORD!", read from the
+    screenshot turned upright."""
     upright = image.rotate(layout.GAME_OVER_SLANT, center=layout.GAME_OVER_CORNER, resample=Image.NEAREST)
     return {"GAME OVER!": text_pixels(upright, layout.UPRIGHT_GAME_OVER_BOX),
             "release Esc to return": text_pixels(upright, layout.UPRIGHT_HINT_BOX),
-            "NEW RECORD!": drive.count(upright, layout.UPRIGHT_NEW_RECORD_BOX, is_record_yellow)}
+            "NEW RECORD!": drive.count(upright, layout.UPRIGHT_NEW_RECORD_BOX, is_record_yellow),
+            "summary": text_pixels(upright, layout.UPRIGHT_SUMMARY_BOX),
+            "play again": text_pixels(upright, layout.UPRIGHT_AGAIN_BOX)}
 
 
 # ---- the history page -------------------------------------------------------------

@@ -449,3 +449,95 @@ TEST_F(EngineTest, TheKeysOfAnActionCanBeRebound)
     EXPECT_TRUE(engine->paused) << "A now pauses, and no longer moves";
     EXPECT_EQ(engine->bindings.actionOf(sf::Keyboard::Escape), KeyBindings::None) << "Escape can't be bound away";
 }
+
+TEST_F(EngineTest, AtGameOverEnterOrSpaceLeaveForAnotherGameOfTheSameMode)
+{
+    struct Case {
+        const char* name;
+        bool over;
+        sf::Event event;
+        bool leaves;
+        bool again;
+    };
+    const Case cases[] = {
+        {"Enter in play", false, press(sf::Keyboard::Enter), false, false},
+        {"Space in play", false, press(sf::Keyboard::Space), false, false},
+        {"Enter over", true, press(sf::Keyboard::Enter), true, true},
+        {"Space over", true, press(sf::Keyboard::Space), true, true},
+        {"Enter let go over", true, release(sf::Keyboard::Enter), false, false},
+        {"Escape let go over", true, release(sf::Keyboard::Escape), true, false},
+        {"close request over", true, Events::plain(sf::Event::Closed), true, false},
+        {"P over", true, press(sf::Keyboard::P), false, false},
+    };
+    for (const Case& c : cases) {
+        newGame();
+        engine->start(GameMode::Mixed);
+        if (c.over)
+            engine->board.lives = 0;
+        EXPECT_EQ(engine->handleEvent(c.event), c.leaves) << c.name;
+        EXPECT_EQ(engine->again, c.again) << c.name;
+    }
+
+    // The player's own mute key stays the mute key over the end as well.
+    newGame();
+    engine->start(GameMode::Arcade);
+    engine->board.lives = 0;
+    engine->bindings.bind(KeyBindings::Mute, {sf::Keyboard::Space});
+    EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Space)));
+    EXPECT_TRUE(engine->pipe.muted);
+    EXPECT_FALSE(engine->again);
+
+    // The whole loop: the frozen end waits for the key, then the game returns.
+    newGame();
+    FakeControls controls;
+    engine->board.lives = 0;
+    controls.queue = {press(sf::Keyboard::Left), press(sf::Keyboard::Enter)};
+    engine->run(controls, GameMode::Arcade);
+    EXPECT_TRUE(engine->again);
+    EXPECT_TRUE(controls.queue.empty());
+}
+
+TEST_F(EngineTest, APauseSoundsTheSameWhateverCausedIt)
+{
+    using Sound = Feedback::Sound;
+    const std::pair<const char*, sf::Event> causes[] = {
+        {"P", press(sf::Keyboard::P)},
+        {"Pause", press(sf::Keyboard::Pause)},
+        {"focus lost", Events::plain(sf::Event::LostFocus)},
+    };
+    for (const auto& [name, event] : causes) {
+        newGame();
+        engine->start(GameMode::Realistic);
+        engine->handleEvent(event);
+        ASSERT_TRUE(engine->paused) << name;
+        EXPECT_EQ(engine->sounds.started(Sound::Pause), 1) << name;
+        engine->handleEvent(Events::plain(sf::Event::LostFocus));
+        EXPECT_EQ(engine->sounds.started(Sound::Pause), 1) << name << ": a paused game loses no more focus";
+        engine->handleEvent(press(sf::Keyboard::P));
+        EXPECT_EQ(engine->sounds.started(Sound::Resume), 1) << name;
+    }
+}
+
+TEST_F(EngineTest, AGameHeardThroughTheProgramsBankMutesItsRainToo)
+{
+    SoundBank bank;
+    bank.startAmbience();
+    ASSERT_TRUE(bank.ambiencePlaying());
+    Engine game(bank);
+    DiscardResults keep(game.board);
+    game.start(GameMode::Arcade);
+    game.bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+    Kropla drop = game.pipe.dropTemplate;
+    drop.sprite.setPosition(60.f, 621.f);
+    game.pipe.drops.push_back(drop);
+    game.step(1.f / 60.f, 0.f);
+    EXPECT_EQ(bank.started(Feedback::Sound::Miss), 1) << "the game's miss is heard through the program's bank";
+    EXPECT_EQ(bank.started(Feedback::Sound::LifeLost), 1);
+
+    game.handleEvent(press(sf::Keyboard::M));
+    game.step(1.f / 60.f, 0.f);
+    EXPECT_FALSE(bank.ambiencePlaying()) << "M in a game silences the rain";
+    game.handleEvent(press(sf::Keyboard::M));
+    game.step(1.f / 60.f, 0.f);
+    EXPECT_TRUE(bank.ambiencePlaying());
+}

@@ -1,4 +1,5 @@
 #include "gameplay/Plansza.hpp"
+#include "files/Catalogue.hpp"
 #include "gameplay/Playfield.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/ScratchDir.hpp"
@@ -161,6 +162,53 @@ TEST(PlanszaFeel, TheSummaryCountsCatchesMissesAndTime)
     EXPECT_EQ(board.misses, 2);
     EXPECT_EQ(board.summary(), "caught 4  missed 2  time 01:23");
     EXPECT_EQ(board.score, 0) << "counting for the summary scores nothing";
+}
+
+TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
+{
+    ScratchDir dir;
+    // The build compiles po/pl.po into this folder for the tests.
+    Catalogue polish;
+    ASSERT_TRUE(polish.read(DRIZZLET_TEST_CATALOGUES "/little.mo"));
+    Catalogue::install(std::move(polish));
+    {
+        Plansza board;
+        DiscardResults discard(board);
+        board.playTime = 605.f;
+        board.tally({Feedback::Event::Catch, Feedback::Event::Miss});
+        EXPECT_EQ(board.summary(), "złapane 1  pudła 1  czas 10:05") << "the numbers are put in by the code";
+        const std::string again = "Enter, spacja lub A: zagraj jeszcze raz";
+        EXPECT_EQ(board.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
+        const std::string summary = board.summary();
+        EXPECT_EQ(board.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
+            << "drawn as UTF-8";
+    }
+    Catalogue::install(Catalogue());
+}
+
+TEST(PlanszaFeel, TheAgainHintStandsUnderTheSummaryOnTheBoardInEveryLanguage)
+{
+    ScratchDir dir;
+    for (const char* language : {"en", "pl"}) {
+        Catalogue catalogue;
+        if (std::string(language) == "pl") {
+            ASSERT_TRUE(catalogue.read(DRIZZLET_TEST_CATALOGUES "/little.mo"));
+        }
+        Catalogue::install(std::move(catalogue));
+        Plansza board;
+        DiscardResults discard(board);
+        board.playTime = 5999.f; // the widest summary a long game makes
+        board.tally({Feedback::Event::Miss});
+        const sf::FloatRect summary = board.summaryText.getGlobalBounds();
+        const sf::FloatRect again = board.againHint.getGlobalBounds();
+        EXPECT_GT(again.top, summary.top) << language << ": the hint comes after the summary";
+        for (const sf::FloatRect& line : {summary, again}) {
+            EXPECT_GE(line.left, 0.f) << language;
+            EXPECT_LE(line.left + line.width, 325.f) << language << ": on the board, clear of the side panel";
+            EXPECT_LE(line.top + line.height, 600.f) << language;
+        }
+    }
+    Catalogue::install(Catalogue());
 }
 
 TEST(PlanszaResults, StoresExactlyWhatEachEndOfGameAsksFor)
