@@ -5,11 +5,18 @@
 #include "gameplay/Engine.hpp"
 #include "gameplay/Playfield.hpp"
 
+#include <SFML/Audio/Listener.hpp>
+
 #include <algorithm>
 
-Game::Game() : menu(window, font), statistics(font), credits(font)
+Game::Game(const Settings& settings, std::string settingsPath)
+    : settings(settings), menu(window, font), statistics(font), credits(font),
+      options(window, font, this->settings, muted, std::move(settingsPath))
 {
-    screen.open(window);
+    sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
+    options.changed = [this](int id) { applySetting(id); };
+    applyAmbience();
+    screen.open(window, settings.fullscreen());
     if (!loadOrLog(font, "data/Arial.ttf"))
         return;
     Plansza::setUpMutedSign(mutedText, font);
@@ -39,6 +46,7 @@ void Game::play()
     for (bool again = true; again;) {
         {
             Engine engine(sounds);
+            engine.bindings = KeyBindings::of(settings);
             engine.pipe.muted = muted;
             engine.run(controls, menu.selectedMode);
             setMuted(engine.pipe.muted);
@@ -65,6 +73,8 @@ const Page* Game::page() const
         return &statistics;
     if (state == ScreenState::Credits)
         return &credits;
+    if (state == ScreenState::Options)
+        return &options;
     return nullptr;
 }
 
@@ -104,7 +114,11 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     Page* shown = page();
     if (!shown)
         return;
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M) {
+    // The player's mute keys mute in the menus too, but not while the
+    // options sheet waits for a key to bind.
+    const bool choosingKey = shown == &options && options.choosingKey;
+    if (event.type == sf::Event::KeyPressed && !choosingKey
+        && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
         setMuted(!muted);
         return;
     }
@@ -136,6 +150,23 @@ void Game::setMuted(bool on)
 void Game::setAmbienceVolume(int percent)
 {
     sounds.setAmbienceVolume(percent);
+}
+
+void Game::applySetting(int id)
+{
+    // The volume and the language the sheet applied itself; the other pages
+    // speak the new language from their next layout on.
+    if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
+        menu.enter();
+        Plansza::setUpMutedSign(mutedText, font);
+    }
+    if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
+        applyAmbience();
+}
+
+void Game::applyAmbience()
+{
+    setAmbienceVolume(settings.ambience());
 }
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)

@@ -4,10 +4,12 @@
 #include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
+#include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/TloMenu.hpp"
+#include "files/Settings.hpp"
 #include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -18,7 +20,9 @@
 class Game
 {
 public:
-    Game();
+    // The player's settings as main read them: the window opens in full
+    // screen if they ask, and every sound plays at their volume.
+    explicit Game(const Settings& settings = Settings(), std::string settingsPath = Settings::path);
     virtual ~Game();
 
     // Shows the menus and plays games until the player leaves.
@@ -45,7 +49,13 @@ public:
     void setMuted(bool on);
     // The rain's share of the master volume, 0 to 100.
     void setAmbienceVolume(int percent);
+    // Applies what the options sheet changed.
+    void applySetting(int id);
+    // Gives the rain its own volume from the settings.
+    void applyAmbience();
 
+    // Read once at start; the options sheet changes and saves them.
+    Settings settings;
     TloMenu backdrop;
     sf::RenderWindow window;
     Screen screen;
@@ -63,4 +73,5 @@ public:
     MainMenu menu;
     StatisticsSheet statistics;
     CreditsSheet credits;
+    OptionsSheet options;
 };

@@ -17,6 +17,8 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
             key(keys, type, sf::Keyboard::Enter);
         else if (button == buttonB)
             key(keys, type, sf::Keyboard::BackSpace);
+        else if (!inGame && button == buttonY)
+            key(keys, type, sf::Keyboard::O);
         else if (inGame && button == buttonStart)
             key(keys, type, sf::Keyboard::P);
         else if (inGame && button == buttonBack && pressed) {

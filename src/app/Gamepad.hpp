@@ -7,7 +7,9 @@
 
 // Any connected gamepad, turned into the keys the menus and games already
 // understand: the D-pad and the left stick are the arrow keys, button 0
-// (A / Cross) is Enter and button 1 (B / Circle) Backspace. In a game, Start (button 7) is P and Back/Select
+// (A / Cross) is Enter and button 1 (B / Circle) Backspace; in the menus
+// button 3 (Y / Triangle) is O, which opens and closes the options. In a
+// game, Start (button 7) is P and Back/Select
 // (button 6) a pressed and released Escape.
 class Gamepad
 {
@@ -20,6 +22,7 @@ public:
     static constexpr float dPadPressAt = 30.f;
     static constexpr unsigned buttonA = 0;
     static constexpr unsigned buttonB = 1;
+    static constexpr unsigned buttonY = 3;
     static constexpr unsigned buttonBack = 6;
     static constexpr unsigned buttonStart = 7;
 

@@ -3,9 +3,11 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "files/Catalogue.hpp"
+#include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : window(window), font(font)
 {
@@ -36,12 +38,31 @@ void MainMenu::enter()
     modeLabel.setFont(font);
     modeLabel.setCharacterSize(25);
     selectMode(selectedMode);
+    // Spaced like the panel's painted captions, on an inset like theirs in
+    // the middle of its empty lower box, level with "Exit".
+    optionsBox.setSize({62.f, 32.f});
+    optionsBox.setPosition(Playfield::panelX + 7.f, 482.f);
+    optionsBox.setFillColor(sf::Color(16, 20, 26));
+    optionsBox.setOutlineColor(sf::Color(58, 66, 80));
+    optionsBox.setOutlineThickness(1.f);
+    optionsCaption.setFont(font);
+    optionsCaption.setCharacterSize(12);
+    optionsCaption.setLetterSpacing(1.3f);
+    optionsCaption.setString(Wording::fromUtf8(_("OPTIONS")));
+    while (optionsCaption.getCharacterSize() > 8 && optionsCaption.getLocalBounds().width > 56.f)
+        optionsCaption.setCharacterSize(optionsCaption.getCharacterSize() - 1);
+    const sf::FloatRect bounds = optionsCaption.getLocalBounds();
+    const sf::FloatRect box = optionsBox.getGlobalBounds();
+    optionsCaption.setPosition(std::round(box.left + (box.width - bounds.width) / 2.f - bounds.left),
+        std::round(box.top + (box.height - bounds.height) / 2.f - bounds.top));
 }
 
 int MainMenu::screenOf(int item)
 {
     const int screens[itemCount] = {
         ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
+    if (item == optionsItem)
+        return ScreenState::Options;
     return item >= 0 && item < itemCount ? screens[item] : ScreenState::Menu;
 }
 
@@ -65,12 +86,16 @@ int MainMenu::handleEvent(const sf::Event& event, bool)
         for (int i = 0; i < itemCount; ++i)
             if (items[i].getGlobalBounds().contains(pointer))
                 highlighted = i;
+        if (captionArea().contains(pointer))
+            highlighted = optionsItem;
     } else {
         for (int i = 0; i < itemCount; ++i)
             if (pressedOn(event, items[i].getGlobalBounds())) {
                 next = screenOf(i);
                 break;
             }
+        if (pressedOn(event, captionArea()))
+            next = ScreenState::Options;
     }
     takeModeClick(event);
     return next;
@@ -81,12 +106,14 @@ int MainMenu::handleKey(sf::Keyboard::Key key)
     if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
         highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);
     else if (key == sf::Keyboard::Down || key == sf::Keyboard::S)
-        highlighted = highlighted < 0 ? 0 : std::min(itemCount - 1, highlighted + 1);
+        highlighted = highlighted < 0 ? 0 : std::min(optionsItem, highlighted + 1);
     else if ((key == sf::Keyboard::Enter || key == sf::Keyboard::Space) && highlighted >= 0)
         return screenOf(highlighted);
     // Nothing pointed at yet: the first Enter only shows where the keys start.
     else if (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)
         highlighted = 0;
+    else if (key == sf::Keyboard::O)
+        return ScreenState::Options;
     else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > GameMode::Realistic)
         selectMode(selectedMode - 1);
     else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < GameMode::Arcade)
@@ -117,6 +144,8 @@ void MainMenu::update(float, sf::Vector2f mouse)
         const bool lit = highlighted >= 0 ? i == highlighted : items[i].getGlobalBounds().contains(mouse);
         items[i].setFillColor(lit ? sf::Color::Cyan : sf::Color::White);
     }
+    const bool captionLit = highlighted >= 0 ? highlighted == optionsItem : captionArea().contains(mouse);
+    optionsCaption.setFillColor(captionLit ? sf::Color::Cyan : sf::Color(200, 210, 225));
 }
 
 void MainMenu::draw(sf::RenderTarget& target) const
@@ -128,4 +157,13 @@ void MainMenu::draw(sf::RenderTarget& target) const
     for (const sf::Sprite& button : modeButtons)
         target.draw(button, plain);
     target.draw(modeLabel, plain);
+    target.draw(optionsBox, plain);
+    target.draw(optionsCaption, plain);
+}
+
+sf::FloatRect MainMenu::captionArea() const
+{
+    // The inset and a little around it: the letters alone are a small target.
+    const sf::FloatRect box = optionsBox.getGlobalBounds();
+    return {box.left - 4.f, box.top - 6.f, box.width + 8.f, box.height + 12.f};
 }

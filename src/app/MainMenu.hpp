@@ -4,6 +4,7 @@
 #include "gameplay/GameMode.hpp"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -12,11 +13,15 @@
 // The title, the four items ("Play", "Statistics", "Credits", "Exit") and the
 // mode choice: three drops, the chosen one lit, its name above them. Items
 // are chosen by a click, or walked with the arrows (or W and S) and chosen
-// with Enter or Space; Left and Right (or A and D) change the mode.
+// with Enter or Space; Left and Right (or A and D) change the mode. The
+// "OPTIONS" caption in the side panel's lower box is one more item, a step
+// below "Exit", and O opens it too.
 class MainMenu : public Page
 {
 public:
     static constexpr int itemCount = 4;
+    // Where the keys stand on the options caption.
+    static constexpr int optionsItem = itemCount;
 
     // The window maps the pointer's pixels to the layout.
     MainMenu(const sf::RenderWindow& window, const sf::Font& font);
@@ -36,16 +41,22 @@ public:
     sf::Text items[itemCount];
     sf::Sprite modeButtons[3];
     sf::Text modeLabel;
+    sf::Text optionsCaption;
+    // A dark inset behind the caption, like the panel's painted boxes.
+    sf::RectangleShape optionsBox;
     sf::Texture dropTexture;
     sf::Texture dimDropTexture;
     int selectedMode = GameMode::Realistic;
-    // The item the keyboard or a pad points at; -1 until an arrow is pressed.
+    // The item the keyboard or a pad points at (optionsItem for the caption);
+    // -1 until an arrow is pressed.
     int highlighted = -1;
 
 private:
     int handleKey(sf::Keyboard::Key key);
     // Where the left button was pressed, in the layout; nowhere for other events.
     bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;
+    // Where a click or the pointer takes the options caption: wider than its letters.
+    sf::FloatRect captionArea() const;
     // What choosing an item does, by click, Enter or a pad's button.
     static int screenOf(int item);
 

@@ -85,7 +85,7 @@ sf::IntRect Screen::monitorOf(const sf::Window& window, bool workArea)
         {position.x, position.y, static_cast<int>(size.x), static_cast<int>(size.y)}, desktopSize());
 }
 
-void Screen::open(sf::RenderWindow& window)
+void Screen::open(sf::RenderWindow& window, bool wholeScreen)
 {
     // An icon that won't load is not worth a word: the window keeps its default one.
     if (!icon.loadFromFile("data/kropelka.png"))
@@ -94,6 +94,10 @@ void Screen::open(sf::RenderWindow& window)
     windowedSize = {placement.scale * sceneWidth, placement.scale * sceneHeight};
     create(window, sf::VideoMode(windowedSize.x, windowedSize.y, 32), sf::Style::Default);
     window.setPosition(placement.position);
+    // Asked for the whole screen, it opens as a window would, then covers the
+    // monitor that window stands on; F11 gives the window back.
+    if (wholeScreen)
+        toggleFullscreen(window);
 }
 
 bool Screen::handleEvent(sf::RenderWindow& window, const sf::Event& event)

@@ -50,8 +50,10 @@ public:
     static sf::IntRect monitorOf(const sf::Window& window, bool workArea);
 
     // Opens the window windowed at the start scale of the monitor under the
-    // pointer, centred on it, with its title, icon and frame limit.
-    void open(sf::RenderWindow& window);
+    // pointer, centred on it, with its title, icon and frame limit; or over
+    // the whole of that monitor when the player asked for that, F11 then
+    // giving the window it would have opened.
+    void open(sf::RenderWindow& window, bool wholeScreen = false);
     // Handles what concerns the window itself: a new size is letterboxed, F11
     // and Alt+Enter switch fullscreen. True when the event was used up.
     bool handleEvent(sf::RenderWindow& window, const sf::Event& event);

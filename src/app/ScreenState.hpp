@@ -3,5 +3,5 @@
 // Which screen the program shows (a plain int in Game::state, and what a
 // Page answers to an event).
 namespace ScreenState {
-enum : int { Menu = 0, Play = 1, Statistics = 2, Credits = 3, Exit = 4 };
+enum : int { Menu = 0, Play = 1, Statistics = 2, Credits = 3, Exit = 4, Options = 5 };
 }

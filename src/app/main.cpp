@@ -48,7 +48,10 @@ int main(int argc, char* argv[])
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
     WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
-    Game game;
+    // Read once: the options sheet keeps them from here on.
+    const Settings settings = Settings::read();
+    OptionsSheet::speak(settings);
+    Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
         std::cerr << _("drizzlet: cannot load data/Arial.ttf; nothing to show without it\n");

@@ -1,5 +1,8 @@
 #include "gameplay/KeyBindings.hpp"
 
+#include "files/KeyNames.hpp"
+#include "files/Settings.hpp"
+
 #include <algorithm>
 
 KeyBindings::KeyBindings()
@@ -13,6 +16,25 @@ KeyBindings::KeyBindings()
 }
 
 KeyBindings::~KeyBindings() = default;
+
+static_assert(Settings::Mute - Settings::firstAction == KeyBindings::Mute
+                  && Settings::Left - Settings::firstAction == KeyBindings::Left,
+    "the settings name the actions in the bindings' order");
+
+KeyBindings KeyBindings::of(const Settings& settings)
+{
+    KeyBindings bindings;
+    // The settings name the actions in this table's order, and a key's code
+    // there is its place among SFML's keys.
+    for (int action = 0; action < ActionCount; ++action) {
+        std::vector<sf::Keyboard::Key> bound;
+        for (int code : settings.keys(Settings::firstAction + action))
+            if (code != KeyNames::none)
+                bound.push_back(static_cast<sf::Keyboard::Key>(code));
+        bindings.bind(static_cast<Action>(action), bound);
+    }
+    return bindings;
+}
 
 KeyBindings::Action KeyBindings::actionOf(sf::Keyboard::Key key) const
 {

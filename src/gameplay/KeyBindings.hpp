@@ -2,6 +2,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+class Settings;
+
 #include <array>
 #include <vector>
 
@@ -15,6 +17,9 @@ public:
     // Left or A, Down or S, Right or D, P or Pause, M.
     KeyBindings();
     virtual ~KeyBindings();
+
+    // The keys the player's settings give each action.
+    static KeyBindings of(const Settings& settings);
 
     // The action a key stands for; None for a key of no action and for Escape.
     Action actionOf(sf::Keyboard::Key key) const;

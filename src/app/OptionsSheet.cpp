@@ -1,0 +1,370 @@
+#include "app/OptionsSheet.hpp"
+
+#include "app/Screen.hpp"
+#include "app/ScreenState.hpp"
+#include "files/Catalogue.hpp"
+#include "files/Error_log.hpp"
+#include "files/KeyNames.hpp"
+#include "files/Language.hpp"
+
+#include <SFML/Audio/Listener.hpp>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Where the sheet's pieces stand in the 400 x 600 layout.
+constexpr float titleY = 26.f;
+constexpr float firstRowY = 88.f;
+constexpr float rowPitch = 40.f;
+constexpr float textDown = 7.f; // from a row's top to its text's top
+constexpr float labelX = 24.f;
+constexpr float labelWidth = 176.f;
+constexpr float lessX = 208.f;
+constexpr float moreRight = 382.f;
+constexpr float valueMiddle = 295.f;
+constexpr float valueWidth = 150.f;
+constexpr float barX = 230.f;
+constexpr float barWidth = 90.f;
+constexpr float barHeight = 12.f;
+constexpr float numberRight = 362.f;
+constexpr unsigned rowSize = 20;
+constexpr unsigned smallSize = 14;
+constexpr float hintY = 500.f;
+constexpr float notSavedY = 556.f;
+
+const sf::Color litColour = sf::Color::Cyan;
+const sf::Color arrowColour(150, 170, 190);
+const sf::Color hintColour(170, 180, 190);
+const sf::Color notSavedColour(255, 150, 110);
+const sf::Color choosingColour(255, 230, 120);
+
+sf::String utf8(const std::string& text)
+{
+    return sf::String::fromUtf8(text.begin(), text.end());
+}
+
+// A text too wide for its place is drawn smaller until it fits.
+void fit(sf::Text& text, float width)
+{
+    while (text.getCharacterSize() > 10 && text.getLocalBounds().width > width)
+        text.setCharacterSize(text.getCharacterSize() - 1);
+}
+
+void place(sf::Text& text, const sf::Font& font, unsigned size, const std::string& string)
+{
+    text.setFont(font);
+    text.setCharacterSize(size);
+    text.setString(utf8(string));
+}
+
+// A generous target for a pointer: the arrows are small.
+sf::FloatRect around(const sf::Text& text)
+{
+    const sf::FloatRect bounds = text.getGlobalBounds();
+    return {bounds.left - 8.f, bounds.top - 10.f, bounds.width + 16.f, bounds.height + 20.f};
+}
+
+const char* label(int row)
+{
+    switch (row) {
+    case Settings::Volume:
+        return _("Volume");
+    case Settings::Ambience:
+        return _("Ambience");
+    case Settings::Fullscreen:
+        return _("Full screen at start");
+    case Settings::Language:
+        return _("Language");
+    case Settings::Left:
+        return _("Left");
+    case Settings::Down:
+        return _("Down");
+    case Settings::Right:
+        return _("Right");
+    case Settings::Pause:
+        return _("Pause");
+    case Settings::Mute:
+        return _("Mute");
+    default:
+        return _("Defaults");
+    }
+}
+
+} // namespace
+
+OptionsSheet::OptionsSheet(
+    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
+    : Sheet(ScreenState::Options), window(window), font(font), settings(settings), muted(muted), path(std::move(path))
+{
+    // Without the drip the volume still changes; only its sample is silent.
+    if (loadOrLog(dripBuffer, "data/kapanie.ogg"))
+        drip.setBuffer(dripBuffer);
+    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
+        barFrames[bar].setSize({barWidth, barHeight});
+        barFrames[bar].setFillColor(sf::Color(255, 255, 255, 30));
+        barFrames[bar].setOutlineColor(arrowColour);
+        barFrames[bar].setOutlineThickness(1.f);
+        barFrames[bar].setPosition(barX, firstRowY + rowPitch * static_cast<float>(bar) + 14.f);
+        barFills[bar].setPosition(barFrames[bar].getPosition());
+    }
+    litBand.setFillColor(sf::Color(255, 255, 255, 28));
+    litBand.setSize({376.f, rowPitch - 4.f});
+}
+
+void OptionsSheet::speak(const Settings& settings)
+{
+    Catalogue catalogue;
+    // English, or a catalogue that won't read, speaks the code's own texts.
+    catalogue.read(Language::cataloguePath(settings.language()));
+    Catalogue::install(std::move(catalogue));
+}
+
+void OptionsSheet::enter()
+{
+    lit = 0;
+    choosingKey = false;
+    layOut();
+}
+
+void OptionsSheet::layOut()
+{
+    place(title, font, 30, _("Options"));
+    centre(title, titleY);
+    for (int row = 0; row < rowCount; ++row) {
+        Line& line = lines[static_cast<std::size_t>(row)];
+        const float top = firstRowY + rowPitch * static_cast<float>(row);
+        line.area = {12.f, top, 376.f, rowPitch};
+        place(line.label, font, rowSize, label(row));
+        fit(line.label, labelWidth);
+        line.label.setPosition(labelX, top + textDown);
+        place(line.less, font, rowSize, steps(row) ? "\xE2\x97\x84" : "");
+        place(line.more, font, rowSize, steps(row) ? "\xE2\x96\xBA" : "");
+        line.less.setPosition(lessX, top + textDown);
+        line.more.setPosition(moreRight - line.more.getLocalBounds().width, top + textDown);
+    }
+    place(hints[0], font, smallSize, _("Up, Down: row   Left, Right: change   Enter: set a key"));
+    place(hints[1], font, smallSize, _("Escape, Backspace or O: back to the menu"));
+    for (std::size_t i = 0; i < hints.size(); ++i) {
+        fit(hints[i], 380.f);
+        centre(hints[i], hintY + 20.f * static_cast<float>(i));
+    }
+    place(notSaved, font, smallSize, _("Could not save: these settings last until the game closes."));
+    fit(notSaved, 380.f);
+    centre(notSaved, notSavedY);
+    refresh();
+}
+
+void OptionsSheet::refresh()
+{
+    for (int row = 0; row < rowCount; ++row) {
+        Line& line = lines[static_cast<std::size_t>(row)];
+        const float top = firstRowY + rowPitch * static_cast<float>(row);
+        std::string value;
+        if (row == defaultsRow)
+            value = "";
+        else if (choosingKey && row == lit)
+            value = _("press a key (Escape: keep)");
+        else if (isBar(row))
+            value = std::to_string(settings.number(row));
+        else if (row == Settings::Fullscreen)
+            value = settings.fullscreen() ? _("On") : _("Off");
+        else if (row == Settings::Language) {
+            // Each language by its own name; the one that follows the system in the player's.
+            const char* names[] = {_("System"), "English", "Polski"};
+            value = names[settings.number(row)];
+        } else {
+            for (int key : settings.keys(row))
+                if (const char* name = KeyNames::name(key))
+                    value += (value.empty() ? "" : ", ") + std::string(name);
+        }
+        place(line.value, font, rowSize, value);
+        fit(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth);
+        const sf::FloatRect bounds = line.value.getLocalBounds();
+        if (isBar(row))
+            line.value.setPosition(numberRight - bounds.width - bounds.left, top + textDown);
+        else
+            line.value.setPosition(std::round(valueMiddle - bounds.width / 2.f - bounds.left), top + textDown);
+    }
+    for (int bar = 0; bar < 2; ++bar) {
+        const float share = static_cast<float>(settings.number(bar)) / 100.f;
+        barFills[static_cast<std::size_t>(bar)].setSize({barWidth * share, barHeight});
+    }
+}
+
+int OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+{
+    const int self = ScreenState::Options;
+    if (event.type == sf::Event::Closed) {
+        if (unsaved)
+            save();
+        return leftButtonDown ? ScreenState::Menu : ScreenState::Exit;
+    }
+    if (event.type == sf::Event::KeyPressed) {
+        if (!choosingKey)
+            return handleKey(event.key.code);
+        const sf::Keyboard::Key key = event.key.code;
+        choosingKey = false;
+        // Escape keeps the keys; so does Backspace, a pad's B, which no pad player means as a key.
+        if (key != sf::Keyboard::Escape && key != sf::Keyboard::BackSpace && key != sf::Keyboard::Unknown) {
+            settings.bindKey(lit, static_cast<int>(key));
+            settle(lit);
+        } else {
+            refresh();
+        }
+        return self;
+    }
+    if (event.type == sf::Event::MouseMoved && !choosingKey) {
+        const sf::Vector2f pointer = window.mapPixelToCoords({event.mouseMove.x, event.mouseMove.y});
+        for (int row = 0; row < rowCount; ++row)
+            if (lines[static_cast<std::size_t>(row)].area.contains(pointer))
+                lit = row;
+    }
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
+        const sf::Vector2f at = window.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y});
+        if (choosingKey) {
+            // A click while a key is awaited only gives up the waiting.
+            choosingKey = false;
+            refresh();
+            return self;
+        }
+        for (int row = 0; row < rowCount; ++row)
+            if (lines[static_cast<std::size_t>(row)].area.contains(at)) {
+                lit = row;
+                handleClick(at);
+                return self;
+            }
+        // Like the other sheets, a click beside everything closes it.
+        return ScreenState::Menu;
+    }
+    return self;
+}
+
+int OptionsSheet::handleKey(sf::Keyboard::Key key)
+{
+    using K = sf::Keyboard;
+    if (key == K::Escape || key == K::BackSpace || key == K::O) {
+        if (unsaved)
+            save();
+        return ScreenState::Menu;
+    }
+    if (key == K::Up || key == K::W)
+        lit = std::max(0, lit - 1);
+    else if (key == K::Down || key == K::S)
+        lit = std::min(rowCount - 1, lit + 1);
+    else if (key == K::Left || key == K::A)
+        step(lit, -1);
+    else if (key == K::Right || key == K::D)
+        step(lit, +1);
+    else if (key == K::Enter || key == K::Space)
+        choose(lit);
+    return ScreenState::Options;
+}
+
+void OptionsSheet::handleClick(sf::Vector2f at)
+{
+    const Line& line = lines[static_cast<std::size_t>(lit)];
+    if (steps(lit) && around(line.less).contains(at))
+        step(lit, -1);
+    else if (steps(lit) && around(line.more).contains(at))
+        step(lit, +1);
+    else if (isBar(lit) && at.x >= barX && at.x <= barX + barWidth) {
+        // A click on the bar sets the volume there, to the nearest step.
+        const int share = static_cast<int>(std::lround((at.x - barX) / barWidth * (100.f / volumeStep))) * volumeStep;
+        if (share != settings.number(lit)) {
+            settings.setNumber(lit, share);
+            settle(lit);
+        }
+    } else if (!isBar(lit) && (lit == defaultsRow || line.value.getGlobalBounds().contains(at) || !steps(lit)))
+        choose(lit);
+}
+
+void OptionsSheet::step(int row, int way)
+{
+    if (!steps(row))
+        return;
+    const int was = settings.number(row);
+    if (isBar(row))
+        settings.setNumber(row, was + way * volumeStep);
+    else if (row == Settings::Fullscreen)
+        settings.setNumber(row, was == 0 ? 1 : 0);
+    else {
+        const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
+        const int count = choices.high - choices.low + 1;
+        settings.setNumber(row, choices.low + (was - choices.low + way + count) % count);
+    }
+    if (settings.number(row) != was)
+        settle(row);
+}
+
+void OptionsSheet::choose(int row)
+{
+    if (row == Settings::Fullscreen || row == Settings::Language)
+        step(row, +1);
+    else if (Settings::isAction(row)) {
+        choosingKey = true;
+        refresh();
+    } else if (row == defaultsRow && settings != Settings()) {
+        settings = Settings();
+        settle(defaultsRow);
+    }
+}
+
+void OptionsSheet::settle(int id)
+{
+    if (id == Settings::Volume || id == defaultsRow)
+        sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
+    if (id == Settings::Volume && !muted && dripBuffer.getSampleCount() > 0)
+        drip.play();
+    if (id == Settings::Language || id == defaultsRow) {
+        speak(settings);
+        layOut();
+    } else {
+        refresh();
+    }
+    save();
+    if (changed)
+        changed(id);
+}
+
+void OptionsSheet::save()
+{
+    unsaved = !settings.write(path);
+}
+
+void OptionsSheet::update(float, sf::Vector2f)
+{
+    for (int row = 0; row < rowCount; ++row) {
+        Line& line = lines[static_cast<std::size_t>(row)];
+        const bool on = row == lit;
+        line.label.setFillColor(on ? litColour : sf::Color::White);
+        line.value.setFillColor(on && choosingKey ? choosingColour : on ? litColour : sf::Color::White);
+        line.less.setFillColor(on ? litColour : arrowColour);
+        line.more.setFillColor(on ? litColour : arrowColour);
+    }
+    for (std::size_t bar = 0; bar < barFills.size(); ++bar)
+        barFills[bar].setFillColor(static_cast<int>(bar) == lit ? litColour : sf::Color(200, 210, 220));
+    for (sf::Text& hint : hints)
+        hint.setFillColor(hintColour);
+    notSaved.setFillColor(notSavedColour);
+    litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
+}
+
+void OptionsSheet::drawContent(sf::RenderTarget& target) const
+{
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    target.draw(title, plain);
+    target.draw(litBand, plain);
+    for (const Line& line : lines)
+        for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
+            target.draw(*text, plain);
+    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
+        target.draw(barFrames[bar], plain);
+        target.draw(barFills[bar], plain);
+    }
+    for (const sf::Text& hint : hints)
+        target.draw(hint, plain);
+    if (unsaved)
+        target.draw(notSaved, plain);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/Sheet.hpp"
+#include "files/Settings.hpp"
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <array>
+#include <functional>
+#include <string>
+
+// The player's settings over the main menu, a row for each in the settings
+// file's order and one that puts them all back. Up and Down (or W and S) light
+// a row, Left and Right change its value, Enter sets a key or toggles; the
+// mouse lights a row and clicks its value or its arrows. Escape, Backspace or
+// O close the sheet; every change is saved at once and applied at once.
+class OptionsSheet : public Sheet
+{
+public:
+    // The settings' rows, then Defaults.
+    static constexpr int defaultsRow = Settings::Count;
+    static constexpr int rowCount = Settings::Count + 1;
+    static constexpr int volumeStep = 10;
+
+    // The window maps the pointer's pixels to the layout; the sheet changes
+    // `settings` and saves them to `path`. `muted` is the session's switch,
+    // which silences the volume's sample too.
+    OptionsSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted,
+        std::string path = Settings::path);
+
+    // Lights the first row and lays the sheet out.
+    void enter() override;
+    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    void update(float dt, sf::Vector2f mouse) override;
+    // Lays every text out again, in the language now installed.
+    void layOut();
+
+    // Makes the player's language the one every _() speaks.
+    static void speak(const Settings& settings);
+
+    // Called after each change that took, with the row's setting (a
+    // Settings::Id, or defaultsRow when everything went back): the sheet
+    // applies the volume and the language itself; the owner does the rest.
+    std::function<void(int)> changed;
+
+    // The row the keys and the pointer point at.
+    int lit = 0;
+    // Waiting for the key that becomes the lit action's first key.
+    bool choosingKey = false;
+    // The last save failed: the choices hold until the game closes.
+    bool unsaved = false;
+
+    struct Line {
+        sf::Text label;
+        sf::Text value;
+        sf::Text less; // the arrows of a row that steps, else empty
+        sf::Text more;
+        sf::FloatRect area; // the whole row, where the pointer lights it
+    };
+    sf::Text title;
+    std::array<Line, rowCount> lines;
+    // The volume rows' bars: the whole length, and the share set.
+    std::array<sf::RectangleShape, 2> barFrames;
+    std::array<sf::RectangleShape, 2> barFills;
+    sf::RectangleShape litBand;
+    std::array<sf::Text, 2> hints;
+    sf::Text notSaved;
+
+protected:
+    void drawContent(sf::RenderTarget& target) const override;
+
+private:
+    // What a key does outside the choosing of a key; the screen to show next.
+    int handleKey(sf::Keyboard::Key key);
+    void handleClick(sf::Vector2f at);
+    // Steps the row's value by `way` (-1 or +1): a volume by 10, a switch or
+    // a choice in turn.
+    void step(int row, int way);
+    // Enter or Space on a row.
+    void choose(int row);
+    void settle(int id);
+    void save();
+    // The values' texts and the bars after a change.
+    void refresh();
+    bool isBar(int row) const { return row == Settings::Volume || row == Settings::Ambience; }
+    bool steps(int row) const { return row < Settings::firstAction; }
+
+    const sf::RenderWindow& window;
+    const sf::Font& font;
+    Settings& settings;
+    const bool& muted;
+    std::string path;
+    sf::SoundBuffer dripBuffer;
+    sf::Sound drip;
+};
