@@ -265,18 +265,18 @@ int OptionsSheet::handleKey(sf::Keyboard::Key key)
 void OptionsSheet::handleClick(sf::Vector2f at)
 {
     const Line& line = lines[static_cast<std::size_t>(lit)];
-    if (steps(lit) && around(line.less).contains(at))
-        step(lit, -1);
-    else if (steps(lit) && around(line.more).contains(at))
-        step(lit, +1);
-    else if (isBar(lit) && at.x >= barX && at.x <= barX + barWidth) {
+    if (isBar(lit) && at.x >= barX && at.x <= barX + barWidth) {
         // A click on the bar sets the volume there, to the nearest step.
         const int share = static_cast<int>(std::lround((at.x - barX) / barWidth * (100.f / volumeStep))) * volumeStep;
         if (share != settings.number(lit)) {
             settings.setNumber(lit, share);
             settle(lit);
         }
-    } else if (!isBar(lit) && (lit == defaultsRow || line.value.getGlobalBounds().contains(at) || !steps(lit)))
+    } else if (steps(lit) && around(line.less).contains(at))
+        step(lit, -1);
+    else if (steps(lit) && around(line.more).contains(at))
+        step(lit, +1);
+    else if (!isBar(lit) && (lit == defaultsRow || line.value.getGlobalBounds().contains(at) || !steps(lit)))
         choose(lit);
 }
 

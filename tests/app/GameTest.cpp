@@ -302,7 +302,9 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         {K::Down, 1, GameMode::Realistic, inMenu},
         {K::S, 2, GameMode::Realistic, inMenu},
         {K::Down, 3, GameMode::Realistic, inMenu},
-        {K::Down, 3, GameMode::Realistic, inMenu}, // stops at "Exit"
+        {K::Down, 4, GameMode::Realistic, inMenu}, // the "OPTIONS" caption, a step below "Exit"
+        {K::Down, 4, GameMode::Realistic, inMenu}, // stops there
+        {K::Up, 3, GameMode::Realistic, inMenu},
         {K::Up, 2, GameMode::Realistic, inMenu},
         {K::W, 1, GameMode::Realistic, inMenu},
         {K::Up, 0, GameMode::Realistic, inMenu},

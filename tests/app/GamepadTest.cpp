@@ -40,6 +40,9 @@ std::string keys(const std::vector<sf::Event>& events)
         case sf::Keyboard::P:
             text += "P";
             break;
+        case sf::Keyboard::O:
+            text += "O";
+            break;
         case sf::Keyboard::Escape:
             text += "Escape";
             break;
@@ -81,7 +84,9 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         {padButton(0, 7, false), true, "-P"}, {padButton(0, 7, true), false, ""}, // Start pauses games only
         {padButton(0, 6, true), true, "+Escape -Escape"}, {padButton(0, 6, false), true, ""},
         {padButton(0, 6, true), false, ""}, // and Back never quits the menu
-        {padButton(0, 3, true), true, ""}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
+        {padButton(0, 3, true), true, ""}, // the options are the menus' alone
+        {padButton(0, 3, true), false, "+O"}, {padButton(0, 3, false), false, "-O"},
+        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
         {unplugged, true, "-Left -Up"}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
     };
     int i = 0;
