@@ -1,0 +1,152 @@
+"""The options sheet and the settings file on the real binary: the volume
+heard through OpenAL's wave backend, a key bound anew in a game, full screen
+at start, the file the sheet leaves, and a file of noise."""
+
+import random
+import re
+import subprocess
+import time
+
+import drive
+import layout
+import views
+from drive import read_exact, wait_until
+from test_e2e import expect_exit
+
+
+def settings_file(scratch, **values):
+    """Writes data/settings.txt with these settings (the others left out)."""
+    (scratch / "data" / "settings.txt").write_text("".join("%s = %s\n" % item for item in values.items()))
+
+
+def setting(scratch, name):
+    """A setting's value as the file holds it now, None if it holds none."""
+    found = re.search(r"^%s = (.*)$" % name, read_exact(scratch / "data" / "settings.txt"), re.M)
+    return found.group(1) if found else None
+
+
+def open_options(screen):
+    views.wait_for_menu(screen)
+    before = screen.shot()
+    screen.press("o")
+    assert wait_until(3, lambda: views.menu_problem(screen.shot()) is not None), "O did not open the options"
+    return before
+
+
+def quit_from_menu(screen, game, what):
+    views.wait_for_menu(screen, what="no menu " + what)
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu " + what)
+
+
+def heard_stats(recording):
+    return subprocess.run(["sox", str(recording), "-n", "stats"], stderr=subprocess.PIPE, text=True).stderr
+
+
+def drip_at(screen, scratch, launch, volume):
+    """The loudest 50 ms of the drip the sheet plays when the volume is
+    stepped to `volume`, in dBFS (-inf for silence), and the file's volume after."""
+    recording = scratch / ("heard-%d.wav" % volume)
+    (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
+    # One step above (or below, for 100): the step lands on `volume` and plays the drip.
+    start, key = (volume - 10, "Right") if volume == 100 else (volume + 10, "Left")
+    settings_file(scratch, volume=start)
+    game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
+    open_options(screen)
+    screen.press(key)
+    time.sleep(1.0)  # the drip is under half a second long
+    screen.press("Escape")
+    quit_from_menu(screen, game, "after the options")
+    stats = heard_stats(recording)
+    level = re.search(r"RMS Pk dB\s+(-?[0-9.]+|-inf)", stats)
+    assert level, "sox could not read the recording: %s" % stats
+    return float(level.group(1)), setting(scratch, "volume")
+
+
+def test_the_volume_is_heard_at_once(screen, new_scratch, launch, note):
+    levels = {}
+    for volume in (100, 50, 0):
+        levels[volume], saved = drip_at(screen, new_scratch(), launch, volume)
+        assert saved == str(volume), "the file holds volume %s after a step to %d" % (saved, volume)
+    assert levels[100] > -40, "the drip at 100 peaked at %.1f dB RMS" % levels[100]
+    # Half the amplitude is 6 dB down.
+    assert abs(levels[50] - (levels[100] - 6.02)) < 1.5, "at 50 the drip is at %.1f dB, at 100 %.1f dB" % (
+        levels[50], levels[100])
+    assert levels[0] == float("-inf") or levels[0] < -90, "at 0 the drip is heard at %.1f dB" % levels[0]
+    note("the drip's loudest 50 ms: %s dB RMS at 100, 50 and 0" % ", ".join(str(levels[v]) for v in (100, 50, 0)))
+
+
+def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_does(screen, scratch, launch, note):
+    game = launch(scratch)
+    open_options(screen)
+    # Down to "Left"; K, then L, become its keys: Left and A are gone from it.
+    for key in ["Down"] * 4 + ["Return", "k", "Return", "l", "Escape"]:
+        screen.press(key)
+    assert setting(scratch, "left") == "L K", "the file holds left = %s" % setting(scratch, "left")
+    views.start_mode(screen, 1)
+    start = views.bucket_x(screen.shot())
+    assert start is not None, "no bucket"
+
+    def moved_with(key):
+        before = views.bucket_x(screen.shot())
+        screen.hold(key)
+        time.sleep(0.6)
+        screen.release(key)
+        time.sleep(0.1)
+        return views.bucket_x(screen.shot()) - before
+
+    old = moved_with("a")
+    assert abs(old) < 3, "A, no longer Left's, moved the bucket by %.0f" % old
+    new = moved_with("k")
+    assert new < -30, "K, bound to Left, moved the bucket by %.0f" % new
+    screen.press("Escape")
+    quit_from_menu(screen, game, "after the game")
+    note("A moved the bucket by %.0f px, K by %.0f px" % (old, new))
+
+
+def test_fullscreen_at_start_fills_the_screen(screen, x_server, scratch, launch, note):
+    settings_file(scratch, fullscreen=1)
+    game = launch(scratch)
+    assert wait_until(5, lambda: (game.window_box() or (0, 0, 0, 0))[2:] == x_server.size), \
+        "the window is %s on a %dx%d screen" % (game.window_box(), *x_server.size)
+    window = views.follow_window(screen, game)
+    assert window[:2] == (0, 0), "the full screen window stands at %s" % (window[:2],)
+    views.wait_for_menu(screen, what="no menu full screen")
+    screen.press("F11")
+    assert wait_until(5, lambda: (game.window_box() or (0, 0, 0, 0))[2:] == (layout.WIDTH, layout.HEIGHT)), \
+        "F11 gave a window of %s" % (game.window_box(),)
+    views.follow_window(screen, game)
+    quit_from_menu(screen, game, "windowed again")
+    assert setting(scratch, "fullscreen") == "1", "F11 changed the setting"
+    note("fullscreen = 1 opened %s on a %dx%d screen" % (window, *x_server.size))
+
+
+def test_o_opens_the_sheet_and_escape_closes_it_leaving_the_change_in_the_file(screen, scratch, launch, note):
+    game = launch(scratch)
+    menu = open_options(screen)
+    sheet = screen.shot()
+    assert drive.text_pixels(sheet, (20, 80, 360, 400)) > 2000, "the sheet shows no rows"
+    screen.press("Down")
+    screen.press("Down")
+    screen.press("Return")  # full screen at start: on
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="Escape did not bring the menu back")
+    assert game.running(), "Escape on the sheet ended the game"
+    assert setting(scratch, "fullscreen") == "1"
+    assert drive.differing_text_pixels(menu, screen.shot(), layout.STATISTICS_BOX) < 50
+    quit_from_menu(screen, game, "after the sheet")
+    note("fullscreen = %s in the file after O, Down, Down, Enter, Escape" % setting(scratch, "fullscreen"))
+
+
+def test_a_settings_file_of_noise_still_gives_a_menu_and_a_game(screen, scratch, launch, note):
+    noise = random.Random(17).randbytes(8000) + b"\nvolume = 300\nleft = Nothing\n=\n\xef\xbb\xbf"
+    (scratch / "data" / "settings.txt").write_bytes(noise)
+    game = launch(scratch)
+    views.wait_for_menu(screen, what="no menu over a file of noise")
+    views.start_mode(screen, 2)
+    screen.press("Left")  # the default keys work
+    assert wait_until(3, lambda: (views.bucket_x(screen.shot()) or 999) < 100), "Left did not take the first lane"
+    screen.press("Escape")
+    quit_from_menu(screen, game, "after a game over noise")
+    assert (scratch / "data" / "settings.txt").read_bytes() == noise, "the game rewrote a settings file no one changed"
+    note("8000 bytes of noise: menu, a game of Mixed, Left took the first lane")
