@@ -144,12 +144,9 @@ void OptionsSheet::layOut()
         line.less.setPosition(lessX, top + textDown);
         line.more.setPosition(moreRight - line.more.getLocalBounds().width, top + textDown);
     }
-    place(hints[0], font, smallSize, _("Up, Down: row   Left, Right: change   Enter: set a key"));
     place(hints[1], font, smallSize, _("Escape, Backspace or O: back to the menu"));
-    for (std::size_t i = 0; i < hints.size(); ++i) {
-        fit(hints[i], 380.f);
-        centre(hints[i], hintY + 20.f * static_cast<float>(i));
-    }
+    fit(hints[1], 380.f);
+    centre(hints[1], hintY + 20.f);
     place(notSaved, font, smallSize, _("Could not save: these settings last until the game closes."));
     fit(notSaved, 380.f);
     centre(notSaved, notSavedY);
@@ -165,7 +162,7 @@ void OptionsSheet::refresh()
         if (row == defaultsRow)
             value = "";
         else if (choosingKey && row == lit)
-            value = _("press a key (Escape: keep)");
+            value = _("press a key");
         else if (isBar(row))
             value = std::to_string(settings.number(row));
         else if (row == Settings::Fullscreen)
@@ -187,6 +184,12 @@ void OptionsSheet::refresh()
         else
             line.value.setPosition(std::round(valueMiddle - bounds.width / 2.f - bounds.left), top + textDown);
     }
+    // While a key is awaited, the first hint says what to do.
+    const char* first = choosingKey ? _("Press the new key; Escape keeps the old ones")
+                                    : _("Up, Down: row   Left, Right: change   Enter: set a key");
+    place(hints[0], font, smallSize, first);
+    fit(hints[0], 380.f);
+    centre(hints[0], hintY);
     for (int bar = 0; bar < 2; ++bar) {
         const float share = static_cast<float>(settings.number(bar)) / 100.f;
         barFills[static_cast<std::size_t>(bar)].setSize({barWidth * share, barHeight});

@@ -110,7 +110,7 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Enter, 3, "auto"},
         {K::Down, 4, "Left A"},
         {K::Enter, 4, "Left A"}, // waits for a key
-        {K::J, 4, "J Left"}, // the old first key comes second
+        {K::J, 4, "J Left"},     // the old first key comes second
         {K::Down, 5, "Down S"},
         {K::Enter, 5, "Down S"},
         {K::Left, 5, "Left S"}, // taken from Left, which gets Down in its place
@@ -201,15 +201,13 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
         const char* value;
     };
     const Click clicks[] = {
-        {less(Settings::Volume), Settings::Volume, "90"},
-        {less(Settings::Volume), Settings::Volume, "80"},
+        {less(Settings::Volume), Settings::Volume, "90"}, {less(Settings::Volume), Settings::Volume, "80"},
         {more(Settings::Volume), Settings::Volume, "90"},
         {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"}, // on the bar: there
         {{bar.left + 1.f, bar.top + 2.f}, Settings::Ambience, "0"},
         {more(Settings::Fullscreen), Settings::Fullscreen, "1"},
         {onValue(Settings::Fullscreen), Settings::Fullscreen, "0"},
-        {less(Settings::Language), Settings::Language, "pl"},
-        {onValue(Settings::Language), Settings::Language, "auto"},
+        {less(Settings::Language), Settings::Language, "pl"}, {onValue(Settings::Language), Settings::Language, "auto"},
         {onValue(Settings::Down), Settings::Down, "Down S"}, // now a key is awaited
     };
     int i = 0;
@@ -220,7 +218,8 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
         EXPECT_EQ(game.settings.text(click.row), click.value) << "click " << i++;
     }
     EXPECT_TRUE(sheet.choosingKey);
-    EXPECT_EQ(value(Settings::Down), "press a key (Escape: keep)");
+    EXPECT_EQ(value(Settings::Down), "press a key");
+    EXPECT_EQ(sheet.hints[0].getString(), "Press the new key; Escape keeps the old ones");
     clickAt(middleOf(line(Settings::Volume).area)); // gives the waiting up, nothing else
     EXPECT_FALSE(sheet.choosingKey);
     EXPECT_EQ(game.settings.text(Settings::Volume), "90");
