@@ -125,5 +125,12 @@ std::string CommandLine::usage()
              "data/settings.txt holds one \"name = value\" a line (# starts a comment);\n"
              "keys are named as SFML names them (A-Z, Num0-Num9, Left, Space, Enter,\n"
              "LShift, ...), one or two each. The settings and their defaults:\n")
-           + settings;
+           + settings
+           + _("\n"
+               "Options       O in the menu, or a click on OPTIONS in the side panel (a\n"
+               "              step below Exit), opens them; in the menus a pad's button 3\n"
+               "              is O. Up/Down pick a row, Left/Right change it, Enter sets a\n"
+               "              key (the next key pressed) or toggles; Escape, Backspace or\n"
+               "              O close them. Every change is saved to data/settings.txt at\n"
+               "              once; a full screen start takes effect at the next start.\n");
 }

@@ -1,8 +1,8 @@
 """Takes the README's screenshots from the real game under an Xvfb of its
 own, driven with real mouse and key input: the menu, the statistics screen
 and its history page, a game in progress, "GAME OVER!", a game fullscreen
-on a 1280 x 800 screen (a handheld's) with its black bars, and the menu in
-Polish.
+on a 1280 x 800 screen (a handheld's) with its black bars, the menu in
+Polish and the options sheet.
 
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
@@ -139,9 +139,37 @@ def take_polish(binary, out):
         drive.remove_tree(folder)
 
 
+def take_options(binary, out):
+    """The options sheet opened with O from the menu, the volume turned down
+    two steps and the highlight on the keys of "Left"."""
+    server = drive.XServer()
+    folder = drive.scratch_dir()
+    game = None
+    try:
+        screen = drive.Screen(server)
+        game = drive.Game(screen, folder, binary)
+        if not game.show():
+            raise SystemExit("screenshots: no game window")
+        views.wait_for_menu(screen)
+        for key in ["o", "Left", "Left"] + ["Down"] * 4:
+            screen.press(key)
+        time.sleep(0.5)
+        screen.shot().save(out / "options.png")
+        screen.press("Escape")
+        views.wait_for_menu(screen)
+        screen.press("Escape")
+        print("options: game ended with status %s" % drive.status_text(game.wait_exit(10)))
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+        drive.remove_tree(folder)
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     take(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_fullscreen(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_polish(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_options(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())

@@ -35,7 +35,7 @@ TEST_MAINTAINER = "Drizzlet Package Test <package-test@drizzlet.invalid>"
 RESULTS = {"rekord.dat", "statistics.dat"}
 # Every key the manual page and --help name.
 KEYS = ["Up", "Down", "W", "S", "Enter", "Space", "Left", "Right", "A", "D", "Escape", "Backspace", "P", "Pause",
-        "M", "F11", "Alt+Enter", "Start", "Back"]
+        "M", "F11", "Alt+Enter", "Start", "Back", "O"]
 
 
 def run(*command, check=True, **options):
