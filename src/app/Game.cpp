@@ -47,6 +47,9 @@ void Game::play()
         {
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
+            int action = KeyBindings::Left;
+            for (sf::Keyboard::Key& key : gamepad.gameKeys)
+                key = engine.bindings.keysOf(static_cast<KeyBindings::Action>(action++)).at(0);
             engine.pipe.muted = muted;
             engine.run(controls, menu.selectedMode);
             setMuted(engine.pipe.muted);

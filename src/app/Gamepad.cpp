@@ -52,6 +52,16 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
             was = 0;
         }
     }
+    if (inGame)
+        for (sf::Event& key : keys) {
+            const sf::Keyboard::Key designed[] = {
+                sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::P};
+            for (std::size_t i = 0; i < gameKeys.size(); ++i)
+                if (key.key.code == designed[i]) {
+                    key.key.code = gameKeys[i];
+                    break;
+                }
+        }
     // Only a button's keys are counted here; the sticks' are in held.
     if (event.type == sf::Event::JoystickButtonPressed || event.type == sf::Event::JoystickButtonReleased)
         for (const sf::Event& key : keys) {

@@ -3,6 +3,7 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 
+#include <array>
 #include <vector>
 
 // Any connected gamepad, turned into the keys the menus and games already
@@ -27,6 +28,12 @@ public:
     static constexpr unsigned buttonStart = 7;
 
     virtual ~Gamepad();
+
+    // The keys the pad's left, down, right and Start stand for in a game: the
+    // first keys the player bound to those actions, so that a pad plays on
+    // whatever keys they chose.
+    std::array<sf::Keyboard::Key, 4> gameKeys{
+        sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::P};
 
     // The key events a joystick event stands for (none for other events, nor
     // for a pad number SFML never gives). A pad that is unplugged lets go of

@@ -138,3 +138,23 @@ TEST(Gamepad, OtherEventsAndUnknownPadsGiveNoKeys)
     EXPECT_EQ(keys(pad.translate(Events::padConnection(unknown, false), true)), "");
     EXPECT_EQ(keys(pad.translate(padMoved(0, sf::Joystick::X, 0.f), true)), "-Left");
 }
+
+TEST(Gamepad, InAGameThePadPressesTheKeysThePlayerBound)
+{
+    Gamepad pad;
+    pad.gameKeys = {sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::Space};
+    auto code = [](const std::vector<sf::Event>& events) {
+        return events.size() == 1 ? events[0].key.code : sf::Keyboard::Unknown;
+    };
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, -100.f), true)), sf::Keyboard::J);
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, 0.f), true)), sf::Keyboard::J) << "its release";
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::Y, 90.f), true)), sf::Keyboard::K);
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::Y, 0.f), true)), sf::Keyboard::K);
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::X, 90.f), true)), sf::Keyboard::L);
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::X, 0.f), true)), sf::Keyboard::L);
+    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonStart, true), true)), sf::Keyboard::Space);
+    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonStart, false), true)), sf::Keyboard::Space);
+    // The menus keep the arrows, and the buttons keep their keys.
+    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, -100.f), false)), sf::Keyboard::Left);
+    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonA, true), true)), sf::Keyboard::Enter);
+}
