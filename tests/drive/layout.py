@@ -59,6 +59,10 @@ STATISTICS_BOX = (106, 318, 190, 50)
 CREDITS_BOX = (126, 398, 150, 50)
 EXIT = (200, 495)
 EXIT_BOX = (160, 478, 85, 50)
+# The "OPTIONS" caption on its inset in the side panel's lower box, level
+# with "Exit": a step below it for the keys.
+OPTIONS = (363, 498)
+OPTIONS_BOX = (332, 483, 61, 30)
 
 # The menu's text boxes with the fewest text pixels each shows, and boxes of
 # bare backdrop beside them.

@@ -285,9 +285,17 @@ def test_keyboard_only_from_start_to_exit(screen, scratch, launch, note):
     for _ in range(3):
         screen.press("a")
     assert wait_until(2, views.mode_now, screen, 1), "A three times did not go back to Realistic"
-    for item in (1, 2, 3, 3):
+    for item in (1, 2, 3):
         screen.press("s")
         lit(screen, item, "S")
+    # A step below "Exit" the keys light the OPTIONS caption, and stop there.
+    for _ in range(2):
+        screen.press("s")
+        assert wait_until(2, lambda: drive.count(screen.shot(), layout.OPTIONS_BOX, views.is_cyan) >= 20), \
+            "S below Exit did not light OPTIONS"
+        assert views.lit_items(screen.last_shot) == [], "an item still lit with OPTIONS"
+    screen.press("w")
+    lit(screen, 3, "W")
     screen.press("Return")
     expect_exit(game, "Enter on Exit")
 
