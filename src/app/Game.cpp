@@ -128,8 +128,9 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     const int highlighted = menu.highlighted;
     const int mode = menu.selectedMode;
     const int next = shown->handleEvent(event, leftButtonDown);
-    // A click that closes a sheet still chooses the mode button under it.
-    if (shown != &menu)
+    // A click that closes a sheet still chooses the mode button under it;
+    // one that stays on the options sheet was meant for the sheet alone.
+    if (shown != &menu && next != ScreenState::Options)
         menu.takeModeClick(event);
     // Heard: an item chosen (but not the way out, which ends the program), a
     // mode changed, the keys' or a pad's highlight moved; not the pointer

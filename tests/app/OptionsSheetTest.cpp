@@ -203,7 +203,8 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
     const Click clicks[] = {
         {less(Settings::Volume), Settings::Volume, "90"}, {less(Settings::Volume), Settings::Volume, "80"},
         {more(Settings::Volume), Settings::Volume, "90"},
-        {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"}, // on the bar: there
+        {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"},         // on the bar: there
+        {middleOf(game.menu.modeButtons[2].getGlobalBounds()), Settings::Ambience, "10"}, // over Arcade's drop
         {{bar.left + 1.f, bar.top + 2.f}, Settings::Ambience, "0"},
         {more(Settings::Fullscreen), Settings::Fullscreen, "1"},
         {onValue(Settings::Fullscreen), Settings::Fullscreen, "0"},
@@ -218,6 +219,7 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
         EXPECT_EQ(game.settings.text(click.row), click.value) << "click " << i++;
     }
     EXPECT_TRUE(sheet.choosingKey);
+    EXPECT_EQ(game.menu.selectedMode, GameMode::Realistic) << "the Arcade drop under the bar was not chosen";
     EXPECT_EQ(value(Settings::Down), "press a key");
     EXPECT_EQ(sheet.hints[0].getString(), "Press the new key; Escape keeps the old ones");
     clickAt(middleOf(line(Settings::Volume).area)); // gives the waiting up, nothing else
