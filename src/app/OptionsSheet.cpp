@@ -98,9 +98,6 @@ OptionsSheet::OptionsSheet(
     const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
     : Sheet(ScreenState::Options), window(window), font(font), settings(settings), muted(muted), path(std::move(path))
 {
-    // Without the drip the volume still changes; only its sample is silent.
-    if (loadOrLog(dripBuffer, "data/kapanie.ogg"))
-        drip.setBuffer(dripBuffer);
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
         barFrames[bar].setSize({barWidth, barHeight});
         barFrames[bar].setFillColor(sf::Color(255, 255, 255, 30));
@@ -123,6 +120,14 @@ void OptionsSheet::speak(const Settings& settings)
 
 void OptionsSheet::enter()
 {
+    // Loaded when the sheet is first wanted, so that a missing drip is
+    // logged as the game logs it, when it is to be heard. Without it the
+    // volume still changes; only its sample is silent.
+    if (!dripLoaded) {
+        dripLoaded = true;
+        if (loadOrLog(dripBuffer, "data/kapanie.ogg"))
+            drip.setBuffer(dripBuffer);
+    }
     lit = 0;
     choosingKey = false;
     layOut();

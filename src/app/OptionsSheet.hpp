@@ -95,6 +95,7 @@ private:
     Settings& settings;
     const bool& muted;
     std::string path;
+    bool dripLoaded = false;
     sf::SoundBuffer dripBuffer;
     sf::Sound drip;
 };
