@@ -84,10 +84,10 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         {padButton(0, 7, false), true, "-P"}, {padButton(0, 7, true), false, ""}, // Start pauses games only
         {padButton(0, 6, true), true, "+Escape -Escape"}, {padButton(0, 6, false), true, ""},
         {padButton(0, 6, true), false, ""}, // and Back never quits the menu
-        {padButton(0, 3, true), true, ""}, // the options are the menus' alone
+        {padButton(0, 3, true), true, ""},  // the options are the menus' alone
         {padButton(0, 3, true), false, "+O"}, {padButton(0, 3, false), false, "-O"},
-        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
-        {unplugged, true, "-Left -Up"}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
+        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, {unplugged, true, "-Left -Up"},
+        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
     };
     int i = 0;
     for (const Step& step : steps)
@@ -146,15 +146,15 @@ TEST(Gamepad, InAGameThePadPressesTheKeysThePlayerBound)
     auto code = [](const std::vector<sf::Event>& events) {
         return events.size() == 1 ? events[0].key.code : sf::Keyboard::Unknown;
     };
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, -100.f), true)), sf::Keyboard::J);
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, 0.f), true)), sf::Keyboard::J) << "its release";
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::Y, 90.f), true)), sf::Keyboard::K);
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::Y, 0.f), true)), sf::Keyboard::K);
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::X, 90.f), true)), sf::Keyboard::L);
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::X, 0.f), true)), sf::Keyboard::L);
-    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonStart, true), true)), sf::Keyboard::Space);
-    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonStart, false), true)), sf::Keyboard::Space);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::PovX, -100.f), true)), sf::Keyboard::J);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::PovX, 0.f), true)), sf::Keyboard::J) << "its release";
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::Y, 90.f), true)), sf::Keyboard::K);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::Y, 0.f), true)), sf::Keyboard::K);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::X, 90.f), true)), sf::Keyboard::L);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::X, 0.f), true)), sf::Keyboard::L);
+    EXPECT_EQ(code(pad.translate(padButton(0, Gamepad::buttonStart, true), true)), sf::Keyboard::Space);
+    EXPECT_EQ(code(pad.translate(padButton(0, Gamepad::buttonStart, false), true)), sf::Keyboard::Space);
     // The menus keep the arrows, and the buttons keep their keys.
-    EXPECT_EQ(code(pad.translate(moved(0, sf::Joystick::PovX, -100.f), false)), sf::Keyboard::Left);
-    EXPECT_EQ(code(pad.translate(button(0, Gamepad::buttonA, true), true)), sf::Keyboard::Enter);
+    EXPECT_EQ(code(pad.translate(padMoved(0, sf::Joystick::PovX, -100.f), false)), sf::Keyboard::Left);
+    EXPECT_EQ(code(pad.translate(padButton(0, Gamepad::buttonA, true), true)), sf::Keyboard::Enter);
 }
