@@ -11,7 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from test_e2e import expect_exit
+import helpers
 
 
 def settings_file(scratch, **values):
@@ -34,9 +34,9 @@ def open_options(screen):
 
 
 def quit_from_menu(screen, game, what):
+    """Once the menu shows again, Escape ends the game."""
     views.wait_for_menu(screen, what="no menu " + what)
-    screen.press("Escape")
-    expect_exit(game, "Escape in the menu " + what)
+    helpers.quit_from_menu(screen, game, " " + what)
 
 
 def heard_stats(recording):
