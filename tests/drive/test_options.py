@@ -150,3 +150,15 @@ def test_a_settings_file_of_noise_still_gives_a_menu_and_a_game(screen, scratch,
     quit_from_menu(screen, game, "after a game over noise")
     assert (scratch / "data" / "settings.txt").read_bytes() == noise, "the game rewrote a settings file no one changed"
     note("8000 bytes of noise: menu, a game of Mixed, Left took the first lane")
+
+
+def test_a_click_on_options_opens_the_sheet_and_a_click_beside_it_closes_it(screen, scratch, launch, note):
+    game = launch(scratch)
+    views.wait_for_menu(screen)
+    screen.click(layout.OPTIONS)
+    screen.park()
+    assert wait_until(3, lambda: views.menu_problem(screen.shot()) is not None), "a click on OPTIONS opened nothing"
+    screen.click(layout.NOWHERE)
+    quit_from_menu(screen, game, "after a click beside the sheet")
+    assert not (scratch / "data" / "settings.txt").exists(), "a look at the options wrote the settings file"
+    note("a click on OPTIONS opened the sheet, a click beside its rows closed it, nothing written")
