@@ -92,12 +92,17 @@ void Screen::open(sf::RenderWindow& window, bool wholeScreen)
         icon = sf::Image();
     const Placement placement = place(Monitors::list(true), sf::Mouse::getPosition(), desktopSize());
     windowedSize = {placement.scale * sceneWidth, placement.scale * sceneHeight};
+    if (wholeScreen) {
+        // Straight over the whole of the monitor the window would open on,
+        // with no window made and unmade first; F11 gives that window.
+        windowedPosition = placement.position;
+        const sf::IntRect where{placement.position.x, placement.position.y, static_cast<int>(windowedSize.x),
+            static_cast<int>(windowedSize.y)};
+        cover(window, monitorHolding(Monitors::list(false), where, desktopSize()));
+        return;
+    }
     create(window, sf::VideoMode(windowedSize.x, windowedSize.y, 32), sf::Style::Default);
     window.setPosition(placement.position);
-    // Asked for the whole screen, it opens as a window would, then covers the
-    // monitor that window stands on; F11 gives the window back.
-    if (wholeScreen)
-        toggleFullscreen(window);
 }
 
 bool Screen::handleEvent(sf::RenderWindow& window, const sf::Event& event)
@@ -126,15 +131,20 @@ void Screen::toggleFullscreen(sf::RenderWindow& window)
         const sf::IntRect monitor = monitorOf(window, false);
         windowedSize = window.getSize();
         windowedPosition = window.getPosition();
-        fullscreen = true;
-        // SFML's own fullscreen changes the primary monitor's video mode and
-        // stands there; a bare window over the monitor that holds the game
-        // shows it there at the monitor's own resolution.
-        create(window, sf::VideoMode(static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height), 32),
-            sf::Style::None);
-        window.setPosition({monitor.left, monitor.top});
-        Monitors::coverMonitor(window.getSystemHandle());
+        cover(window, monitor);
     }
+}
+
+void Screen::cover(sf::RenderWindow& window, sf::IntRect monitor)
+{
+    fullscreen = true;
+    // SFML's own fullscreen changes the primary monitor's video mode and
+    // stands there; a bare window over the monitor that holds the game
+    // shows it there at the monitor's own resolution.
+    create(window, sf::VideoMode(static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height), 32),
+        sf::Style::None);
+    window.setPosition({monitor.left, monitor.top});
+    Monitors::coverMonitor(window.getSystemHandle());
 }
 
 void Screen::fit(sf::RenderWindow& window)

@@ -65,6 +65,8 @@ public:
 
 private:
     void create(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 style);
+    // Makes the window anew over the whole of the monitor.
+    void cover(sf::RenderWindow& window, sf::IntRect monitor);
 
     sf::Image icon;
     sf::Vector2u windowedSize{sceneWidth, sceneHeight};
