@@ -162,6 +162,7 @@ void Game::applySetting(int id)
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
         menu.enter();
+        backdrop.relabel();
         Plansza::setUpMutedSign(mutedText, font);
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)

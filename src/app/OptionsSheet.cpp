@@ -6,6 +6,7 @@
 #include "files/Error_log.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 
@@ -40,11 +41,6 @@ const sf::Color hintColour(170, 180, 190);
 const sf::Color notSavedColour(255, 150, 110);
 const sf::Color choosingColour(255, 230, 120);
 
-sf::String utf8(const std::string& text)
-{
-    return sf::String::fromUtf8(text.begin(), text.end());
-}
-
 // A text too wide for its place is drawn smaller until it fits.
 void fit(sf::Text& text, float width)
 {
@@ -56,7 +52,7 @@ void place(sf::Text& text, const sf::Font& font, unsigned size, const std::strin
 {
     text.setFont(font);
     text.setCharacterSize(size);
-    text.setString(utf8(string));
+    text.setString(Wording::fromUtf8(string));
 }
 
 // A generous target for a pointer: the arrows are small.

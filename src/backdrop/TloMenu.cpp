@@ -48,7 +48,7 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
         sprite->setColor(dimmed);
     for (sf::Text* text : {&scoreText, &timeText, &recordText})
         text->setFillColor(dimmed);
-    captions.setUp(font, shade);
+    relabel();
     loadRecord();
     spawnTimer = 0.f;
     // Once in a long while the panel shows a joke instead of the usual zeros.
@@ -100,4 +100,10 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
     for (const Kropla& drop : drops)
         target.draw(drop.sprite, plain);
     target.draw(pipeSprite, plain);
+}
+
+void TloMenu::relabel()
+{
+    // Dimmed as much as the panel under them.
+    captions.setUp(font, static_cast<sf::Uint8>(255 - overlay.getFillColor().a));
 }

@@ -18,6 +18,8 @@ public:
     void update(float dt);
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void loadRecord();
+    // Lays the panel's captions out again, in the language now installed.
+    void relabel();
 
     static constexpr std::size_t maxDrops = 30;
 

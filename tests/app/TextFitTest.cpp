@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 #include "files/Catalogue.hpp"
 #include "gameplay/Plansza.hpp"
+#include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,52 @@ TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
     misfits.check("muted sign in a game", board.mutedText, band(560.f, 40.f));
 
     EXPECT_EQ(misfits.checked, 4 + 4 + 2 + 1);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)
+{
+    Game game;
+    // The widest keys there are, two to an action.
+    ASSERT_TRUE(game.settings.setText(Settings::Left, "RControl RBracket"));
+    misfits.check("options caption", game.menu.optionsCaption, game.menu.optionsBox.getGlobalBounds());
+    game.switchTo(ScreenState::Options);
+    OptionsSheet& sheet = game.options;
+    misfits.check("options title", sheet.title, band(0.f, sheet.lines[0].area.top));
+    auto checkRows = [&] {
+        for (int row = 0; row < OptionsSheet::rowCount; ++row) {
+            const OptionsSheet::Line& line = sheet.lines[static_cast<std::size_t>(row)];
+            const std::string name = "options row " + std::to_string(row);
+            const sf::FloatRect area = line.area;
+            misfits.check(name, line.label, {area.left, area.top, 200.f - area.left, area.height});
+            if (row != OptionsSheet::defaultsRow)
+                misfits.check(name + " value", line.value, {200.f, area.top, 190.f, area.height});
+        }
+    };
+    checkRows();
+    const float below = sheet.lines.back().area.top + sheet.lines.back().area.height;
+    misfits.check("options hint", sheet.hints[0], band(below, 600.f - below));
+    misfits.check("options hint", sheet.hints[1], band(below, 600.f - below));
+    misfits.check("options not saved", sheet.notSaved, band(below, 600.f - below));
+    // Waiting for a key: the row's prompt and the first hint change.
+    sheet.lit = Settings::Left;
+    game.handleEvent(Events::press(sf::Keyboard::Enter), false);
+    ASSERT_TRUE(sheet.choosingKey);
+    misfits.check("options prompt", sheet.lines[Settings::Left].value,
+        {200.f, sheet.lines[Settings::Left].area.top, 190.f, 40.f});
+    misfits.check("options hint while waiting", sheet.hints[0], band(below, 600.f - below));
+    // Every language's name, and the switch both ways.
+    for (int language = 0; language < 3; ++language) {
+        game.settings.setNumber(Settings::Language, language);
+        game.settings.setNumber(Settings::Fullscreen, language % 2);
+        sheet.layOut();
+        misfits.check("language", sheet.lines[Settings::Language].value,
+            {200.f, sheet.lines[Settings::Language].area.top, 190.f, 40.f});
+        misfits.check("full screen", sheet.lines[Settings::Fullscreen].value,
+            {200.f, sheet.lines[Settings::Fullscreen].area.top, 190.f, 40.f});
+    }
+
+    EXPECT_EQ(misfits.checked, 1 + 1 + OptionsSheet::rowCount * 2 - 1 + 3 + 2 + 3 * 2);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 
