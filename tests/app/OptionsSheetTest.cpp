@@ -218,6 +218,7 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
         EXPECT_EQ(sheet.lit, click.row) << "click " << i;
         EXPECT_EQ(game.settings.text(click.row), click.value) << "click " << i++;
     }
+    EXPECT_EQ(game.sounds.ambienceVolume(), 0) << "the rain takes its own volume at once";
     EXPECT_TRUE(sheet.choosingKey);
     EXPECT_EQ(game.menu.selectedMode, GameMode::Realistic) << "the Arcade drop under the bar was not chosen";
     EXPECT_EQ(value(Settings::Down), "press a key");
@@ -231,6 +232,7 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
     clickAt(middleOf(line(OptionsSheet::defaultsRow).label.getGlobalBounds()));
     EXPECT_EQ(game.settings, Settings());
     EXPECT_EQ(saved(), Settings());
+    EXPECT_EQ(game.sounds.ambienceVolume(), 60);
     clickAt(middleOf(sheet.title.getGlobalBounds()));
     EXPECT_EQ(game.state, ScreenState::Menu) << "a click beside the rows closes the sheet";
 }
@@ -314,8 +316,10 @@ TEST(OptionsSheet, TheSettingsReadAtStartSetTheVolumeAndTheWindow)
     Settings settings;
     settings.setNumber(Settings::Volume, 40);
     settings.setNumber(Settings::Fullscreen, 1);
+    settings.setNumber(Settings::Ambience, 30);
     {
         Game game(settings);
+        EXPECT_EQ(game.sounds.ambienceVolume(), 30);
         EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 40.f);
         EXPECT_TRUE(game.screen.fullscreen);
         const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
