@@ -39,41 +39,70 @@ def quit_from_menu(screen, game, what):
     helpers.quit_from_menu(screen, game, " " + what)
 
 
-def heard_stats(recording):
-    return subprocess.run(["sox", str(recording), "-n", "stats"], stderr=subprocess.PIPE, text=True).stderr
-
-
-def drip_at(screen, scratch, launch, volume):
-    """The loudest 50 ms of the drip the sheet plays when the volume is
-    stepped to `volume`, in dBFS (-inf for silence), and the file's volume after."""
+def heard_at(screen, scratch, launch, volume):
+    """The loudness (RMS, dBFS; -inf for silence) of two seconds of the menu,
+    the rain under it, with the volume set to `volume` in the settings file."""
     recording = scratch / ("heard-%d.wav" % volume)
     (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
-    # One step above (or below, for 100): the step lands on `volume` and plays the drip.
-    start, key = (volume - 10, "Right") if volume == 100 else (volume + 10, "Left")
-    settings_file(scratch, volume=start)
+    settings_file(scratch, volume=volume)
+    game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
+    views.wait_for_menu(screen)
+    time.sleep(3.5)
+    quit_from_menu(screen, game, "after listening")
+    stats = subprocess.run(["sox", str(recording), "-n", "trim", "1", "2", "stats"], stderr=subprocess.PIPE,
+                           text=True).stderr
+    level = re.search(r"RMS lev dB\s+(-?[0-9.]+|-inf)", stats)
+    assert level, "sox could not read the recording: %s" % stats
+    return float(level.group(1))
+
+
+def test_the_volume_setting_is_heard(screen, new_scratch, launch, note):
+    levels = {volume: heard_at(screen, new_scratch(), launch, volume) for volume in (100, 50, 0)}
+    assert levels[100] > -60, "at 100 the menu is heard at %.1f dB RMS" % levels[100]
+    # Half the amplitude is 6 dB down.
+    assert abs(levels[50] - (levels[100] - 6.02)) < 1.5, "at 50 the menu is at %.1f dB, at 100 %.1f dB" % (
+        levels[50], levels[100])
+    assert levels[0] == float("-inf") or levels[0] < -90, "at 0 the menu is heard at %.1f dB" % levels[0]
+    note("two seconds of the menu's rain: %s dB RMS at 100, 50 and 0" % ", ".join(
+        str(levels[v]) for v in (100, 50, 0)))
+
+
+def drip_of_a_step(screen, scratch, launch, start, key):
+    """The loudest 50 ms heard around a volume step from `start` on the
+    sheet, with no rain, in dBFS (-inf for silence); and the volume saved."""
+    recording = scratch / "heard.wav"
+    (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
+    settings_file(scratch, volume=start, ambience=0)
+    launched = time.monotonic()
     game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
     open_options(screen)
+    time.sleep(1.0)  # the sheet's own sound of opening is long over
+    stepped = time.monotonic() - launched
     screen.press(key)
-    time.sleep(1.0)  # the drip is under half a second long
+    time.sleep(1.5)
     screen.press("Escape")
     quit_from_menu(screen, game, "after the options")
-    stats = heard_stats(recording)
+    # The mixer writes the file as it plays, from the moment the game opens
+    # its sound device, a little after the launch: from just before the step
+    # to well before the sheet's closing, the drip is all there is to hear.
+    stats = subprocess.run(["sox", str(recording), "-n", "trim", "%.2f" % (stepped - 0.4), "1.2", "stats"],
+                           stderr=subprocess.PIPE, text=True).stderr
     level = re.search(r"RMS Pk dB\s+(-?[0-9.]+|-inf)", stats)
     assert level, "sox could not read the recording: %s" % stats
     return float(level.group(1)), setting(scratch, "volume")
 
 
-def test_the_volume_is_heard_at_once(screen, new_scratch, launch, note):
+def test_a_volume_step_plays_the_drip_at_the_new_volume(screen, new_scratch, launch, note):
     levels = {}
-    for volume in (100, 50, 0):
-        levels[volume], saved = drip_at(screen, new_scratch(), launch, volume)
+    for volume, start, key in [(100, 90, "Right"), (50, 60, "Left"), (0, 10, "Left")]:
+        levels[volume], saved = drip_of_a_step(screen, new_scratch(), launch, start, key)
         assert saved == str(volume), "the file holds volume %s after a step to %d" % (saved, volume)
-    assert levels[100] > -40, "the drip at 100 peaked at %.1f dB RMS" % levels[100]
-    # Half the amplitude is 6 dB down.
-    assert abs(levels[50] - (levels[100] - 6.02)) < 1.5, "at 50 the drip is at %.1f dB, at 100 %.1f dB" % (
+    assert levels[100] > -40, "no drip heard after a step to 100 (%.1f dB)" % levels[100]
+    assert abs(levels[50] - (levels[100] - 6.02)) < 1.5, "the drip at 50 is at %.1f dB, at 100 %.1f dB" % (
         levels[50], levels[100])
-    assert levels[0] == float("-inf") or levels[0] < -90, "at 0 the drip is heard at %.1f dB" % levels[0]
-    note("the drip's loudest 50 ms: %s dB RMS at 100, 50 and 0" % ", ".join(str(levels[v]) for v in (100, 50, 0)))
+    assert levels[0] == float("-inf") or levels[0] < -90, "the drip at 0 is heard at %.1f dB" % levels[0]
+    note("the drip of a step, loudest 50 ms: %s dB RMS at 100, 50 and 0" % ", ".join(
+        str(levels[v]) for v in (100, 50, 0)))
 
 
 def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_does(screen, scratch, launch, note):
