@@ -371,7 +371,8 @@ def test_game_over_enter_or_space_plays_the_mode_again(screen, scratch, launch, 
     screen.press(key)
     assert wait_until(5, views.game_now, screen), "no new game after %s at GAME OVER!" % key
     assert views.lives_shown(screen.last_shot) == 3, "the new game has %d lives" % views.lives_shown(screen.last_shot)
-    assert re.fullmatch(r"\d+ 3 -\d+ \d+\n", read_exact(history)), "history after the first game: %r" % (
+    # An idle bucket may still catch a drop or two: the score may be any.
+    assert re.fullmatch(r"\d+ 3 -?\d+ \d+\n", read_exact(history)), "history after the first game: %r" % (
         read_exact(history))
     assert wait_until(5, views.moving_now, screen), "the new game stands still"
 
