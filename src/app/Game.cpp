@@ -109,6 +109,8 @@ void Game::showMenu()
         menuFrame(menuClock.restart().asSeconds(), mouse);
         drawMenu(window);
         window.display();
+        // The first picture is up: now the rain may take its time to load.
+        sounds.loadAmbience();
     }
 }
 

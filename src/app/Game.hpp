@@ -66,7 +66,7 @@ public:
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.
-    SoundBank sounds;
+    SoundBank sounds{SoundBank::Ambience::Later};
     // The player's switch for every sound, kept for the whole session.
     bool muted = false;
     sf::Text mutedText;

@@ -26,10 +26,23 @@ SoundBank::SoundBank(Ambience ambience)
         for (sf::Sound& voice : kind.voices)
             voice.setBuffer(kind.buffer);
     }
+    m_rainLater = ambience == Ambience::Later;
     m_rainLoaded = ambience == Ambience::Loaded && loadOrLog(m_rainBuffer, ambienceFile);
     m_rain.setBuffer(m_rainBuffer);
     m_rain.setLoop(true);
     applyVolumes();
+}
+
+void SoundBank::loadAmbience()
+{
+    if (!m_rainLater)
+        return;
+    m_rainLater = false;
+    m_rainLoaded = loadOrLog(m_rainBuffer, ambienceFile);
+    // The sound holds on to the buffer's old, empty samples until it is given it anew.
+    m_rain.setBuffer(m_rainBuffer);
+    if (m_rainWanted)
+        startAmbience();
 }
 
 SoundBank::~SoundBank()

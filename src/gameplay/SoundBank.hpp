@@ -14,8 +14,10 @@ class SoundBank
 {
 public:
     // A game's own bank leaves the rain out: the rain belongs to the program,
-    // which keeps it going from the menu into the games and back.
-    enum class Ambience { Loaded, Left };
+    // which keeps it going from the menu into the games and back. The
+    // program's bank loads it later, once the first picture is on screen:
+    // decoding 24 s of rain would hold the window up at start.
+    enum class Ambience { Loaded, Left, Later };
 
     explicit SoundBank(Ambience ambience = Ambience::Loaded);
     virtual ~SoundBank();
@@ -30,6 +32,9 @@ public:
     // Plays every event raised since the last call and forgets them.
     void playAll(std::vector<Feedback::Event>& events);
 
+    // Loads the rain of a bank made with Ambience::Later (logged when it is
+    // missing), and starts it if it was asked for meanwhile. Once only.
+    void loadAmbience();
     void startAmbience();
     void stopAmbience();
     bool ambiencePlaying() const;
@@ -71,6 +76,7 @@ private:
     sf::SoundBuffer m_rainBuffer;
     sf::Sound m_rain;
     bool m_rainLoaded = false;
+    bool m_rainLater = false;
     bool m_rainWanted = false;
     bool m_muted = false;
     int m_master = 100;

@@ -59,6 +59,7 @@ TEST(GameLoop, TheRainPlaysOnThroughAGameAndMInTheGameSilencesItForTheSession)
 {
     ScratchDir dir;
     Game game;
+    game.sounds.loadAmbience(); // as the menu does once its first frame is shown
     ASSERT_TRUE(game.sounds.ambiencePlaying());
     XEvents::requestClose(game.window);
     game.play();

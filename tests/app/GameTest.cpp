@@ -434,6 +434,8 @@ TEST_F(GameTest, TheMenuSoundsAMoveAndAChoiceAndMSilencesThemAndTheRain)
 {
     using K = sf::Keyboard;
     using Sound = Feedback::Sound;
+    EXPECT_FALSE(game.sounds.ambiencePlaying()) << "the rain waits until the first picture is up";
+    game.sounds.loadAmbience(); // as the menu does once its first frame is shown
     EXPECT_TRUE(game.sounds.ambiencePlaying()) << "the rain plays under the menu from the start";
     const sf::Event statisticsClick = buttonAt(sf::Event::MouseButtonPressed, middleOf(item(1)));
     struct Step {
