@@ -7,6 +7,7 @@ Polish and the options sheet.
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
 
+import contextlib
 import random
 import sys
 import time
@@ -29,20 +30,40 @@ def played_history(folder):
     (folder / "data" / "history.dat").write_text("".join(lines))
 
 
-def take(binary, out):
-    out.mkdir(parents=True, exist_ok=True)
-    server = drive.XServer()
+@contextlib.contextmanager
+def shown_game(binary, size=None, results=None, env=None, prepare=None):
+    """The game started on an X server of its own (of `size`) in a scratch
+    folder holding `results` as data/rekord.dat, shown; everything goes
+    again when the block ends, however it ends."""
+    server = drive.XServer(size) if size else drive.XServer()
     folder = drive.scratch_dir()
     game = None
     try:
         screen = drive.Screen(server)
-        # A few games already played, so the statistics have something to show.
-        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
-        (folder / "data" / "statistics.dat").write_text("63 41 18 ")
-        played_history(folder)
-        game = drive.Game(screen, folder, binary)
+        if results:
+            (folder / "data" / "rekord.dat").write_text(results)
+        if prepare:
+            prepare(folder)
+        game = drive.Game(screen, folder, binary, env=env)
         if not game.show():
             raise SystemExit("screenshots: no game window")
+        yield screen, game
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+        drive.remove_tree(folder)
+
+
+def a_few_games_played(folder):
+    """A few games already played, so the statistics have something to show."""
+    (folder / "data" / "statistics.dat").write_text("63 41 18 ")
+    played_history(folder)
+
+
+def take(binary, out):
+    out.mkdir(parents=True, exist_ok=True)
+    with shown_game(binary, results="14 4 6 ", prepare=a_few_games_played) as (screen, game):
         time.sleep(2.5)  # let the backdrop fill with drops
         screen.move(layout.PLAY)
         time.sleep(0.3)
@@ -73,25 +94,12 @@ def take(binary, out):
         time.sleep(0.5)
         screen.press("Escape")
         print("game ended with status %s; screenshots in %s" % (drive.status_text(game.wait_exit(10)), out))
-    finally:
-        if game:
-            game.stop()
-        server.stop()
-        drive.remove_tree(folder)
 
 
 def take_fullscreen(binary, out, size=(1280, 800)):
     """A game of "Mixed" reached with the keys alone, switched to fullscreen
     with F11 and played there for a while, the whole screen shot."""
-    server = drive.XServer(size)
-    folder = drive.scratch_dir()
-    game = None
-    try:
-        screen = drive.Screen(server)
-        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
-        game = drive.Game(screen, folder, binary)
-        if not game.show():
-            raise SystemExit("screenshots: no game window")
+    with shown_game(binary, size=size, results="14 4 6 ") as (screen, game):
         views.wait_for_menu(screen)
         for key in ["Down", "Right", "Return"]:  # "Play" lit, "Mixed" chosen, a game
             screen.press(key)
@@ -107,49 +115,24 @@ def take_fullscreen(binary, out, size=(1280, 800)):
         views.wait_for_menu(screen)
         screen.press("Escape")
         print("fullscreen game ended with status %s" % drive.status_text(game.wait_exit(10)))
-    finally:
-        if game:
-            game.stop()
-        server.stop()
-        drive.remove_tree(folder)
 
 
 def take_polish(binary, out):
     """The menu as a Polish desktop shows it (LANG=pl_PL.UTF-8), with the
     same results behind it as the English one."""
-    server = drive.XServer()
-    folder = drive.scratch_dir()
-    game = None
-    try:
-        screen = drive.Screen(server)
-        (folder / "data" / "rekord.dat").write_text("14 4 6 ")
-        game = drive.Game(screen, folder, binary, env={"LANG": "pl_PL.UTF-8"})
-        if not game.show():
-            raise SystemExit("screenshots: no game window")
+    with shown_game(binary, results="14 4 6 ", env={"LANG": "pl_PL.UTF-8"}) as (screen, game):
         time.sleep(2.5)  # let the backdrop fill with drops
         screen.move(layout.PLAY)
         time.sleep(0.3)
         screen.shot().save(out / "menu-pl.png")
         screen.press("Escape")
         print("Polish menu shown; the game ended with status %s" % drive.status_text(game.wait_exit(10)))
-    finally:
-        if game:
-            game.stop()
-        server.stop()
-        drive.remove_tree(folder)
 
 
 def take_options(binary, out):
     """The options sheet opened with O from the menu, the volume turned down
     two steps and the highlight on the keys of "Left"."""
-    server = drive.XServer()
-    folder = drive.scratch_dir()
-    game = None
-    try:
-        screen = drive.Screen(server)
-        game = drive.Game(screen, folder, binary)
-        if not game.show():
-            raise SystemExit("screenshots: no game window")
+    with shown_game(binary) as (screen, game):
         views.wait_for_menu(screen)
         for key in ["o", "Left", "Left"] + ["Down"] * 4:
             screen.press(key)
@@ -159,11 +142,6 @@ def take_options(binary, out):
         views.wait_for_menu(screen)
         screen.press("Escape")
         print("options: game ended with status %s" % drive.status_text(game.wait_exit(10)))
-    finally:
-        if game:
-            game.stop()
-        server.stop()
-        drive.remove_tree(folder)
 
 
 if __name__ == "__main__":
