@@ -21,6 +21,7 @@
 // Needs an X display for the render texture: run it under
 //   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 640x800x24 -noreset" build/drizzlet_bench_page
 
+#include "SampleHistory.hpp"
 #include "app/Screen.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "files/History.hpp"
@@ -33,25 +34,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
-
-// Games as a player leaves them, the three modes in turn: a minute or two
-// apart, scores around 20.
-std::string historyText(int lines)
-{
-    std::mt19937 random(20251216u);
-    std::string text;
-    std::int64_t when = 1765891200;
-    for (int i = 0; i < lines; ++i) {
-        when += 30 + static_cast<std::int64_t>(random() % 120);
-        text += History::format(
-            {when, i % 3 + 1, static_cast<int>(random() % 60) - 10, 20 + static_cast<std::int64_t>(random() % 300)});
-    }
-    return text;
-}
 
 // A scratch data/ with the font, the result files and a history; a sheet in
 // it; a render texture of the scene's size times `scale` showing the scene.
@@ -65,7 +50,7 @@ struct Page {
     {
         const int lines = static_cast<int>(state.range(0));
         const auto scale = static_cast<unsigned>(state.range(1));
-        dir.write(History::path, historyText(lines));
+        dir.write(History::path, sampleHistoryText(lines));
         dir.write("data/rekord.dat", "41 38 35 ");
         dir.write("data/statistics.dat", "6100 5800 5200 ");
         if (!font.loadFromFile("data/Arial.ttf")

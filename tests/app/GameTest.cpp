@@ -16,10 +16,7 @@ namespace {
 
 using Events::plain;
 
-sf::Vector2f middleOf(const sf::FloatRect& bounds)
-{
-    return {bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f};
-}
+using Events::middleOf;
 
 struct GameTest : ::testing::Test {
     ScratchDir dir;

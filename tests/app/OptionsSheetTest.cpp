@@ -12,10 +12,7 @@ namespace {
 
 using K = sf::Keyboard;
 
-sf::Vector2f middleOf(const sf::FloatRect& bounds)
-{
-    return {bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f};
-}
+using Events::middleOf;
 
 struct OptionsSheetTest : ::testing::Test {
     ScratchDir dir;

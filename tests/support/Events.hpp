@@ -1,10 +1,17 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/Event.hpp>
 
 // Made-up SFML events for the unit tests, built one way for every suite.
 // Positions are window pixels; map layout points with mapCoordsToPixel first.
 namespace Events {
+
+// Where a click on an element lands: the middle of its bounds.
+inline sf::Vector2f middleOf(const sf::FloatRect& bounds)
+{
+    return {bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f};
+}
 
 inline sf::Event plain(sf::Event::EventType type)
 {
