@@ -40,12 +40,16 @@ foreach(language ${DRIZZLET_LANGUAGES})
 endforeach()
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/drizzlet DESTINATION ${DRIZZLET_LAUNCHER_DIR})
 
-# Everything in data/ but what a game run from the checkout leaves there: the
-# results and the temporary files they are written through.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${DRIZZLET_MEDIA_DIR}
-  PATTERN rekord.dat EXCLUDE
-  PATTERN statistics.dat EXCLUDE
-  PATTERN ".*" EXCLUDE)
+# Everything in data/ but what a game run from the checkout leaves there
+# (packaging/player-files lists it: results, history, settings, replays and
+# the temporary files they are written through).
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/player-files drizzlet_player_files REGEX "^data/")
+set(drizzlet_player_patterns)
+foreach(left ${drizzlet_player_files})
+  string(REGEX REPLACE "^data/|/$" "" left "${left}")
+  list(APPEND drizzlet_player_patterns PATTERN "${left}" EXCLUDE)
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${DRIZZLET_MEDIA_DIR} ${drizzlet_player_patterns})
 
 # Documentation: the licences in Debian's machine-readable copyright format,
 # the font's own licence file, the manual page and, when a maintainer is set,

@@ -101,3 +101,16 @@ void Monitors::coverMonitor(sf::WindowHandle window)
 }
 
 #endif
+
+bool Monitors::displayReachable()
+{
+#ifdef _WIN32
+    return true;
+#else
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+#endif
+}

@@ -21,4 +21,7 @@ public:
     // Asks the window manager to show a window that stands over a whole
     // monitor as that monitor's full screen, above its panels.
     static void coverMonitor(sf::WindowHandle window);
+    // Whether there is a display to open a window on: an X server that
+    // answers (a Windows desktop always is one).
+    static bool displayReachable();
 };

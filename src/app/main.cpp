@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"
@@ -40,6 +41,12 @@ int main(int argc, char* argv[])
     const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
+    // SFML ends the process when it finds no display: say so first, in one line.
+    if (!Monitors::displayReachable()) {
+        std::cerr << _("drizzlet: no display to open the window on (is DISPLAY set?); "
+                       "without a desktop it runs under Xvfb: xvfb-run drizzlet\n");
+        return 1;
+    }
     std::setlocale(LC_ALL, "polish");
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of

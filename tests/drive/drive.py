@@ -6,6 +6,7 @@ Used by the pytest fixtures in conftest.py and by scripts that are no tests
 (the README's screenshots).
 """
 
+import fnmatch
 import hashlib
 import os
 import re
@@ -388,12 +389,20 @@ def open_dir(parent=None, prefix="drizzlet-"):
 def scratch_dir(parent=None, prefix="drizzlet-"):
     """A fresh working directory with a copy of the game's data/ and no results."""
     path = open_dir(parent, prefix)
-    shutil.copytree(ROOT / "data", path / "data")
-    for name in ["rekord.dat", "statistics.dat"]:
-        (path / "data" / name).unlink(missing_ok=True)
-    for leftover in (path / "data").glob(".*.dat.*"):
-        leftover.unlink()
+    shutil.copytree(ROOT / "data", path / "data", ignore=lambda folder, names: [
+        name for name in names if is_player_file(os.path.relpath(os.path.join(folder, name), ROOT))])
     return path
+
+
+def player_files():
+    """What a game leaves in its folder (packaging/player-files): patterns
+    relative to it, a folder's without its closing "/"."""
+    lines = (ROOT / "packaging" / "player-files").read_text().splitlines()
+    return [line.rstrip("/") for line in lines if line.strip() and not line.startswith("#")]
+
+
+def is_player_file(relative):
+    return any(fnmatch.fnmatchcase(relative.replace(os.sep, "/"), left) for left in player_files())
 
 
 def plant_save_leftovers(data):

@@ -2,8 +2,16 @@
 readers (views.py): how a game is expected to end and how its tuning file is
 rewritten. Test modules import from here, never from one another."""
 
+import re
+import struct
+import subprocess
+
 import drive
-from drive import read_exact
+from drive import read_exact, wait_until
+
+# OpenAL may mix a little ahead: what is heard this long after a key is what
+# the key made of the mix.
+MIX_AHEAD = 0.3
 
 
 def expect_exit(game, after, status=0, timeout=5):
@@ -26,3 +34,50 @@ def tune(data, **values):
     lines = [line.split() for line in read_exact(path).splitlines() if line.strip()]
     path.write_text("".join("%s %s\n" % (label, values.pop(label, value)) for label, value in lines))
     assert not values, "no such tuning values: %s" % ", ".join(values)
+
+
+class Recording:
+    """The wave file OpenAL writes while the game runs. Its own time line
+    begins when the game opens its sound device, some time after the launch,
+    so a moment in it is read from the file, never from the wall clock."""
+
+    def __init__(self, scratch, name="heard.wav"):
+        self.path = scratch / name
+        self.conf = scratch / "alsoft.conf"
+        self.conf.write_text("drivers=wave\n[wave]\nfile=%s\n" % self.path)
+
+    def env(self):
+        return {"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(self.conf)}
+
+    def seconds(self):
+        """How much the game has mixed so far, read from the file's size and
+        its header (channels, rate and sample size)."""
+        try:
+            data = self.path.read_bytes()
+        except FileNotFoundError:
+            return 0.0
+        if len(data) < 44:
+            return 0.0
+        channels, rate = struct.unpack_from("<HI", data, 22)
+        bits = struct.unpack_from("<H", data, 34)[0]
+        return (len(data) - 44) / float(channels * rate * bits // 8)
+
+    def mixed(self, seconds):
+        return self.seconds() >= seconds
+
+    def wait_mixed(self, seconds, what):
+        """Waits until the game has mixed `seconds` of sound."""
+        assert wait_until(20, self.mixed, seconds), "the game mixed no more than %.2f s %s" % (self.seconds(), what)
+
+    def stats(self, start=0.0, length=None):
+        """sox's peak, RMS and loudest-50-ms levels in dBFS of the recording
+        from `start` seconds on (for `length` seconds, or to the end)."""
+        trim = ["trim", "%.3f" % max(start, 0.0)] + ([] if length is None else ["%.3f" % length])
+        out = subprocess.run(["sox", str(self.path), "-n"] + trim + ["stats"],
+                             stderr=subprocess.PIPE, text=True).stderr
+        levels = {}
+        for name, key in (("Pk lev dB", "peak"), ("RMS lev dB", "rms"), ("RMS Pk dB", "loudest")):
+            found = re.search(r"%s\s+(-?[0-9.]+|-inf)" % name, out)
+            assert found, "sox could not read the recording: %s" % out
+            levels[key] = float(found.group(1))
+        return levels

@@ -53,12 +53,16 @@ def test_a_stall_costs_at_most_a_tenth_of_a_second(screen, scratch, launch, note
     os.kill(game.pid, signal.SIGSTOP)
     try:
         time.sleep(0.2)
-        before = lowest_drop(screen.shot())
+        stalled = screen.shot()
+        before = lowest_drop(stalled)
         time.sleep(3)
     finally:
         os.kill(game.pid, signal.SIGCONT)
-    time.sleep(0.05)
-    after_image = screen.shot()
+    # The first frames after the stall: the playfield has moved on from the
+    # stalled picture, whenever the busy machine gets round to it.
+    assert wait_until(10, lambda: drive.differing_pixels(stalled, screen.shot(), layout.PLAYFIELD_BOX) > 0), \
+        "no new frame after the stall"
+    after_image = screen.last_shot
     after = lowest_drop(after_image)
     assert after is not None, "the drop was gone right after the stall"
     # A drop falls well under 200 pixels a second this early; three seconds

@@ -431,6 +431,11 @@ def test_save_kills(work_dir, game_binary, note):
     result.unlink()
     history.unlink()
 
+    # The kill times are drawn from a seed that is printed, so a failure can be
+    # played again: DRIZZLET_KILL_SEED=<seed>.
+    seed = int(os.environ.get("DRIZZLET_KILL_SEED", str(random.SystemRandom().randrange(2**32))))
+    dice = random.Random(seed)
+    print("save kills: DRIZZLET_KILL_SEED=%d" % seed)
     started = time.monotonic()
     checked = absent = this_run = earlier_run = 0
     games = []
@@ -444,7 +449,7 @@ def test_save_kills(work_dir, game_binary, note):
                                        for n in range(1, 3001)))
             games = history_lines(history)
         hammering = subprocess.Popen([hammer, str(first)], cwd=folder)
-        time.sleep(random.randint(0, 30) / 1000)
+        time.sleep(dice.randint(0, 30) / 1000)
         hammering.kill()
         status = hammering.wait()
         # Anything but the kill means the hammer stopped by itself (a failed save).
@@ -474,9 +479,9 @@ def test_save_kills(work_dir, game_binary, note):
     assert save(5, 3) == 0, "the hammer failed to save beside %d leftovers" % len(leftover)
     assert whole_save(result) == 7, "3 saves from 5 beside the leftovers"
     assert games, "%d kills, and no history line was ever through" % kills
-    note("%d kills in %.0f s, %d files checked (whole: %d from the killed run, %d from an earlier run), absent %d "
+    note("seed %d: %d kills in %.0f s, %d files checked (whole: %d from the killed run, %d from an earlier run), absent %d "
          "times before the first save, %d temporary files left; %d history lines whole at the end" % (
-             kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover), len(games)))
+             seed, kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover), len(games)))
 
 
 def test_stale_save_leftovers_go_at_start(scratch, launch, screen, note):
@@ -492,3 +497,18 @@ def test_stale_save_leftovers_go_at_start(scratch, launch, screen, note):
     assert left == expected
     note("%d old temporary files removed, %d other files kept" % (
         sum(not stays for stays in expected.values()), sum(expected.values())))
+
+
+# ---- no display ------------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("display", [None, ":999"], ids=["DISPLAY unset", "DISPLAY of no server"])
+def test_without_a_display_one_line_says_so_and_the_status_is_1(scratch, game_binary, game_env, display):
+    env = {name: value for name, value in {**os.environ, **game_env}.items() if name != "DISPLAY"}
+    if display:
+        env["DISPLAY"] = display
+    status = drive.run_to_end(scratch, game_binary, env)
+    assert status == 1, "exit status %s without a display" % drive.status_text(status)
+    lines = drive.own_stderr_lines(scratch)
+    assert len(lines) == 1 and "no display" in lines[0] and "xvfb-run" in lines[0], lines
+    assert not (scratch / "data" / "statistics.dat").exists(), "results written without a game"

@@ -8,7 +8,7 @@ import time
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from test_e2e import expect_exit
+from helpers import expect_exit
 
 
 def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, note):
@@ -38,7 +38,9 @@ def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, no
     assert first_from <= first_when <= first_to + 1, "Realistic left at %d, not in %d-%d" % (
         first_when, first_from, first_to)
     assert int(second_from) <= second_when <= int(second_to) + 1, "Arcade left at %d" % second_when
-    assert 5 <= seconds <= second_to - second_from + 1, "%d s played of an Arcade game of %.1f s" % (
+    # Game time, not the wall clock's: a late frame counts at most a tenth of a
+    # second, so a busy machine plays fewer seconds than it took, never more.
+    assert 1 <= seconds <= second_to - second_from + 1, "%d s played of an Arcade game of %.1f s" % (
         seconds, second_to - second_from)
     # The same score as the result files have it.
     records = result_values(data / "rekord.dat")

@@ -4,7 +4,6 @@ at start, the file the sheet leaves, and a file of noise."""
 
 import random
 import re
-import subprocess
 import time
 
 import drive
@@ -42,18 +41,14 @@ def quit_from_menu(screen, game, what):
 def heard_at(screen, scratch, launch, volume):
     """The loudness (RMS, dBFS; -inf for silence) of two seconds of the menu,
     the rain under it, with the volume set to `volume` in the settings file."""
-    recording = scratch / ("heard-%d.wav" % volume)
-    (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
+    recording = helpers.Recording(scratch, "heard-%d.wav" % volume)
     settings_file(scratch, volume=volume)
-    game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
+    game = launch(scratch, env=recording.env())
     views.wait_for_menu(screen)
-    time.sleep(3.5)
+    start = recording.seconds() + 1.0
+    recording.wait_mixed(start + 2.0, "in the menu")
     quit_from_menu(screen, game, "after listening")
-    stats = subprocess.run(["sox", str(recording), "-n", "trim", "1", "2", "stats"], stderr=subprocess.PIPE,
-                           text=True).stderr
-    level = re.search(r"RMS lev dB\s+(-?[0-9.]+|-inf)", stats)
-    assert level, "sox could not read the recording: %s" % stats
-    return float(level.group(1))
+    return recording.stats(start, 2.0)["rms"]
 
 
 def test_the_volume_setting_is_heard(screen, new_scratch, launch, note):
@@ -70,26 +65,21 @@ def test_the_volume_setting_is_heard(screen, new_scratch, launch, note):
 def drip_of_a_step(screen, scratch, launch, start, key):
     """The loudest 50 ms heard around a volume step from `start` on the
     sheet, with no rain, in dBFS (-inf for silence); and the volume saved."""
-    recording = scratch / "heard.wav"
-    (scratch / "alsoft.conf").write_text("drivers=wave\n[wave]\nfile=%s\n" % recording)
+    recording = helpers.Recording(scratch)
     settings_file(scratch, volume=start, ambience=0)
-    launched = time.monotonic()
-    game = launch(scratch, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(scratch / "alsoft.conf")})
+    game = launch(scratch, env=recording.env())
     open_options(screen)
-    time.sleep(1.0)  # the sheet's own sound of opening is long over
-    stepped = time.monotonic() - launched
+    # The sheet's own sound of opening is long over a second later.
+    recording.wait_mixed(recording.seconds() + 1.0, "with the sheet open")
+    # On the recording's own time line: from a little before the step (the
+    # mixer may run ahead of the key) to well after the drip, and the file
+    # holds all of that before the sheet closes.
+    stepped = recording.seconds()
     screen.press(key)
-    time.sleep(1.5)
+    recording.wait_mixed(stepped + 1.5, "after the step")
     screen.press("Escape")
     quit_from_menu(screen, game, "after the options")
-    # The mixer writes the file as it plays, from the moment the game opens
-    # its sound device, a little after the launch: from just before the step
-    # to well before the sheet's closing, the drip is all there is to hear.
-    stats = subprocess.run(["sox", str(recording), "-n", "trim", "%.2f" % (stepped - 0.4), "1.2", "stats"],
-                           stderr=subprocess.PIPE, text=True).stderr
-    level = re.search(r"RMS Pk dB\s+(-?[0-9.]+|-inf)", stats)
-    assert level, "sox could not read the recording: %s" % stats
-    return float(level.group(1)), setting(scratch, "volume")
+    return recording.stats(stepped - 0.2, 1.4)["loudest"], setting(scratch, "volume")
 
 
 def test_a_volume_step_plays_the_drip_at_the_new_volume(screen, new_scratch, launch, note):

@@ -28,11 +28,10 @@ import pytest
 from PIL import Image
 
 import views
-from drive import ROOT, log_problem, read_exact
+from drive import ROOT, is_player_file, log_problem, player_files, read_exact
 
 # A maintainer for the test's .deb; .invalid is a name that never reaches anyone.
 TEST_MAINTAINER = "Drizzlet Package Test <package-test@drizzlet.invalid>"
-RESULTS = {"rekord.dat", "statistics.dat"}
 # Every key the manual page and --help name.
 KEYS = ["Up", "Down", "W", "S", "Enter", "Space", "Left", "Right", "A", "D", "Escape", "Backspace", "P", "Pause",
         "M", "F11", "Alt+Enter", "Start", "Back", "O"]
@@ -55,8 +54,35 @@ def cache_value(build, name):
 
 
 def shipped_media():
-    """The names of what data/ ships: no results, no dot files."""
-    return sorted(p.name for p in (ROOT / "data").iterdir() if p.name not in RESULTS and not p.name.startswith("."))
+    """The names of what data/ ships: nothing a game leaves there."""
+    return sorted(p.name for p in (ROOT / "data").iterdir() if not is_player_file("data/" + p.name))
+
+
+@pytest.fixture(scope="module")
+def planted():
+    """Every file a game leaves, planted in the checkout's data/ (and beside
+    it) as a played checkout has them, while the packages are made; only what
+    was planted goes again afterwards."""
+    made = []
+    for left in player_files():
+        path = ROOT / left.replace("*", "planted-by-the-package-test")
+        if path.exists():
+            continue
+        if left + "/" in (ROOT / "packaging" / "player-files").read_text().splitlines():
+            path.mkdir()
+            (path / "planted.dat").write_text("planted\n")
+        else:
+            path.write_text("planted\n")
+        made.append(path)
+    yield made
+    for path in made:
+        shutil.rmtree(path) if path.is_dir() else path.unlink()
+
+
+def test_git_ignores_every_file_a_game_leaves():
+    ignored = {line.strip() for line in (ROOT / ".gitignore").read_text().splitlines()}
+    missing = [left for left in player_files() if "/" + left not in ignored and "/" + left + "/" not in ignored]
+    assert not missing, ".gitignore does not list %s" % missing
 
 
 def differing_files(a, b, names):
@@ -122,7 +148,7 @@ def version(build):
 
 
 @pytest.fixture(scope="module")
-def deb(build, tmp_path_factory):
+def deb(build, planted, tmp_path_factory):
     folder = tmp_path_factory.mktemp("deb")
     run("cpack", "-G", "DEB", "-B", folder, cwd=build)
     found = sorted(folder.glob("drizzlet_*.deb"))
@@ -481,7 +507,7 @@ def test_installed_prefix_takes_over_the_players_directory(screen, launch, usr, 
 
 
 @pytest.fixture(scope="module")
-def tarball(build, version, tmp_path_factory):
+def tarball(build, version, planted, tmp_path_factory):
     folder = tmp_path_factory.mktemp("tarball")
     run(ROOT / "scripts/tarball", build, folder)
     path = folder / ("drizzlet-%s-linux-x86_64.tar.gz" % version)
@@ -604,3 +630,102 @@ def test_tarball_plays_with_sfml_hidden_and_keeps_results_in_xdg_data_home(scree
     assert sorted(str(p.relative_to(unpacked)) for p in unpacked.rglob("*")) == before
     note("SFML and %d more bundled libraries hidden: menu, a Realistic game, Escape twice, status 0, "
          "statistics '0 0 0 ' in $XDG_DATA_HOME/drizzlet/data" % (len(os.listdir(unpacked / "lib")) - 4))
+
+
+# ---- every command the scripts and the harness run -------------------------------------
+
+# Words that stand first in a command but run no program of a package.
+SHELL_WORDS = {"if", "then", "else", "elif", "fi", "for", "while", "until", "do", "done", "case", "esac", "in",
+               "function", "select", "time", "!", "{", "}", "[[", "]]", "exec", "command", "local", "export",
+               "return", "exit", "set", "shift", "trap", "cd", "read", "mapfile", "declare", "unset", "wait",
+               "continue", "break", "eval", "source", ".", "printf", "echo", "true", "false", "test", "[", ":"}
+# What a brand-new Debian with git and sudo already has besides its base system.
+GIVEN = {"git", "sudo"}
+
+
+def shell_commands(text):
+    """The first word of every command in a shell script: at a line's start
+    and after |, ;, &&, ||, $( and (."""
+    found = set()
+    for line in text.splitlines():
+        line = re.sub(r"(^|\s)#.*$", "", line)
+        for piece in re.split(r"\|\||&&|[|;]|\$\(|\(|\bthen\b|\bdo\b|\belse\b", line):
+            words = [word for word in piece.split() if not re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", word)]
+            if words:
+                found.add(words[0].strip("\"'"))
+    return found
+
+
+def python_commands(text):
+    """The program each subprocess call (or the harness's run) of a module names first."""
+    return set(re.findall(r"(?:subprocess\.(?:run|Popen|check_output|check_call|call)\(\s*\[|\brun\(\s*)"
+                          r"\"([A-Za-z0-9_.+-]+)\"", text))
+
+
+def packages_of_programs(paths):
+    """The Debian package that holds each program, by its path, the file it
+    links to or the same path on the other side of the merged /usr; one dpkg
+    call for all."""
+    candidates = {}
+    for path in paths:
+        real = os.path.realpath(path)
+        for candidate in (path, real):
+            for variant in (candidate, re.sub(r"^/usr/(s?bin)/", r"/\1/", candidate),
+                            re.sub(r"^/(s?bin)/", r"/usr/\1/", candidate)):
+                candidates.setdefault(variant, set()).add(path)
+    owners = {}
+    for line in run("dpkg", "-S", *sorted(candidates), check=False).stdout.splitlines():
+        packages, _, file = line.partition(": ")
+        for path in candidates.get(file.strip(), ()):
+            owners.setdefault(path, packages.split(",")[0].split(":")[0].strip())
+    return owners
+
+
+def setup_packages():
+    text = read_exact(ROOT / "scripts" / "setup")
+    listed = re.search(r"^packages=\((.*?)^\)", text, re.M | re.S)
+    assert listed, "scripts/setup has no packages=( ... ) list"
+    return set(listed[1].split())
+
+
+def installed_closure(packages):
+    """The packages and everything they depend on, as installed here."""
+    out = run("apt-cache", "depends", "--recurse", "--installed", "--no-recommends", "--no-suggests",
+              "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances", *sorted(packages)).stdout
+    closure = set(packages)
+    for line in out.splitlines():
+        name = line.strip().split(":", 1)[-1].strip() if ":" in line else line.strip()
+        closure.add(name.strip("<>").split(":")[0])
+    return closure
+
+
+def base_system():
+    """What a minimal Debian has before anything is added: the required and
+    essential packages, apt, and what they bring."""
+    out = run("dpkg-query", "-W", "-f", "${Package} ${Essential} ${Priority}\\n").stdout
+    base = {line.split()[0] for line in out.splitlines()
+            if len(line.split()) == 3 and (line.split()[1] == "yes" or line.split()[2] == "required")}
+    return installed_closure(base | {"apt"} | GIVEN)
+
+
+def test_every_command_of_the_scripts_and_the_harness_comes_from_a_package_setup_installs(note):
+    commands = set()
+    for script in [ROOT / ".ci" / "run", *sorted((ROOT / "scripts").iterdir())]:
+        commands |= shell_commands(read_exact(script))
+    for module in sorted((ROOT / "tests" / "drive").glob("*.py")):
+        commands |= python_commands(read_exact(module))
+    allowed = installed_closure(setup_packages()) | base_system()
+    paths = {}
+    for name in sorted(commands - SHELL_WORDS):
+        path = shutil.which(name) if "/" not in name and "$" not in name else None
+        if path and not path.startswith(str(ROOT)):
+            paths[name] = path
+    owners = packages_of_programs(paths.values())
+    programs = {name: owners.get(path) for name, path in paths.items()}
+    unowned = sorted(name for name, package in programs.items() if package is None)
+    missing = sorted("%s (%s)" % (name, package) for name, package in programs.items()
+                     if package and package not in allowed)
+    assert not missing, "run by the scripts or the harness, but not installed by scripts/setup: %s" % missing
+    assert not unowned, "programs that no package holds: %s" % unowned
+    note("%d programs run by the scripts and the harness, from %d packages" % (
+        len(programs), len(set(programs.values()))))

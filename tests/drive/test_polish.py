@@ -8,104 +8,11 @@ language, and has to match the Polish one far better than the English one.
 
 import time
 
-from PIL import Image, ImageDraw, ImageFont
-
 import drive
 import layout
 import views
 from drive import wait_until
-
-POLISH = {"LANG": "pl_PL.UTF-8"}
-FONT = drive.ROOT / "data" / "Arial.ttf"
-
-# Each menu item's row, wide enough for its word in any language, clear of
-# the next row and of the mode drops.
-ITEM_ROWS = [(20, 230 + 80 * i, 360, 62) for i in range(4)]
-MENU_WORDS = [("Play", "Graj"), ("Statistics", "Statystyki"), ("Credits", "Twórcy"), ("Exit", "Wyjście")]
-# "GAME OVER!" turned upright (views.game_over_lines), with room for a longer word.
-UPRIGHT_GAME_OVER_ROW = (40, 80, 285, 46)
-GAME_OVER_WORDS = ("GAME OVER!", "KONIEC GRY!")
-# The side panel's captions, on their lines between the rivets. "RECORD" and
-# "REKORD", a letter apart, are too alike at this size to tell apart.
-CAPTION_LINES = [(340, top - 3, 46, 13) for top in (42, 116, 291)]
-CAPTION_WORDS = [("LIVES", "ŻYCIA"), ("SCORE", "WYNIK"), ("TIME", "CZAS")]
-
-
-def is_caption(r, g, b):
-    """The captions' grey (146, 158, 176) and its bright edges, not the panel's slate."""
-    return b > 120 and g > 105
-
-
-def mask(image, test):
-    """The pixels that pass test(r, g, b), cut down to their bounding box: a
-    set of (x, y) from the box's top-left corner."""
-    width, height = image.size
-    pixels = image.load()
-    lit = {(x, y) for y in range(height) for x in range(width) if test(*pixels[x, y])}
-    if not lit:
-        return set()
-    left = min(x for x, _ in lit)
-    top = min(y for _, y in lit)
-    return {(x - left, y - top) for x, y in lit}
-
-
-def drawn(word, size, test):
-    """The word as the game's font draws it in white on black, as a mask."""
-    font = ImageFont.truetype(str(FONT), size)
-    left, top, right, bottom = font.getbbox(word)
-    image = Image.new("RGB", (right - left + 8, bottom - top + 8))
-    ImageDraw.Draw(image).text((4 - left, 4 - top), word, font=font, fill=(255, 255, 255))
-    return mask(image, test)
-
-
-def likeness(shown, reference):
-    """How well two masks overlap (shared over all pixels), at the best of
-    a few pixels' shift either way."""
-    if not shown or not reference:
-        return 0.0
-    best = 0.0
-    for dx in range(-2, 3):
-        for dy in range(-2, 3):
-            moved = {(x + dx, y + dy) for x, y in reference}
-            best = max(best, len(shown & moved) / len(shown | moved))
-    return best
-
-
-def word_shown(image, box, words, size, test=drive.is_text, least=0.45, margin=0.15):
-    """Which of the (English, Polish) words the box shows: "en", "pl" or
-    None when neither matches clearly; with both likenesses. Small words
-    are drawn less alike by the game and by Pillow: they are judged with a
-    lower least likeness and a narrower margin."""
-    shown = mask(drive.crop(image, box), test)
-    english, polish = (likeness(shown, drawn(word, size, test)) for word in words)
-    if max(english, polish) < least or abs(english - polish) < margin:
-        return None, english, polish
-    return ("en" if english > polish else "pl"), english, polish
-
-
-def menu_language(image):
-    """The language of the four menu items, if all agree; None otherwise."""
-    found = {word_shown(image, box, words, 45)[0] for box, words in zip(ITEM_ROWS, MENU_WORDS)}
-    return found.pop() if len(found) == 1 else None
-
-
-def menu_in(screen, language):
-    return menu_language(screen.shot()) == language
-
-
-def menu_report(image):
-    return ["%s: %s (en %.2f, pl %.2f)" % ((words[0],) + word_shown(image, box, words, 45))
-            for box, words in zip(ITEM_ROWS, MENU_WORDS)]
-
-
-def captions_report(image):
-    return [word_shown(image, box, words, 10, is_caption, least=0.3, margin=0.05)
-            for box, words in zip(CAPTION_LINES, CAPTION_WORDS)]
-
-
-def game_over_report(image):
-    upright = image.rotate(layout.GAME_OVER_SLANT, center=layout.GAME_OVER_CORNER, resample=Image.NEAREST)
-    return word_shown(upright, UPRIGHT_GAME_OVER_ROW, GAME_OVER_WORDS, 40)
+from views import POLISH, captions_report, game_over_report, menu_in, menu_report
 
 
 def play_to_game_over(screen):

@@ -204,23 +204,34 @@ def bucket_near(screen, x):
     return found is not None and abs(found - x) <= 4
 
 
+def resting_bucket(screen):
+    """Where the bucket stands once two pictures in a row agree on it."""
+    seen = [views.bucket_x(screen.shot())]
+
+    def agree():
+        seen.append(views.bucket_x(screen.shot()))
+        return seen[-1] is not None and seen[-1] == seen[-2]
+    return seen[-1] if wait_until(5, agree) else None
+
+
 def glides(screen):
     """Realistic: the bucket glides while Right is held and stops when it is let go."""
     start = views.bucket_x(screen.shot())
     assert start is not None and abs(start - layout.BUCKET_START_X) <= 4, "bucket at %s at the start" % start
+    # Held until the bucket has moved, then let go: it stops where it is.
     screen.hold("Right")
-    time.sleep(0.1)
+    moved = wait_until(5, lambda: (views.bucket_x(screen.shot()) or start) > start + 5)
     screen.release("Right")
-    time.sleep(0.2)
-    stopped = views.bucket_x(screen.shot())
-    assert stopped is not None and start + 5 < stopped < 285, "Right held 0.1 s took the bucket %s -> %s" % (
+    assert moved, "Right held: the bucket stays at %s" % views.bucket_x(screen.last_shot)
+    stopped = resting_bucket(screen)
+    assert stopped is not None and start + 5 < stopped < 285, "Right held a moment took the bucket %s -> %s" % (
         start, stopped)
     time.sleep(0.3)
     assert bucket_near(screen, stopped), "the bucket went on from %s once Right was let go" % stopped
     # Held again: on the way to the right end it passes through places between.
     seen = []
     screen.hold("Right")
-    until = time.monotonic() + 2
+    until = time.monotonic() + 10
     while time.monotonic() < until and not (seen and seen[-1] >= 285):
         seen.append(views.bucket_x(screen.shot()))
     screen.release("Right")

@@ -2,55 +2,9 @@
 mix written to a file, measured with sox. The rain loops under everything at
 about -24 dBFS; a miss, a lost life and GAME OVER peak near -6 dBFS."""
 
-import re
-import struct
-import subprocess
-
 import views
 from drive import wait_until
-
-# OpenAL may mix a little ahead: what is heard this long after a key is what
-# the key made of the mix.
-MIX_AHEAD = 0.3
-
-
-class Recording:
-    """The wave file OpenAL writes while the game runs."""
-
-    def __init__(self, scratch):
-        self.path = scratch / "heard.wav"
-        self.conf = scratch / "alsoft.conf"
-        self.conf.write_text("drivers=wave\n[wave]\nfile=%s\n" % self.path)
-
-    def env(self):
-        return {"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(self.conf)}
-
-    def seconds(self):
-        """How much the game has mixed so far, read from the file's size and
-        its header (channels, rate and sample size)."""
-        try:
-            data = self.path.read_bytes()
-        except FileNotFoundError:
-            return 0.0
-        if len(data) < 44:
-            return 0.0
-        channels, rate = struct.unpack_from("<HI", data, 22)
-        bits = struct.unpack_from("<H", data, 34)[0]
-        return (len(data) - 44) / float(channels * rate * bits // 8)
-
-    def mixed(self, seconds):
-        return self.seconds() >= seconds
-
-    def stats(self, start=0.0):
-        """sox's peak and RMS levels in dBFS of the recording from `start` seconds on."""
-        out = subprocess.run(["sox", str(self.path), "-n", "trim", "%.3f" % start, "stats"],
-                             stderr=subprocess.PIPE, text=True).stderr
-        levels = {}
-        for name, key in (("Pk lev dB", "peak"), ("RMS lev dB", "rms")):
-            found = re.search(r"%s\s+(-?[0-9.]+|-inf)" % name, out)
-            assert found, "sox could not read the recording: %s" % out
-            levels[key] = float(found.group(1))
-        return levels
+from helpers import MIX_AHEAD, Recording
 
 
 def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):

@@ -384,9 +384,15 @@ class Holder:
     def __init__(self, wine, env, path, seconds):
         windows_path = "C:\\" + str(path.relative_to(Path(wine["WINEPREFIX"]) / "drive_c")).replace("/", "\\")
         self.process = subprocess.Popen(["wine", str(HOLD_FILE), windows_path, str(seconds)], env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        text=True)
         line = self.process.stdout.readline().strip()
         assert line == "held", "hold_file.exe: %r %s" % (line, self.process.stderr.read()[-500:])
+
+    def let_go(self):
+        """A holder started with "-" lets go now."""
+        self.process.stdin.write("\n")
+        self.process.stdin.close()
 
     def wait_released(self, timeout):
         assert self.process.stdout.readline().strip() == "released"
@@ -443,16 +449,17 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     record.write_bytes(b"-5 -5 -5 ")
     game = play(folder)
     views.start_mode(screen, 3)
-    holder = Holder(wine, x_server.env(wine), record, 10)
+    holder = Holder(wine, x_server.env(wine), record, "-")
     # Nobody moves the bucket: the lives go, and the record (above -5) can't
-    # be saved at GAME OVER.
-    assert wait_until(8, views.game_over_now, screen), "no GAME OVER in Arcade with drops every 0.2 s"
+    # be saved at GAME OVER; the file is held until that has been seen.
+    assert wait_until(60, views.game_over_now, screen), "no GAME OVER in Arcade with drops every 0.2 s"
     assert wait_until(5, lambda: save_problem_pixels(screen.shot()) >= 150), \
         "no save problem line: %d pixels" % save_problem_pixels(screen.last_shot)
     shot = work_dir / "windows-save-problem.png"
     screen.last_shot.save(shot)
     note("GAME OVER with the save problem line: %s" % shot)
     assert read_exact(record) == "-5 -5 -5 "
+    holder.let_go()
     holder.wait_released(timeout=20)
     screen.press("Escape")
     views.wait_for_menu(screen, seconds=10, what="no menu after Escape at GAME OVER")
@@ -542,8 +549,6 @@ def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server
     """Wine takes the user's interface language from LANG: with pl_PL.UTF-8
     GetUserDefaultUILanguage answers 0x0415, Polish, and the game reads its
     catalogue from locale/ beside drizzlet.exe."""
-    import test_polish
-
     folder = unpacked()
     assert (folder / "locale" / "pl" / "LC_MESSAGES" / "drizzlet.mo").is_file(), "no Polish catalogue in the zip"
     game = drive.Game(screen, folder, folder / "drizzlet.exe", {**wine, "LANG": "pl_PL.UTF-8"}, prefix=("wine",))
@@ -551,9 +556,9 @@ def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server
         assert game.show(timeout=60), "no window titled Drizzlet; stderr: %s" % read_exact(folder / "stderr.txt")
         assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
         screen.park()
-        assert wait_until(20, test_polish.menu_in, screen, "pl"), "the menu is not in Polish: %s" % (
-            test_polish.menu_report(screen.last_shot))
-        note("Polish menu under Wine: %s" % test_polish.menu_report(screen.last_shot))
+        assert wait_until(20, views.menu_in, screen, "pl"), "the menu is not in Polish: %s" % (
+            views.menu_report(screen.last_shot))
+        note("Polish menu under Wine: %s" % views.menu_report(screen.last_shot))
         screen.press("Escape")
         expect_exit(game, "Escape in the Polish menu", timeout=30)
     finally:

@@ -10,6 +10,35 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name against a pattern of the list, where "*" stands for any run of characters.
+bool matches(const char* name, const char* pattern)
+{
+    if (*pattern == '*')
+        return matches(name, pattern + 1) || (*name != '\0' && matches(name + 1, pattern));
+    if (*pattern == '\0')
+        return *name == '\0';
+    return *name == *pattern && matches(name + 1, pattern + 1);
+}
+
+} // namespace
+
+bool ScratchDir::leftByAGame(const std::string& file)
+{
+    std::ifstream list(DRIZZLET_PLAYER_FILES);
+    for (std::string line; std::getline(list, line);) {
+        if (line.rfind("data/", 0) != 0)
+            continue;
+        std::string pattern = line.substr(5);
+        if (!pattern.empty() && pattern.back() == '/')
+            pattern.pop_back();
+        if (matches(file.c_str(), pattern.c_str()))
+            return true;
+    }
+    return false;
+}
+
 ScratchDir::ScratchDir(Media media)
 {
     previous = fs::current_path().string();
@@ -26,10 +55,9 @@ ScratchDir::ScratchDir(Media media)
     if (media == Media::Copied)
         for (const auto& entry : fs::directory_iterator(DRIZZLET_DATA_DIR)) {
             const std::string file = entry.path().filename().string();
-            // Results of games played in the checkout are not part of the fixture.
-            if (file == "rekord.dat" || file == "statistics.dat" || file[0] == '.')
+            if (leftByAGame(file))
                 continue;
-            fs::copy_file(entry.path(), fs::path(root) / "data" / file);
+            fs::copy(entry.path(), fs::path(root) / "data" / file, fs::copy_options::recursive);
         }
     fs::current_path(root);
 }

@@ -20,6 +20,10 @@ public:
     void remove(const std::string& relativePath) const;
     const std::string& path() const { return root; }
 
+    // Whether a file of data/ is one a game leaves there (packaging/player-files):
+    // the player's files are no part of a fixture, whatever the checkout has played.
+    static bool leftByAGame(const std::string& file);
+
 private:
     std::string root;
     std::string previous;
