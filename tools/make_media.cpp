@@ -2,7 +2,8 @@
 //
 //   drizzlet_media [output-directory [icon-directory]]   (default: "data", no icon)
 //
-// Given an icon directory, it also writes the Windows icon drizzlet.ico there.
+// Given an icon directory, it also writes the Windows icon drizzlet.ico there,
+// and installer.bmp, the picture of the installer's welcome and finish pages.
 //
 // Everything is computed from code: no randomness from the clock, so two runs
 // write identical files. Shapes are anti-aliased by supersampling each pixel.
@@ -1376,6 +1377,49 @@ bool writeIcon(const std::string& path)
 
 } // namespace
 
+// ---------------------------------------------------------------------------
+// The installer's picture
+// ---------------------------------------------------------------------------
+
+// `source` drawn over `c` at `scale`, its top-left corner at (ox, oy), each
+// pixel of `c` taking the source pixel under its centre.
+void drawScaled(Canvas& c, const Canvas& source, float scale, float ox, float oy)
+{
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const int sx = static_cast<int>(std::floor((static_cast<float>(x) + 0.5f - ox) / scale));
+            const int sy = static_cast<int>(std::floor((static_cast<float>(y) + 0.5f - oy) / scale));
+            if (sx >= 0 && sy >= 0 && sx < source.width() && sy < source.height())
+                c.blend(x, y, source.at(sx, sy));
+        }
+    }
+}
+
+// The welcome and finish pages' 164 x 314 picture: the game's wall and
+// floor, the pipe's middle nozzle, drops on their way down and the bucket
+// under them, all painted here as the game's own images are.
+Canvas paintInstallerPicture()
+{
+    Canvas c(164, 314);
+    const float scale = 0.75f;
+    // The middle of the playfield, the nozzle over the picture's middle.
+    // The pipe stands at the field's left edge, so its nozzles are the
+    // field's too.
+    const float ox = 82.0f - kNozzles[1] * scale;
+    drawScaled(c, paintBackground(), scale, ox, 314.0f - 600.0f * scale);
+    drawScaled(c, paintPipe(), scale, ox, 4.0f);
+    const float dropScale = 1.6f;
+    const float dropX = 82.0f - 8.0f * dropScale;
+    for (const float y : {34.0f, 110.0f, 196.0f})
+        paintWaterDropAt(c, dropScale, dropX, y);
+    drawScaled(c, paintBucket(), 1.0f, 82.0f - static_cast<float>(kBucket) / 2.0f,
+        314.0f - 48.0f * scale - static_cast<float>(kBucket) + 6.0f);
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            c.at(x, y).a = 1.0f;
+    return c;
+}
+
 int main(int argc, char** argv)
 {
     const std::string dir = argc > 1 ? argv[1] : "data";
@@ -1424,6 +1468,10 @@ int main(int argc, char** argv)
     }
     if (!iconDir.empty() && !writeIcon(iconDir + "/drizzlet.ico")) {
         std::cerr << "could not write " << iconDir << "/drizzlet.ico\n";
+        ok = false;
+    }
+    if (!iconDir.empty() && !paintInstallerPicture().save(iconDir + "/installer.bmp")) {
+        std::cerr << "could not write " << iconDir << "/installer.bmp\n";
         ok = false;
     }
     return ok ? 0 : 1;

@@ -9,7 +9,11 @@
 ;   LICENCES  one text file with every licence, shown before installing
 ;   FILES     an include file listing the installed files for the uninstaller
 ;   ICON      the game's icon, for the installer and the uninstaller
+;   PICTURE   the welcome and finish pages' picture (164 x 314, tools/make_media)
+;   SIZE_KB   what the installed files take, for "Apps & features"
 ;   OUTFILE   the installer to write
+;
+; Its pages speak English or Polish, as the system does.
 
 ; The game is 64-bit only, and so is its installer.
 Target amd64-unicode
@@ -35,15 +39,24 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 the Drizzlet dev
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\drizzlet.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Play Drizzlet now"
+!define MUI_FINISHPAGE_RUN_TEXT "$(PlayNow)"
 
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCES}"
+!insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the one for every other system language.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Polish"
+
+LangString PlayNow ${LANG_ENGLISH} "Play Drizzlet now"
+LangString PlayNow ${LANG_POLISH} "Zagraj teraz w Drizzlet"
 
 Function .onInit
   SetShellVarContext current
@@ -66,6 +79,7 @@ Section "Drizzlet"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd

@@ -26,8 +26,9 @@ std::string CreditsSheet::text()
     const std::string compiler = "Clang " + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__)
                                  + "." + std::to_string(__clang_patchlevel__);
 #elif defined(__GNUC__)
-    const std::string compiler = "GCC " + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "."
-                                 + std::to_string(__GNUC_PATCHLEVEL__);
+    // As the compiler's --version names itself: "12.2.0" here, "12-posix" for
+    // MinGW-w64, whose patch level reads 0 whatever its release.
+    const std::string compiler = std::string("GCC ") + __VERSION__;
 #else
     const std::string compiler = _("a C++17 compiler");
 #endif

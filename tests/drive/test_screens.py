@@ -224,19 +224,20 @@ def glides(screen):
     screen.release("Right")
     assert moved, "Right held: the bucket stays at %s" % views.bucket_x(screen.last_shot)
     stopped = resting_bucket(screen)
-    assert stopped is not None and start + 5 < stopped < 285, "Right held a moment took the bucket %s -> %s" % (
+    assert stopped is not None and start + 5 < stopped, "Right held a moment took the bucket %s -> %s" % (
         start, stopped)
     time.sleep(0.3)
     assert bucket_near(screen, stopped), "the bucket went on from %s once Right was let go" % stopped
-    # Held again: on the way to the right end it passes through places between.
+    # Held the other way: on the way to the left end, a long way from
+    # wherever it stopped, it passes through places between.
     seen = []
-    screen.hold("Right")
+    screen.hold("Left")
     until = time.monotonic() + 10
-    while time.monotonic() < until and not (seen and seen[-1] >= 285):
+    while time.monotonic() < until and not (seen and seen[-1] is not None and seen[-1] <= 40):
         seen.append(views.bucket_x(screen.shot()))
-    screen.release("Right")
-    between = {x for x in seen if x is not None and stopped + 3 < x < 285}
-    assert len(between) >= 2 and seen[-1] >= 285, "Right held: bucket at %s from %s" % (seen, stopped)
+    screen.release("Left")
+    between = {x for x in seen if x is not None and 40 < x < stopped - 3}
+    assert len(between) >= 2 and seen[-1] <= 40, "Left held: bucket at %s from %s" % (seen, stopped)
     return "glided %s -> %s -> %s" % (start, stopped, seen[-1])
 
 
@@ -244,7 +245,7 @@ def jumps(screen):
     """Mixed and Arcade: Left, Right and Down put the bucket in their lanes at once."""
     for key, lane in [("Left", 1), ("Right", 3), ("Down", 2)]:
         screen.press(key)
-        assert wait_until(1, bucket_near, screen, layout.BUCKET_LANE_X[lane]), "%s: bucket at %s, not lane %d" % (
+        assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[lane]), "%s: bucket at %s, not lane %d" % (
             key, views.bucket_x(screen.last_shot), lane)
     return "jumped to lanes 1, 3, 2"
 

@@ -188,6 +188,8 @@ def test_the_zip_holds_the_game_its_dll_media_licences_and_a_readme_in_one_folde
     assert names == expected, "missing: %s; more: %s" % (sorted(expected - names), sorted(names - expected))
     assert "drizzlet.exe" in readme and "\r\n" in readme
     assert "%APPDATA%\\Drizzlet\\data" in readme and "portable.txt" in readme and "setup.exe" in readme
+    # What the game is now: every sound muted by M, the options and the history.
+    assert "M mutes every sound" in readme and "Options:" in readme and "history" in readme
 
 
 def ico_images(path):
@@ -526,6 +528,10 @@ def test_the_installer_installs_for_the_user_and_the_uninstaller_leaves_the_resu
     assert all(step in walk for step in steps), "the shortcut's items: %s" % names
     entry = registry_values(env, UNINSTALL_KEY)
     assert entry and entry["DisplayName"] == "Drizzlet" and entry["DisplayVersion"] == VERSION, entry
+    # "Apps & features" shows the size: what the files take, in KiB.
+    installed_kib = sum(path.stat().st_size for path in program.rglob("*") if path.is_file()) / 1024
+    assert 0.8 * installed_kib <= int(entry.get("EstimatedSize", "0"), 0) <= 1.3 * installed_kib, (
+        entry.get("EstimatedSize"), installed_kib)
     uninstaller = entry["UninstallString"].strip('"')
     assert windows_to_unix(env, uninstaller).resolve() == (program / "uninstall.exe").resolve()
 
