@@ -47,9 +47,7 @@ SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32
                "shell32.dll", "user32.dll", "winmm.dll"}
 LANGUAGES = [line.strip() for line in read_exact(drive.ROOT / "po" / "LINGUAS").splitlines()
              if re.fullmatch(r"[a-zA-Z_@]+", line.strip())]
-PLAYER_FILES = ("rekord.dat", "statistics.dat", "settings.txt", "history.dat")
-MEDIA = sorted(path.name for path in (drive.ROOT / "data").iterdir()
-               if not path.name.startswith(".") and path.name not in PLAYER_FILES)
+MEDIA = sorted(path.name for path in (drive.ROOT / "data").iterdir() if not drive.is_player_file("data/" + path.name))
 LICENCES = ["README.txt", "Arial.ttf-font.txt", "SFML.txt", "FreeType.txt", "libogg.txt", "libvorbis.txt",
             "FLAC.txt", "OpenAL-Soft.txt", "Drizzlet.txt"]
 
@@ -571,3 +569,74 @@ def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server
         screen.release_input()
         game.stop()
         settle(x_server.env(wine))
+
+
+# ---- the installer's pages ----------------------------------------------------------------
+
+
+def installer_window(screen):
+    """The installer's window: its id, title and box, once it shows."""
+    found = screen.xdotool("search", "--onlyvisible", "--name", "Drizzlet", check=False).split()
+    if not found:
+        return None
+    window = found[-1]
+    geometry = re.search(r"Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+)",
+                         screen.xdotool("getwindowgeometry", window, check=False), re.S)
+    if not geometry:
+        return None
+    return window, screen.xdotool("getwindowname", window, check=False).strip(), \
+        tuple(int(value) for value in geometry.groups())
+
+
+def picture_pixels(image):
+    """Pixels of our picture's bucket and drops: the bucket's red and the drops' blue."""
+    return sum(1 for r, g, b in image.getdata() if views.is_bucket_red(r, g, b) or drive.is_drop_blue(r, g, b))
+
+
+# The installer's title and a word of its welcome page in each language, as
+# NSIS's own English and Polish say them.
+INSTALLER_TITLES = {"en": "Drizzlet %s Setup", "pl": "Instalator programu Drizzlet %s"}
+
+
+@pytest.mark.parametrize("language", ["en", "pl"])
+def test_the_installers_pages_speak_the_systems_language_and_show_our_picture(
+        screen, x_server, wine, install_places, work_dir, language, note):
+    env = x_server.env({**wine, "LANG": "pl_PL.UTF-8" if language == "pl" else "en_US.UTF-8"})
+    installer = subprocess.Popen(["wine", SETUP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shots = []
+    try:
+        assert wait_until(60, installer_window, screen), "no installer window"
+        window, title, box = installer_window(screen)
+        assert title == INSTALLER_TITLES[language] % VERSION, "the installer's title is %r" % title
+        pages = ["welcome", "licence", "folder"]
+        for page in pages:
+            screen.xdotool("windowactivate", window, check=False)
+            # Each page drawn whole: two pictures in a row agree.
+            previous = [None]
+
+            def drawn():
+                image = screen.shot(box)
+                same = previous[0] is not None and drive.differing_pixels(previous[0], image, (0, 0, *box[2:])) == 0
+                previous[0] = image
+                return same
+            assert wait_until(20, drawn), "the %s page never came to rest" % page
+            path = work_dir / ("installer-%s-%s.png" % (language, page))
+            screen.last_shot.save(path)
+            shots.append(path)
+            if page == "welcome":
+                # Our picture down the page's left side.
+                left = screen.last_shot.crop((0, 0, box[2] // 3, box[3]))
+                assert picture_pixels(left) > 2000, "no bucket or drops on the welcome page (%d pixels)" % (
+                    picture_pixels(left))
+            if page != pages[-1]:
+                before = screen.last_shot
+                screen.press("Return")
+                assert wait_until(20, lambda: drive.differing_pixels(before, screen.shot(box),
+                                                                     (0, 0, *box[2:])) > 1000), \
+                    "Enter did not leave the %s page" % page
+        assert not install_places[0].exists(), "installed before the last page was left"
+    finally:
+        installer.kill()
+        installer.wait()
+        subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False)
+    note("%s installer, title %r: %s" % (language, title, ", ".join(map(str, shots))))
