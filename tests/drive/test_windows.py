@@ -595,7 +595,7 @@ def picture_pixels(image):
 
 # The installer's title and a word of its welcome page in each language, as
 # NSIS's own English and Polish say them.
-INSTALLER_TITLES = {"en": "Drizzlet %s Setup", "pl": "Instalator programu Drizzlet %s"}
+INSTALLER_TITLES = {"en": "Drizzlet %s Setup", "pl": "Instalator Drizzlet %s"}
 
 
 @pytest.mark.parametrize("language", ["en", "pl"])
@@ -610,7 +610,7 @@ def test_the_installers_pages_speak_the_systems_language_and_show_our_picture(
         assert title == INSTALLER_TITLES[language] % VERSION, "the installer's title is %r" % title
         pages = ["welcome", "licence", "folder"]
         for page in pages:
-            screen.xdotool("windowactivate", window, check=False)
+            screen.xdotool("windowfocus", window, check=False)
             # Each page drawn whole: two pictures in a row agree.
             previous = [None]
 
