@@ -76,7 +76,7 @@ const char* label(int row)
     case Settings::Language:
         return _("Language");
     case Settings::Mouse:
-        return _("Mouse moves the bucket");
+        return _("Mouse in games");
     case Settings::Hints:
         return _("Hints in first games");
     case Settings::Left:

@@ -36,7 +36,7 @@ std::string PlayHint::text(int mode, const KeyBindings& bindings, bool mouse)
     if (mode != GameMode::Realistic)
         moving.insert(moving.begin() + 1, KeyBindings::Down);
     // The first keys of the moving actions; their second keys too when every
-    // one of them has a second.
+    // one of them has a second and they are short.
     std::string first, second;
     bool allHaveSecond = true;
     for (KeyBindings::Action action : moving) {
@@ -47,7 +47,9 @@ std::string PlayHint::text(int mode, const KeyBindings& bindings, bool mouse)
         else
             second += (second.empty() ? "" : " ") + keyLabel(keys[1]);
     }
-    const std::string keys = allHaveSecond ? Wording::fill(_("%s or %s"), {first, second}) : first;
+    // Long key names leave the second keys out: one line has room for the keys and the mouse.
+    const bool roomForSecond = Wording::fromUtf8(first + second).getSize() <= secondKeysRoom;
+    const std::string keys = allHaveSecond && roomForSecond ? Wording::fill(_("%s or %s"), {first, second}) : first;
     const std::string move =
         mouse ? Wording::fill(_("%s, or the mouse: move"), {keys}) : Wording::fill(_("%s: move"), {keys});
     const std::vector<sf::Keyboard::Key>& pause = bindings.keysOf(KeyBindings::Pause);
@@ -64,18 +66,18 @@ void PlayHint::show(const sf::Font& font, const std::string& text)
         sf::Text& line = lines[i];
         line.setFont(font);
         line.setString(Wording::fromUtf8(parts[i]));
-        // A long key name makes the line smaller, never wider than the scene.
+        // A long key name makes the line smaller, never wider than the board.
         for (unsigned size = 18; size >= 10; --size) {
             line.setCharacterSize(size);
             if (line.getLocalBounds().width <= widest)
                 break;
         }
         const sf::FloatRect bounds = line.getLocalBounds();
-        line.setPosition(std::round((Playfield::width - bounds.width) / 2.f - bounds.left),
+        line.setPosition(std::round((Playfield::panelX - bounds.width) / 2.f - bounds.left),
             bandTop + 8.f + 26.f * static_cast<float>(i));
     }
     band.setPosition(0.f, bandTop);
-    band.setSize({Playfield::width, bandHeight});
+    band.setSize({Playfield::panelX, bandHeight});
     secondsLeft = showSeconds;
     update(0.f);
 }

@@ -17,10 +17,13 @@ public:
     static constexpr float fadeSeconds = 1.f; // the last of showSeconds
     // A player's first games of a mode teach it.
     static constexpr int teachingGames = 3;
-    // Where the two lines stand: a band across the scene above the bucket.
+    // Where the two lines stand: a band across the board above the bucket,
+    // left of the side panel (drawn over it).
     static constexpr float bandTop = 408.f;
     static constexpr float bandHeight = 64.f;
-    static constexpr float widest = 390.f;
+    static constexpr float widest = 315.f;
+    // The most letters the keys of both groups may have between them.
+    static constexpr std::size_t secondKeysRoom = 20;
 
     virtual ~PlayHint();
 

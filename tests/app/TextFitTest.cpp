@@ -211,7 +211,7 @@ TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 
-TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheScene)
+TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheBoard)
 {
     Plansza board; // its font, as a game's hint has it
     using K = sf::Keyboard;
@@ -221,7 +221,7 @@ TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheScene)
     wide.bind(KeyBindings::Down, {K::Backspace, K::Numpad0});
     wide.bind(KeyBindings::Right, {K::RBracket, K::Semicolon});
     wide.bind(KeyBindings::Pause, {K::Backslash});
-    const sf::FloatRect room(0.f, PlayHint::bandTop, 400.f, PlayHint::bandHeight);
+    const sf::FloatRect room(0.f, PlayHint::bandTop, boardPart.width, PlayHint::bandHeight);
     PlayHint hint;
     const KeyBindings defaults;
     const KeyBindings& widest = wide;

@@ -11,6 +11,9 @@ TEST(PlayHint, TellsEachModesKeysAsThePlayerBoundThem)
     KeyBindings rebound;
     rebound.bind(KeyBindings::Left, {K::J});
     rebound.bind(KeyBindings::Pause, {K::Space, K::P});
+    KeyBindings longNames;
+    longNames.bind(KeyBindings::Left, {K::Numpad4, K::LBracket});
+    longNames.bind(KeyBindings::Right, {K::Numpad6, K::RBracket});
     struct Case {
         int mode;
         const KeyBindings& bindings;
@@ -47,13 +50,13 @@ TEST(PlayHint, StandsThenFadesAwayOverItsLastSecond)
         EXPECT_EQ(hint.lines[0].getFillColor().a, hint.opacity());
     }
     EXPECT_FALSE(hint.shown());
-    // Both lines lie in the band above the bucket, across the scene.
+    // Both lines lie in the band above the bucket, left of the side panel.
     hint.show(font, PlayHint::text(GameMode::Mixed, KeyBindings(), true));
     for (const sf::Text& line : hint.lines) {
         const sf::FloatRect bounds = line.getGlobalBounds();
         EXPECT_GE(bounds.top, PlayHint::bandTop);
         EXPECT_LE(bounds.top + bounds.height, PlayHint::bandTop + PlayHint::bandHeight);
         EXPECT_GE(bounds.left, 0.f);
-        EXPECT_LE(bounds.left + bounds.width, 400.f);
+        EXPECT_LE(bounds.left + bounds.width, 325.f);
     }
 }
