@@ -169,7 +169,10 @@ bool Engine::handleEvent(const sf::Event& event)
             bucket.moveLeft();
         else if (pressed && right)
             bucket.moveRight();
-        // Releasing one key while the other already turned the bucket keeps it going.
+        // Releasing one key while the other already turned the bucket keeps
+        // it going; so does one let go while the mouse steers.
+        else if (!pressed && mouse.steering())
+            return false;
         else if (!pressed && left && bucket.getDirection() != Player::Right)
             bucket.stop();
         else if (!pressed && right && bucket.getDirection() != Player::Left)

@@ -585,6 +585,9 @@ TEST_F(EngineTest, InRealisticTheBucketGlidesToThePointerAtAKeysPaceAndStopsTher
     engine->step(frame, 0.03f);
     EXPECT_FLOAT_EQ(x(), 167.f) << "a key's step, no more";
     EXPECT_NE(engine->bucket.bucketSprite.getRotation(), 0.f) << "swinging as it goes";
+    engine->handleEvent(release(sf::Keyboard::Left));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 172.f) << "a key let go elsewhere doesn't stop the mouse's glide";
     for (int i = 0; i < 20; ++i)
         engine->step(frame, 0.03f);
     EXPECT_FLOAT_EQ(x(), 200.f);
