@@ -161,3 +161,38 @@ def test_the_first_games_of_a_mode_show_the_hint_and_the_fourth_does_not(screen,
     lines = drive.read_exact(data / "history.dat").splitlines()
     assert len(lines) == 5 and lines[3].split()[1] == "3" and lines[4].split()[1] == "2", lines
     note("hint of %d text pixels in the first Arcade game, at most %d in the fourth Mixed one" % (shown, most))
+
+
+def test_in_a_letterboxed_window_the_pointer_steers_where_the_scene_shows(screen, quiet, launch, note):
+    game = launch(quiet)
+    views.wait_for_menu(screen)
+    screen.xdotool("windowsize", game.window, 1000, 600)
+    assert wait_until(5, lambda: (game.window_box() or (0, 0, 0, 0))[2:] == (1000, 600)), "the window did not grow"
+    window = views.follow_window(screen, game)
+    views.wait_for_menu(screen, what="no menu in the wide window")
+    screen.press("Down")  # "Play" lit
+    screen.press("Right")
+    assert wait_until(3, views.mode_now, screen, 2), "Right did not choose Mixed"
+    screen.press("Return")
+    screen.park()
+    assert wait_until(5, views.game_now, screen), "no game after Enter"
+    screen.move(screen.at((layout.BUCKET_LANE_X[1], 300)))
+    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[1]), "pointer over the left lane: bucket at %s" % (
+        views.bucket_x(screen.last_shot),)
+    # In the black bar left of the scene, where the right lane would be if
+    # the scene stood unshifted at the window's corner: nothing changes.
+    bar_point = (layout.BUCKET_LANE_X[3], 300)
+    assert bar_point[0] < screen.scene[0], "scene at %s" % (screen.scene,)
+    screen.move(bar_point)
+    game_seconds_pass(screen, 1)
+    assert bucket_near(screen, layout.BUCKET_LANE_X[1], slack=1), "a pointer in the bar moved the bucket to %s" % (
+        views.bucket_x(screen.last_shot),)
+    screen.move(screen.at((layout.BUCKET_LANE_X[3], 300)))
+    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[3]), "pointer over the right lane: bucket at %s" % (
+        views.bucket_x(screen.last_shot),)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after Escape")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    note("window %s, scene %s: the lanes under the pointer where the scene shows, none from the bar" % (
+        window, screen.scene))
