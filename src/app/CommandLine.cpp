@@ -132,5 +132,12 @@ std::string CommandLine::usage()
                "              is O. Up/Down pick a row, Left/Right change it, Enter sets a\n"
                "              key (the next key pressed) or toggles; Escape, Backspace or\n"
                "              O close them. Every change is saved to data/settings.txt at\n"
-               "              once; a full screen start takes effect at the next start.\n");
+               "              once; a full screen start takes effect at the next start.\n")
+           + _("Mouse         in a game the pointer over the board steers the bucket:\n"
+               "              in Realistic it glides there at the keys' pace, in Mixed\n"
+               "              and Arcade it takes the lane under the pointer; a key or\n"
+               "              the pad takes the bucket back, moving the pointer gives it\n"
+               "              to the mouse again; clicks do nothing (mouse = 0 turns\n"
+               "              it off). A mode's first three games say for a few seconds\n"
+               "              how to play it (hints = 0 turns that off)\n");
 }

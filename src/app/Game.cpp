@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/History.hpp"
 #include "files/Platform.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/Playfield.hpp"
@@ -51,6 +52,10 @@ void Game::play()
             for (sf::Keyboard::Key& key : gamepad.gameKeys)
                 key = engine.bindings.keysOf(static_cast<KeyBindings::Action>(action++)).at(0);
             engine.pipe.muted = muted;
+            engine.mouseSteers = settings.mouse();
+            if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
+                engine.hint.show(
+                    engine.board.font, PlayHint::text(menu.selectedMode, engine.bindings, settings.mouse()));
             engine.run(controls, menu.selectedMode);
             setMuted(engine.pipe.muted);
             again = engine.again;
@@ -61,6 +66,14 @@ void Game::play()
     }
     controls.inGame = false;
     switchTo(ScreenState::Menu);
+}
+
+int Game::gamesPlayed(int mode)
+{
+    int games = 0;
+    for (const History::Game& game : History::read(History::path))
+        games += game.mode == mode;
+    return games;
 }
 
 Page* Game::page()

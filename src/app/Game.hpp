@@ -29,6 +29,8 @@ public:
     void run();
     // One game in the window with the mode chosen in the menu.
     void play();
+    // The games of a mode the history holds: a player's first few are taught.
+    static int gamesPlayed(int mode);
     // The menus' frame loop, until a game is to be played or the program ends.
     void showMenu();
 

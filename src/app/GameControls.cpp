@@ -109,3 +109,8 @@ void GameControls::display()
 {
     window.display();
 }
+
+void GameControls::showPointer(bool shown)
+{
+    window.setMouseCursorVisible(shown);
+}

@@ -27,6 +27,7 @@ public:
     bool windowRenewed() override;
     sf::RenderTarget& view() override;
     void display() override;
+    void showPointer(bool shown) override;
 
 private:
     // Notes what the keyboard and the mouse hold after this event; false for

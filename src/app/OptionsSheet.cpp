@@ -10,6 +10,7 @@
 
 #include <SFML/Audio/Listener.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,8 +18,10 @@ namespace {
 
 // Where the sheet's pieces stand in the 400 x 600 layout.
 constexpr float titleY = 26.f;
-constexpr float firstRowY = 88.f;
-constexpr float rowPitch = 40.f;
+constexpr float firstRowY = 80.f;
+constexpr float hintY = 506.f;
+// The rows share the room above the hints, 40 pixels each at most.
+constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
 constexpr float textDown = 7.f; // from a row's top to its text's top
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
@@ -32,7 +35,6 @@ constexpr float barHeight = 12.f;
 constexpr float numberRight = 362.f;
 constexpr unsigned rowSize = 20;
 constexpr unsigned smallSize = 14;
-constexpr float hintY = 500.f;
 constexpr float notSavedY = 556.f;
 
 const sf::Color litColour = sf::Color::Cyan;
@@ -73,6 +75,10 @@ const char* label(int row)
         return _("Full screen at start");
     case Settings::Language:
         return _("Language");
+    case Settings::Mouse:
+        return _("Mouse in games");
+    case Settings::Hints:
+        return _("Hints in first games");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -166,8 +172,8 @@ void OptionsSheet::refresh()
             value = _("press a key");
         else if (isBar(row))
             value = std::to_string(settings.number(row));
-        else if (row == Settings::Fullscreen)
-            value = settings.fullscreen() ? _("On") : _("Off");
+        else if (isSwitch(row))
+            value = settings.number(row) != 0 ? _("On") : _("Off");
         else if (row == Settings::Language) {
             // Each language by its own name; the one that follows the system in the player's.
             const char* names[] = {_("System"), "English", "Polski"};
@@ -291,7 +297,7 @@ void OptionsSheet::step(int row, int way)
     const int was = settings.number(row);
     if (isBar(row))
         settings.setNumber(row, was + way * volumeStep);
-    else if (row == Settings::Fullscreen)
+    else if (isSwitch(row))
         settings.setNumber(row, was == 0 ? 1 : 0);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
@@ -304,7 +310,7 @@ void OptionsSheet::step(int row, int way)
 
 void OptionsSheet::choose(int row)
 {
-    if (row == Settings::Fullscreen || row == Settings::Language)
+    if (isSwitch(row) || row == Settings::Language)
         step(row, +1);
     else if (Settings::isAction(row)) {
         choosingKey = true;

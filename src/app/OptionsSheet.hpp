@@ -89,6 +89,11 @@ private:
     void refresh();
     bool isBar(int row) const { return row == Settings::Volume || row == Settings::Ambience; }
     bool steps(int row) const { return row < Settings::firstAction; }
+    // A row that is on or off.
+    static bool isSwitch(int row)
+    {
+        return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints;
+    }
 
     const sf::RenderWindow& window;
     const sf::Font& font;

@@ -1,3 +1,5 @@
 #include "gameplay/Controls.hpp"
 
 Controls::~Controls() = default;
+
+void Controls::showPointer(bool) {}

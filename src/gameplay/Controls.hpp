@@ -31,4 +31,7 @@ public:
     // Where a frame is drawn, and its showing.
     virtual sf::RenderTarget& view() = 0;
     virtual void display() = 0;
+    // Shows or hides the pointer over the window; hidden while it steers the
+    // bucket. Controls with no pointer ignore it.
+    virtual void showPointer(bool shown);
 };

@@ -5,6 +5,7 @@
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds) {}
 
@@ -36,6 +37,7 @@ void Engine::run(Controls& controls, int mode)
         controls.display();
         redraw = false;
     }
+    controls.showPointer(true);
 }
 
 void Engine::start(int mode)
@@ -49,17 +51,28 @@ bool Engine::processEvents(Controls& controls)
 {
     bool quit = false;
     sf::Event event;
+    // The pointer comes in the window's pixels; the rules want the scene's.
+    auto handle = [&](sf::Event& next) {
+        if (next.type == sf::Event::MouseMoved) {
+            const sf::Vector2f at = controls.view().mapPixelToCoords({next.mouseMove.x, next.mouseMove.y});
+            next.mouseMove.x = static_cast<int>(std::floor(at.x));
+            next.mouseMove.y = static_cast<int>(std::floor(at.y));
+        }
+        return handleEvent(next);
+    };
     // At rest nothing moves: sleep until the player or the window says something.
     if (atRest() && !redraw && controls.nextEvent(event, true))
-        quit = handleEvent(event);
+        quit = handle(event);
     while (controls.nextEvent(event, false))
-        quit = handleEvent(event) || quit;
+        quit = handle(event) || quit;
     if (controls.windowRenewed()) {
         lettingGo = true;
         redraw = true;
+        pointerShown = -1;
     }
     if (lettingGo)
         releaseAll(controls);
+    showPointer(controls);
     return quit;
 }
 
@@ -68,7 +81,29 @@ void Engine::releaseAll(Controls& controls)
     for (const sf::Event& release : controls.releaseAll())
         handleEvent(release);
     bucket.stop();
+    mouse.pointerGone();
     lettingGo = false;
+}
+
+bool Engine::overBoard(sf::Vector2f point)
+{
+    return point.x >= 0.f && point.x < Playfield::panelX && point.y >= 0.f && point.y < Playfield::height;
+}
+
+void Engine::pointerGone()
+{
+    if (mouse.steering() && board.mode == GameMode::Realistic)
+        bucket.stop();
+    mouse.pointerGone();
+}
+
+void Engine::showPointer(Controls& controls)
+{
+    const bool hidden = mouse.steering() && !paused && board.lives > 0;
+    if (pointerShown == static_cast<int>(!hidden))
+        return;
+    pointerShown = !hidden;
+    controls.showPointer(!hidden);
 }
 
 bool Engine::handleEvent(const sf::Event& event)
@@ -86,6 +121,18 @@ bool Engine::handleEvent(const sf::Event& event)
     // Nobody comes back to a drop already falling: a game left alone waits.
     if (event.type == sf::Event::LostFocus && board.lives > 0 && !paused)
         togglePause();
+    if (event.type == sf::Event::LostFocus || event.type == sf::Event::MouseLeft)
+        pointerGone();
+    if (event.type == sf::Event::MouseMoved) {
+        const sf::Vector2f at(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+        // A paused or finished game isn't steered; after a pause only a new
+        // move of the pointer steers, as only a new press of a key does.
+        if (!mouseSteers || paused || board.lives <= 0 || !overBoard(at))
+            pointerGone();
+        else if (mouse.pointerAt(at.x, at.y) && board.mode != GameMode::Realistic)
+            bucket.setLane(MouseSteering::laneAt(at.x));
+        return false;
+    }
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
         return false;
 
@@ -115,12 +162,17 @@ bool Engine::handleEvent(const sf::Event& event)
 
     const bool left = action == KeyBindings::Left;
     const bool right = action == KeyBindings::Right;
+    if (pressed && (left || right || action == KeyBindings::Down))
+        mouse.keyMoved();
     if (board.mode == GameMode::Realistic) {
         if (pressed && left)
             bucket.moveLeft();
         else if (pressed && right)
             bucket.moveRight();
-        // Releasing one key while the other already turned the bucket keeps it going.
+        // Releasing one key while the other already turned the bucket keeps
+        // it going; so does one let go while the mouse steers.
+        else if (!pressed && mouse.steering())
+            return false;
         else if (!pressed && left && bucket.getDirection() != Player::Right)
             bucket.stop();
         else if (!pressed && right && bucket.getDirection() != Player::Left)
@@ -148,10 +200,25 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     if (board.lives <= 0 || paused)
         return;
     frameSeconds = std::min(frameSeconds, maxFrameSeconds);
+    hint.update(frameSeconds);
     checkCatches();
+    if (board.mode == GameMode::Realistic && mouse.steering()) {
+        const MouseSteering::Glide glide = mouse.glide(bucket.bucketSprite.getPosition().x, frameSeconds, bucket.speed);
+        if (glide.arriveAt) {
+            bucket.shiftTo(*glide.arriveAt);
+            bucket.stop();
+        } else if (glide.direction == Player::Left) {
+            bucket.moveLeft();
+        } else if (glide.direction == Player::Right) {
+            bucket.moveRight();
+        }
+    }
     bucket.update(frameSeconds, wobbleSeconds);
     pipe.update(frameSeconds, board.mode);
     board.update(frameSeconds);
+    // The last life gone, the frozen scene is the board's alone.
+    if (board.lives <= 0)
+        hint.hide();
     // What the frame raised is counted for the GAME OVER summary, then heard.
     board.tally(pipe.raised);
     sounds.playAll(pipe.raised);
@@ -162,6 +229,8 @@ void Engine::render(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
     target.draw(board.boardSprite, sf::RenderStates::Default);
+    // Under the drops and the bucket: it never hides what is to be caught.
+    target.draw(hint, sf::RenderStates::Default);
     target.draw(pipe, sf::RenderStates::Default);
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
@@ -188,6 +257,7 @@ void Engine::togglePause()
     // What is held now is let go: after the resume only a new press moves the bucket.
     if (paused) {
         bucket.stop();
+        mouse.pointerGone();
         lettingGo = true;
     }
 }

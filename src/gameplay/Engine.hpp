@@ -2,7 +2,9 @@
 
 #include "gameplay/Kapanie.hpp"
 #include "gameplay/KeyBindings.hpp"
+#include "gameplay/MouseSteering.hpp"
 #include "gameplay/Plansza.hpp"
+#include "gameplay/PlayHint.hpp"
 #include "gameplay/Player.hpp"
 #include "gameplay/SoundBank.hpp"
 
@@ -36,7 +38,9 @@ public:
 
     // What run does, piece by piece, so a test can drive a game without a clock.
     void start(int mode);
-    // True when the event leaves the game (at the end of the frame).
+    // True when the event leaves the game (at the end of the frame). A
+    // pointer's position is in the scene's coordinates (processEvents maps
+    // the window's pixels there).
     bool handleEvent(const sf::Event& event);
     // The events of one frame; true when one of them leaves the game. At rest
     // it first sleeps until there is one.
@@ -56,6 +60,8 @@ public:
     void checkCatches();
 
     static constexpr float maxFrameSeconds = 0.1f;
+    // Over the board, left of the side panel, the pointer steers the bucket.
+    static bool overBoard(sf::Vector2f point);
 
     KeyBindings bindings;
     // While true nothing in the game moves or counts; P resumes.
@@ -64,6 +70,11 @@ public:
     bool redraw = true;
     // Set when the player, at GAME OVER, asks for another game of the same mode.
     bool again = false;
+    // The player's switch for steering with the mouse.
+    bool mouseSteers = true;
+    MouseSteering mouse;
+    // How to play, over the board for the first seconds of a first game.
+    PlayHint hint;
 
     Player bucket;
     Plansza board;
@@ -72,7 +83,14 @@ public:
     SoundBank& sounds;
 
 private:
+    // Hides the pointer over the board while it steers, shows it otherwise.
+    void showPointer(Controls& controls);
+    // Hands the bucket back to the keys or lets it go, as a released key does.
+    void pointerGone();
     // Set by handleEvent when what it saw lets go of everything held: a pause
     // (P, Pause, the focus lost) or a pad unplugged.
     bool lettingGo = false;
+    // What the controls were last told of the pointer; unknown at first and
+    // after the window was made anew.
+    int pointerShown = -1;
 };

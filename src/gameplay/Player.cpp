@@ -84,6 +84,13 @@ void Player::setLane(int lane)
     catchLine.setPosition(place.catchLineX, Playfield::catchLineY);
 }
 
+void Player::shiftTo(float x)
+{
+    const float by = x - bucketSprite.getPosition().x;
+    bucketSprite.move(by, 0.f);
+    catchLine.move(by, 0.f);
+}
+
 void Player::turn(float degrees)
 {
     bucketSprite.setRotation(degrees);

@@ -24,6 +24,8 @@ public:
     void stop();
     int getDirection() const;
     void setLane(int lane);
+    // Moves the bucket and its catch line along the floor until its middle is at x.
+    void shiftTo(float x);
 
     sf::Sprite bucketSprite;
     sf::RectangleShape catchLine;

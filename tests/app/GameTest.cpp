@@ -567,3 +567,14 @@ TEST(GameProgram, WithoutItsFontExitsWithStatusOneAndOneLineOnStandardError)
     EXPECT_NE(err.find("data/Arial.ttf"), std::string::npos);
     EXPECT_EQ(dir.read("error_log.txt").substr(8), " Brak pliku: data/Arial.ttf\n");
 }
+
+TEST(GamesPlayed, CountsAModesGamesInTheHistoryFile)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    EXPECT_EQ(Game::gamesPlayed(GameMode::Mixed), 0) << "no history: a first game";
+    // A damaged line and a torn last line are no games.
+    dir.write("data/history.dat", "1765891200 2 4 30\n1765891300 1 -1 12\nbroken\n1765891400 2 7 61\n1765891500 2 1");
+    const std::pair<int, int> cases[] = {{GameMode::Realistic, 1}, {GameMode::Mixed, 2}, {GameMode::Arcade, 0}};
+    for (auto [mode, games] : cases)
+        EXPECT_EQ(Game::gamesPlayed(mode), games) << mode;
+}

@@ -105,25 +105,31 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, 3, "auto"},
         {K::Left, 3, "pl"}, // round the choices
         {K::Enter, 3, "auto"},
-        {K::Down, 4, "Left A"},
-        {K::Enter, 4, "Left A"}, // waits for a key
-        {K::J, 4, "J Left"},     // the old first key comes second
-        {K::Down, 5, "Down S"},
-        {K::Enter, 5, "Down S"},
-        {K::Left, 5, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 6, "Right D"},
-        {K::Enter, 6, "Right D"},
-        {K::J, 6, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 7, "P Pause"},
-        {K::Enter, 7, "P Pause"},
-        {K::Escape, 7, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 8, "M"},
-        {K::Enter, 8, "M"},
-        {K::K, 8, "K M"},
-        {K::Enter, 8, "K M"},
-        {K::L, 8, "L K"}, // M is no mute key any more
-        {K::Up, 7, "P Pause"},
-        {K::W, 6, "J D"},
+        {K::Down, 4, "1"}, // the mouse steers, or not
+        {K::Left, 4, "0"},
+        {K::Enter, 4, "1"},
+        {K::Down, 5, "1"}, // the first games' hint
+        {K::Right, 5, "0"},
+        {K::Space, 5, "1"},
+        {K::Down, 6, "Left A"},
+        {K::Enter, 6, "Left A"}, // waits for a key
+        {K::J, 6, "J Left"},     // the old first key comes second
+        {K::Down, 7, "Down S"},
+        {K::Enter, 7, "Down S"},
+        {K::Left, 7, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, 8, "Right D"},
+        {K::Enter, 8, "Right D"},
+        {K::J, 8, "J D"}, // and J, which Left gives up for Right
+        {K::Down, 9, "P Pause"},
+        {K::Enter, 9, "P Pause"},
+        {K::Escape, 9, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, 10, "M"},
+        {K::Enter, 10, "M"},
+        {K::K, 10, "K M"},
+        {K::Enter, 10, "K M"},
+        {K::L, 10, "L K"}, // M is no mute key any more
+        {K::Up, 9, "P Pause"},
+        {K::W, 8, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {
@@ -200,8 +206,9 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
     const Click clicks[] = {
         {less(Settings::Volume), Settings::Volume, "90"}, {less(Settings::Volume), Settings::Volume, "80"},
         {more(Settings::Volume), Settings::Volume, "90"},
-        {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"},         // on the bar: there
-        {middleOf(game.menu.modeButtons[2].getGlobalBounds()), Settings::Ambience, "10"}, // over Arcade's drop
+        {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"}, // on the bar: there
+        // Over Arcade's drop, beside the full screen row's value: the sheet's, and nothing.
+        {middleOf(game.menu.modeButtons[2].getGlobalBounds()), Settings::Fullscreen, "0"},
         {{bar.left + 1.f, bar.top + 2.f}, Settings::Ambience, "0"},
         {more(Settings::Fullscreen), Settings::Fullscreen, "1"},
         {onValue(Settings::Fullscreen), Settings::Fullscreen, "0"},

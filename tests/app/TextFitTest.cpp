@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 #include "files/Catalogue.hpp"
 #include "gameplay/Plansza.hpp"
+#include "gameplay/PlayHint.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -207,6 +208,35 @@ TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)
     }
 
     EXPECT_EQ(misfits.checked, 1 + 1 + OptionsSheet::rowCount * 2 - 1 + 3 + 2 + 3 * 2);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheBoard)
+{
+    Plansza board; // its font, as a game's hint has it
+    using K = sf::Keyboard;
+    KeyBindings wide;
+    // The longest key names there are, two to each action the hint names.
+    wide.bind(KeyBindings::Left, {K::RControl, K::LBracket});
+    wide.bind(KeyBindings::Down, {K::Backspace, K::Numpad0});
+    wide.bind(KeyBindings::Right, {K::RBracket, K::Semicolon});
+    wide.bind(KeyBindings::Pause, {K::Backslash});
+    const sf::FloatRect room(0.f, PlayHint::bandTop, boardPart.width, PlayHint::bandHeight);
+    PlayHint hint;
+    const KeyBindings defaults;
+    const KeyBindings& widest = wide;
+    for (const KeyBindings* bindings : {&defaults, &widest})
+        for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode)
+            for (bool mouse : {true, false}) {
+                hint.show(board.font, PlayHint::text(mode, *bindings, mouse));
+                for (const sf::Text& line : hint.lines)
+                    misfits.check("hint of mode " + std::to_string(mode), line, room);
+                // The default keys read at the designed size.
+                if (bindings == &defaults) {
+                    EXPECT_EQ(hint.lines[0].getCharacterSize(), 18u) << utf8(hint.lines[0].getString());
+                }
+            }
+    EXPECT_EQ(misfits.checked, 2 * 3 * 2 * 2);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 

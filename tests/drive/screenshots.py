@@ -2,7 +2,8 @@
 own, driven with real mouse and key input: the menu, the statistics screen
 and its history page, a game in progress, "GAME OVER!", a game fullscreen
 on a 1280 x 800 screen (a handheld's) with its black bars, the menu in
-Polish and the options sheet.
+Polish, the options sheet, a game steered with the mouse and a first game's
+hint in English and in Polish.
 
     /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
 """
@@ -134,7 +135,7 @@ def take_options(binary, out):
     two steps and the highlight on the keys of "Left"."""
     with shown_game(binary) as (screen, game):
         views.wait_for_menu(screen)
-        for key in ["o", "Left", "Left"] + ["Down"] * 4:
+        for key in ["o", "Left", "Left"] + ["Down"] * 6:
             screen.press(key)
         time.sleep(0.5)
         screen.shot().save(out / "options.png")
@@ -144,6 +145,51 @@ def take_options(binary, out):
         print("options: game ended with status %s" % drive.status_text(game.wait_exit(10)))
 
 
+def steer_with_the_mouse(screen, seconds):
+    """Plays Realistic with the mouse alone for `seconds`: the pointer goes
+    over the lane of the drop nearest the bucket, and the bucket glides there."""
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        lane = drive.next_lane(screen.shot())
+        if lane:
+            screen.move(screen.at((layout.DROP_LANES_X[lane - 1] + layout.DROP_WIDTH // 2, 400)))
+        time.sleep(0.01)
+
+
+def take_mouse(binary, out):
+    """A game of "Realistic" steered with the mouse, caught mid-glide."""
+    with shown_game(binary, results="14 4 6 ", prepare=a_few_games_played) as (screen, game):
+        views.start_mode(screen, 1)
+        steer_with_the_mouse(screen, 9)
+        # Off to the far lane, shot while the bucket swings on its way.
+        screen.move(screen.at((40, 400)))
+        drive.wait_until(3, lambda: (views.bucket_x(screen.shot()) or 0) < 130)
+        screen.last_shot.save(out / "mouse.png")
+        screen.press("Escape")
+        views.wait_for_menu(screen)
+        screen.press("Escape")
+        print("mouse: game ended with status %s" % drive.status_text(game.wait_exit(10)))
+
+
+def take_hints(binary, out):
+    """A player's first game of "Mixed", its first second, in English and in Polish."""
+    for env, name in [({}, "hint.png"), ({"LANG": "pl_PL.UTF-8"}, "hint-pl.png")]:
+        with shown_game(binary, env=env) as (screen, game):
+            screen.park()
+            drive.wait_until(5, views.menu_shown, screen)
+            views.choose_mode(screen, 2)
+            screen.click(layout.PLAY)
+            screen.park()
+            drive.wait_until(5, views.game_now, screen)
+            time.sleep(1.2)
+            screen.shot().save(out / name)
+            screen.press("Escape")
+            screen.park()
+            drive.wait_until(5, views.menu_shown, screen)
+            screen.press("Escape")
+            print("hint %s: game ended with status %s" % (name, drive.status_text(game.wait_exit(10))))
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
@@ -151,3 +197,5 @@ if __name__ == "__main__":
     take_fullscreen(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_polish(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_options(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_mouse(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_hints(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())

@@ -57,6 +57,8 @@ struct FakeControls : Controls {
     bool windowRenewed() override { return std::exchange(renewed, false); }
     sf::RenderTarget& view() override { return canvas; }
     void display() override { ++frames; }
+    void showPointer(bool shown) override { pointer.push_back(shown); }
+    std::vector<bool> pointer; // what the game said of the pointer, in order
 };
 
 struct EngineTest : ::testing::Test {
@@ -540,4 +542,130 @@ TEST_F(EngineTest, AGameHeardThroughTheProgramsBankMutesItsRainToo)
     game.handleEvent(press(sf::Keyboard::M));
     game.step(1.f / 60.f, 0.f);
     EXPECT_TRUE(bank.ambiencePlaying());
+}
+
+TEST_F(EngineTest, ThePointerPicksTheLaneUnderItUntilAKeyTakesTheBucketBack)
+{
+    using Events::mouseMoved;
+    for (int mode : {GameMode::Mixed, GameMode::Arcade}) {
+        newGame();
+        engine->start(mode);
+        struct Step {
+            const char* what;
+            sf::Event event;
+            float bucketX;
+        };
+        const Step steps[] = {
+            {"over the right lane", mouseMoved({300, 400}), 270.f},
+            {"over the left lane's right end", mouseMoved({104, 400}), 50.f},
+            {"on the middle lane's left border", mouseMoved({105, 400}), 160.f},
+            {"a click does nothing", Events::mouseButton(sf::Event::MouseButtonPressed, {300, 400}), 160.f},
+            {"over the right lane again", mouseMoved({215, 100}), 270.f},
+            {"Left takes the bucket", press(sf::Keyboard::Left), 50.f},
+            {"the pointer resting where it was leaves it there", mouseMoved({215, 100}), 50.f},
+            {"over the side panel nothing changes", mouseMoved({360, 100}), 50.f},
+            {"back over the board the mouse has it", mouseMoved({300, 100}), 270.f},
+            {"S takes it back", press(sf::Keyboard::S), 160.f},
+        };
+        for (const Step& step : steps) {
+            EXPECT_FALSE(engine->handleEvent(step.event)) << step.what;
+            EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, step.bucketX) << step.what;
+        }
+    }
+}
+
+TEST_F(EngineTest, InRealisticTheBucketGlidesToThePointerAtAKeysPaceAndStopsThere)
+{
+    using Events::mouseMoved;
+    engine->start(GameMode::Realistic);
+    engine->pipe.spawnInterval = 1e9f; // no drop to catch or miss
+    const float frame = 1.f / 60.f;
+    auto x = [&] { return engine->bucket.bucketSprite.getPosition().x; };
+    engine->handleEvent(mouseMoved({200, 300}));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 167.f) << "a key's step, no more";
+    EXPECT_NE(engine->bucket.bucketSprite.getRotation(), 0.f) << "swinging as it goes";
+    engine->handleEvent(release(sf::Keyboard::Left));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 172.f) << "a key let go elsewhere doesn't stop the mouse's glide";
+    for (int i = 0; i < 20; ++i)
+        engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 200.f);
+    EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped);
+    EXPECT_EQ(engine->bucket.bucketSprite.getRotation(), 0.f) << "upright once there";
+    EXPECT_FLOAT_EQ(engine->bucket.catchLine.getPosition().x, 200.f) << "the catch line goes along";
+
+    // A key takes the bucket: the pointer resting where it is pulls no more.
+    engine->handleEvent(press(sf::Keyboard::Left));
+    for (int i = 0; i < 4; ++i)
+        engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 180.f);
+    engine->handleEvent(release(sf::Keyboard::Left));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 180.f) << "let go, the key's bucket stays";
+
+    // The pointer leaving the window stops the bucket where it is.
+    engine->handleEvent(mouseMoved({20, 300}));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 175.f);
+    engine->handleEvent(Events::plain(sf::Event::MouseLeft));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 175.f);
+    EXPECT_EQ(engine->bucket.getDirection(), Player::Stopped);
+
+    // So does the pointer going over the side panel, and a pause; after the
+    // pause only a new move steers.
+    engine->handleEvent(mouseMoved({20, 300}));
+    engine->step(frame, 0.03f);
+    engine->handleEvent(mouseMoved({340, 300}));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 170.f);
+    engine->handleEvent(mouseMoved({20, 300}));
+    engine->handleEvent(press(sf::Keyboard::P));
+    engine->handleEvent(press(sf::Keyboard::P));
+    engine->step(frame, 0.03f);
+    EXPECT_FLOAT_EQ(x(), 170.f) << "the pause let go of the pointer too";
+}
+
+TEST_F(EngineTest, WithTheMouseSwitchedOffThePointerMovesNothing)
+{
+    for (int mode : {GameMode::Realistic, GameMode::Mixed}) {
+        newGame();
+        engine->mouseSteers = false;
+        engine->start(mode);
+        engine->pipe.spawnInterval = 1e9f;
+        engine->handleEvent(Events::mouseMoved({300, 300}));
+        for (int i = 0; i < 30; ++i)
+            engine->step(1.f / 60.f, 0.03f);
+        EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 162.f) << mode;
+    }
+}
+
+TEST_F(EngineTest, ThePointerHidesOverTheBoardWhileItSteersAndShowsOtherwise)
+{
+    FakeControls controls;
+    engine->start(GameMode::Mixed);
+    // The canvas is 40 x 60 pixels showing the 400 x 600 scene: a pixel is ten.
+    controls.canvas.setView(sf::View(sf::FloatRect(0.f, 0.f, 400.f, 600.f)));
+    struct Step {
+        const char* what;
+        sf::Event event;
+        std::vector<bool> told;
+        float bucketX;
+    };
+    const Step steps[] = {
+        {"a key first: the pointer shows", press(sf::Keyboard::Down), {true}, 160.f},
+        {"over the right lane, in window pixels", Events::mouseMoved({28, 30}), {true, false}, 270.f},
+        {"over the side panel", Events::mouseMoved({35, 30}), {true, false, true}, 270.f},
+        {"over the left lane", Events::mouseMoved({2, 30}), {true, false, true, false}, 50.f},
+        {"a key takes it", press(sf::Keyboard::Right), {true, false, true, false, true}, 270.f},
+        {"moved again", Events::mouseMoved({12, 30}), {true, false, true, false, true, false}, 160.f},
+        {"paused", press(sf::Keyboard::P), {true, false, true, false, true, false, true}, 160.f},
+    };
+    for (const Step& step : steps) {
+        controls.queue.push_back(step.event);
+        engine->processEvents(controls);
+        EXPECT_EQ(controls.pointer, step.told) << step.what;
+        EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, step.bucketX) << step.what;
+    }
 }
