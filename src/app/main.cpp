@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "app/LostDisplay.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"
@@ -41,6 +42,10 @@ int main(int argc, char* argv[])
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     std::setlocale(LC_ALL, "polish");
+    // Log-out, shutdown, a closed terminal or Ctrl+C end a game as leaving it
+    // does, and a display that goes away still leaves the game stored.
+    Platform::catchEndOfSession();
+    LostDisplay::watch();
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.

@@ -1,9 +1,11 @@
 #include "files/WholeFile.hpp"
 
+#include "files/FolderLock.hpp"
 #include "files/Platform.hpp"
 #include "files/TextScanner.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <utility>
@@ -19,6 +21,14 @@ std::map<std::string, std::string>& unsaved()
 {
     static std::map<std::string, std::string> contents;
     return contents;
+}
+
+// Lines that could not be added to their file, by its path, in order of the
+// paths.
+std::map<std::string, std::string>& unappendedLines()
+{
+    static std::map<std::string, std::string> lines;
+    return lines;
 }
 
 class SteadyClock : public WholeFile::Clock
@@ -41,6 +51,12 @@ std::string unsavedKey(const std::string& where)
 }
 
 } // namespace
+
+WholeFile::Clock& WholeFile::steadyClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
 
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
@@ -106,8 +122,7 @@ std::string WholeFile::temporaryPrefix(const std::string& path)
 
 bool WholeFile::write(const std::string& path, const std::string& content)
 {
-    SteadyClock clock;
-    return write(path, content, clock);
+    return write(path, content, steadyClock());
 }
 
 namespace {
@@ -127,11 +142,55 @@ bool replaceWaitingForHolders(const std::string& from, const std::string& to, Wh
 
 } // namespace
 
+namespace {
+
+// Adds whole lines to the file at `where`; a last line cut short by a kill
+// gets its newline first, so the new lines stay lines of their own.
+bool appendLines(const std::string& where, const std::string& lines)
+{
+    std::ifstream file(Platform::fileSystemPath(where), std::ios::binary | std::ios::ate);
+    bool torn = false;
+    if (file && file.tellg() > 0) {
+        file.seekg(-1, std::ios::end);
+        torn = file.get() != '\n';
+    }
+    file.close();
+    return Platform::appendToFile(where, torn ? "\n" + lines : lines);
+}
+
+// Tries every kept content and line once more.
+void retryKept()
+{
+    for (auto kept = unsaved().begin(); kept != unsaved().end();) {
+        const auto [file, text] = *kept++;
+        const std::string temporaryCopy = Platform::writeTemporaryFile(WholeFile::temporaryPrefix(file), text);
+        if (temporaryCopy.empty())
+            continue;
+        if (Platform::replace(temporaryCopy, file) == Platform::Replace::Done) {
+            Platform::flushFolder(splitPath(file).first);
+            unsaved().erase(file);
+            unappendedLines().erase(file);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(Platform::fileSystemPath(temporaryCopy), ignored);
+        }
+    }
+    for (auto kept = unappendedLines().begin(); kept != unappendedLines().end();) {
+        const auto [file, lines] = *kept++;
+        if (appendLines(file, lines))
+            unappendedLines().erase(file);
+    }
+}
+
+} // namespace
+
 bool WholeFile::write(const std::string& path, const std::string& content, Clock& clock)
 {
+    const FolderLock lock(clock);
     const std::string where = Platform::playerPath(path);
-    const std::string temporary = Platform::writeTemporaryFile(temporaryPrefix(where), content);
     bool saved = false;
+    const std::string temporary =
+        lock.held() ? Platform::writeTemporaryFile(temporaryPrefix(where), content) : std::string();
     if (!temporary.empty()) {
         saved = replaceWaitingForHolders(temporary, where, clock);
         if (saved)
@@ -147,35 +206,77 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
         return false;
     }
     unsaved().erase(key);
+    unappendedLines().erase(key);
     // A save that goes through tries the ones still waiting once more, so
     // results kept since a failure reach their files as soon as they can.
-    for (auto kept = unsaved().begin(); kept != unsaved().end();) {
-        const auto [file, text] = *kept++;
-        const std::string temporaryCopy = Platform::writeTemporaryFile(temporaryPrefix(file), text);
-        if (temporaryCopy.empty())
-            continue;
-        if (Platform::replace(temporaryCopy, file) == Platform::Replace::Done) {
-            Platform::flushFolder(splitPath(file).first);
-            unsaved().erase(file);
-        } else {
-            std::error_code ignored;
-            std::filesystem::remove(Platform::fileSystemPath(temporaryCopy), ignored);
-        }
-    }
+    retryKept();
     return true;
+}
+
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit)
+{
+    return change(path, maxBytes, edit, steadyClock());
+}
+
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock)
+{
+    const FolderLock lock(clock);
+    std::string content = readStart(path, maxBytes);
+    if (!edit(content))
+        return true;
+    if (!lock.held()) {
+        unsaved()[unsavedKey(Platform::playerPath(path))] = content;
+        return false;
+    }
+    return write(path, content, clock);
+}
+
+bool WholeFile::append(const std::string& path, const std::string& lines)
+{
+    const FolderLock lock;
+    const std::string where = Platform::playerPath(path);
+    const std::string key = unsavedKey(where);
+    std::string& kept = unappendedLines()[key];
+    kept += lines;
+    if (!lock.held() || !appendLines(where, kept))
+        return false;
+    unappendedLines().erase(key);
+    retryKept();
+    return true;
+}
+
+std::string WholeFile::unappended(const std::string& path)
+{
+    const auto kept = unappendedLines().find(unsavedKey(Platform::playerPath(path)));
+    return kept == unappendedLines().end() ? std::string() : kept->second;
+}
+
+bool WholeFile::saveKept()
+{
+    const FolderLock lock;
+    if (lock.held())
+        retryKept();
+    return unsaved().empty() && unappendedLines().empty();
 }
 
 std::string WholeFile::saveProblem()
 {
-    if (unsaved().empty())
+    if (unsaved().empty() && unappendedLines().empty())
         return {};
-    const std::filesystem::path file = Platform::fileSystemPath(unsaved().begin()->first);
+    const std::string& first = unsaved().empty() ? unappendedLines().begin()->first : unsaved().begin()->first;
+    const std::filesystem::path file = Platform::fileSystemPath(first);
     return Platform::shownPath(file.parent_path().u8string());
 }
 
 void WholeFile::forgetUnsaved()
 {
     unsaved().clear();
+    unappendedLines().clear();
+}
+
+void WholeFile::forget(const std::string& path)
+{
+    unsaved().erase(unsavedKey(Platform::playerPath(path)));
 }
 
 int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now)

@@ -38,8 +38,9 @@ public:
     void start(int mode);
     // True when the event leaves the game (at the end of the frame).
     bool handleEvent(const sf::Event& event);
-    // The events of one frame; true when one of them leaves the game. At rest
-    // it first sleeps until there is one.
+    // The events of one frame; true when one of them leaves the game, or the
+    // session is ending (Platform::endOfSession). At rest it first sleeps
+    // until there is one.
     bool processEvents(Controls& controls);
     // Lets go of everything the player held: the bucket stops and moves again
     // only on a new press.
