@@ -157,7 +157,7 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
         assert window, "no window of copy %d" % copy.pid
         # The game centres its window just after it appears: moved until it stays.
         assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
-        screen.xdotool("windowactivate", window, check=False)
+        screen.xdotool("windowraise", window, check=False)
         screen.xdotool("windowfocus", window, check=False)
         views.start_mode(screen, 1)
     # The first copy lost the focus to the second and waits, paused.
