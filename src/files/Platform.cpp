@@ -244,7 +244,6 @@ void Platform::returnFreedMemory()
     _heapmin();
 }
 
-
 Platform::Lock Platform::tryLockFile(const std::string& path, std::intptr_t& handle)
 {
     const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -392,7 +391,6 @@ void Platform::returnFreedMemory()
     malloc_trim(0);
 #endif
 }
-
 
 Platform::Lock Platform::tryLockFile(const std::string& path, std::intptr_t& handle)
 {

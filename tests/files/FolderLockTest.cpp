@@ -141,13 +141,11 @@ TEST(FolderLock, TwoCopiesChangingTheSameFilesAtOnceBothCount)
             continue;
         bool saved = true;
         for (int i = 0; i < changes; ++i) {
-            saved = ResultFile::change(ResultFile::statisticsPath,
-                        [copy](ResultFile::Values& totals) {
-                            ++totals[0];
-                            ++totals[static_cast<std::size_t>(copy + 1)];
-                            return true;
-                        })
-                    && saved;
+            saved = ResultFile::change(ResultFile::statisticsPath, [copy](ResultFile::Values& totals) {
+                ++totals[0];
+                ++totals[static_cast<std::size_t>(copy + 1)];
+                return true;
+            }) && saved;
             saved = History::append({i, copy + 1, i, 1}) && saved;
             usleep(5000);
         }
