@@ -1,9 +1,9 @@
 """The end of a session on the real program: a game in progress ended from
 outside (SIGTERM at log-out or shutdown, SIGHUP from a closed terminal,
 SIGINT, the X server gone) is stored as if the player had left it, and two
-copies of the game in one folder both count. The pipe is tuned to drip no
-drop for minutes, so each game scores 0 and is stored as "0 0 0 " and one
-history line."""
+copies of the game in one folder both count. For the single games the pipe
+is tuned to drip no drop for minutes, so each scores 0 and is stored as
+"0 0 0 " and one history line."""
 
 import os
 import re
@@ -146,11 +146,11 @@ def at_top_left(screen, window):
 
 
 def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
-    """Two copies of the game in the same folder, each with a game under way,
-    ended together (a shutdown ends both at once): both games are in the
-    history, and both totals in the statistics."""
-    data = quiet_folder(scratch) / "data"
-    (data / "statistics.dat").write_text("5 0 0 ")
+    """Two copies of the game in the same folder, each playing a game of
+    Arcade, ended together (a shutdown ends both at once): both games are in
+    the history, and the total holds both scores."""
+    data = scratch / "data"
+    (data / "statistics.dat").write_text("5 0 10 ")
     copies = [start(scratch), start(scratch)]
     for copy in copies:
         window = window_of(screen, copy)
@@ -159,15 +159,20 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
         assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
         screen.xdotool("windowraise", window, check=False)
         screen.xdotool("windowfocus", window, check=False)
-        views.start_mode(screen, 1)
+        views.start_mode(screen, 3)
+        views.play_arcade(screen, 4)
     # The first copy lost the focus to the second and waits, paused.
     for copy in copies:
         copy.process.send_signal(signal.SIGTERM)
     for copy in copies:
         assert copy.wait_exit(10) == 0, "copy %d did not end with 0" % copy.pid
     history = read_exact(data / "history.dat")
-    assert re.fullmatch("(" + HISTORY_LINE + "){2}", history), "history.dat is %r, expected two games" % history
-    assert read_exact(data / "statistics.dat") == "5 0 0 ", read_exact(data / "statistics.dat")
+    games = re.fullmatch(r"\d+ 3 (-?\d+) \d+\n\d+ 3 (-?\d+) \d+\n", history)
+    assert games, "history.dat is %r, expected two games of Arcade" % history
+    scores = [int(score) for score in games.groups()]
+    # A game below 0 adds nothing to the total.
+    total = 10 + sum(max(score, 0) for score in scores)
+    assert read_exact(data / "statistics.dat") == "5 0 %d " % total, read_exact(data / "statistics.dat")
     listing = sorted(os.listdir(data))
     assert [name for name in listing if name.startswith(".")] == [".lock"], "left in data/: %s" % listing
-    note("two copies ended together: history %r" % history)
+    note("two copies ended together: scores %s, statistics %r" % (scores, read_exact(data / "statistics.dat")))
