@@ -39,7 +39,8 @@ public:
     // player's folder's lock (WholeFile::change), so a game another copy of
     // the program stores at the same moment counts too. `edit` returns false
     // when there is nothing to write. False when there was and it wasn't
-    // saved; the values are kept then like any failed save.
+    // saved; the change is kept then like any failed save (`edit` may be
+    // called again later, so it holds copies of what it needs).
     using Edit = std::function<bool(Values&)>;
     static bool change(const std::string& path, const Edit& edit);
 

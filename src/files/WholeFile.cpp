@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 #include <utility>
+#include <vector>
 
 WholeFile::~WholeFile() = default;
 WholeFile::Clock::~Clock() = default;
@@ -29,6 +30,19 @@ std::map<std::string, std::string>& unappendedLines()
 {
     static std::map<std::string, std::string> lines;
     return lines;
+}
+
+// Changes that could not be made for want of the folder's lock, by the path
+// they were meant for, in the order they came: made again on what the file
+// holds then, so another copy's change in between counts too.
+struct KeptEdit {
+    std::size_t maxBytes;
+    WholeFile::Edit edit;
+};
+std::map<std::string, std::vector<KeptEdit>>& keptEdits()
+{
+    static std::map<std::string, std::vector<KeptEdit>> edits;
+    return edits;
 }
 
 class SteadyClock : public WholeFile::Clock
@@ -67,12 +81,30 @@ std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
     return content;
 }
 
+namespace {
+
+// What the file at `key` (a whole path) holds for this copy: the content of
+// its failed save or its bytes, with the changes kept for it made.
+std::string current(const std::string& key, std::size_t maxBytes)
+{
+    const auto kept = unsaved().find(key);
+    std::string content =
+        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : TextScanner::readFile(key, maxBytes);
+    if (const auto edits = keptEdits().find(key); edits != keptEdits().end())
+        for (const KeptEdit& kept : edits->second)
+            kept.edit(content);
+    return content;
+}
+
+} // namespace
+
 std::string WholeFile::readStart(const std::string& path, std::size_t maxBytes)
 {
     const std::string where = Platform::playerPath(path);
-    if (const auto kept = unsaved().find(unsavedKey(where)); kept != unsaved().end())
-        return kept->second.substr(0, maxBytes);
-    return TextScanner::readFile(where, maxBytes);
+    const std::string key = unsavedKey(where);
+    if (unsaved().count(key) == 0 && keptEdits().count(key) == 0)
+        return TextScanner::readFile(where, maxBytes);
+    return current(key, maxBytes).substr(0, maxBytes);
 }
 
 namespace {
@@ -158,9 +190,16 @@ bool appendLines(const std::string& where, const std::string& lines)
     return Platform::appendToFile(where, torn ? "\n" + lines : lines);
 }
 
-// Tries every kept content and line once more.
+// Tries every kept change, content and line once more.
 void retryKept()
 {
+    for (auto kept = keptEdits().begin(); kept != keptEdits().end();) {
+        const std::string file = kept->first;
+        const std::string text = current(file, kept->second.front().maxBytes);
+        kept = keptEdits().erase(kept);
+        // Made or not, the change is in this content now.
+        unsaved()[file] = text;
+    }
     for (auto kept = unsaved().begin(); kept != unsaved().end();) {
         const auto [file, text] = *kept++;
         const std::string temporaryCopy = Platform::writeTemporaryFile(WholeFile::temporaryPrefix(file), text);
@@ -201,6 +240,9 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
         }
     }
     const std::string key = unsavedKey(where);
+    // A whole content takes the place of the changes kept for the file: its
+    // writer read them through read.
+    keptEdits().erase(key);
     if (!saved) {
         unsaved()[key] = content;
         return false;
@@ -225,7 +267,9 @@ bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit
     if (!edit(content))
         return true;
     if (!lock.held()) {
-        unsaved()[unsavedKey(Platform::playerPath(path))] = content;
+        // The change, not its outcome: another copy may change the file before
+        // this one gets the lock again, and both are to count.
+        keptEdits()[unsavedKey(Platform::playerPath(path))].push_back({maxBytes, edit});
         return false;
     }
     return write(path, content, clock);
@@ -256,14 +300,16 @@ bool WholeFile::saveKept()
     const FolderLock lock;
     if (lock.held())
         retryKept();
-    return unsaved().empty() && unappendedLines().empty();
+    return unsaved().empty() && unappendedLines().empty() && keptEdits().empty();
 }
 
 std::string WholeFile::saveProblem()
 {
-    if (unsaved().empty() && unappendedLines().empty())
+    if (unsaved().empty() && unappendedLines().empty() && keptEdits().empty())
         return {};
-    const std::string& first = unsaved().empty() ? unappendedLines().begin()->first : unsaved().begin()->first;
+    const std::string& first = !unsaved().empty()     ? unsaved().begin()->first
+                               : !keptEdits().empty() ? keptEdits().begin()->first
+                                                      : unappendedLines().begin()->first;
     const std::filesystem::path file = Platform::fileSystemPath(first);
     return Platform::shownPath(file.parent_path().u8string());
 }
@@ -272,6 +318,7 @@ void WholeFile::forgetUnsaved()
 {
     unsaved().clear();
     unappendedLines().clear();
+    keptEdits().clear();
 }
 
 void WholeFile::forget(const std::string& path)

@@ -50,7 +50,10 @@ public:
     // writes it, all under the player's folder's lock, so another copy of the
     // game changing it at the same moment counts too. `edit` returns false
     // when there is nothing to write. False when there was and it wasn't
-    // saved: then it is kept like any failed save.
+    // saved: then it is kept like any failed save. When another copy kept the
+    // folder locked, what is kept is the change itself, made again on what
+    // the file holds at the next save that goes through, so the other copy's
+    // change counts as well; reading the file meanwhile shows it made.
     using Edit = std::function<bool(std::string&)>;
     static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit);
     static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock);

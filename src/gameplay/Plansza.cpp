@@ -339,7 +339,8 @@ void Plansza::saveRecord()
 {
     if (mode < GameMode::Realistic || mode > GameMode::Arcade)
         return;
-    ResultFile::change(ResultFile::recordPath, [this](ResultFile::Values& records) {
+    // The change may be kept and made later, when the board is gone.
+    ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
         int& record = records[static_cast<std::size_t>(mode - 1)];
         if (score <= record)
             return false;
@@ -352,7 +353,7 @@ void Plansza::addToStatistics()
 {
     if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
         return;
-    ResultFile::change(ResultFile::statisticsPath, [this](ResultFile::Values& totals) {
+    ResultFile::change(ResultFile::statisticsPath, [mode = mode, score = score](ResultFile::Values& totals) {
         int& total = totals[static_cast<std::size_t>(mode - 1)];
         // A total stops at the largest value the file can hold rather than wrapping.
         total = total > INT_MAX - score ? INT_MAX : total + score;

@@ -84,7 +84,7 @@ TEST(FolderLock, WithoutAFolderForTheLockFileTheSaveDecides)
     EXPECT_EQ(clock.waits, 0);
 }
 
-TEST(FolderLock, AFolderHeldByAnotherCopyIsWaitedForTwoSecondsAndTheChangeIsKeptAndReported)
+TEST(FolderLock, AFolderHeldByAnotherCopyIsWaitedForTwoSecondsAndTheChangeIsKeptReportedAndMadeLater)
 {
     ScratchDir dir(ScratchDir::Media::None);
     dir.write(ResultFile::statisticsPath, "1 2 3 ");
@@ -113,10 +113,14 @@ TEST(FolderLock, AFolderHeldByAnotherCopyIsWaitedForTwoSecondsAndTheChangeIsKept
         EXPECT_NE(WholeFile::saveProblem(), "");
         EXPECT_FALSE(WholeFile::write(ResultFile::recordPath, "7 7 7 ", clock));
         EXPECT_FALSE(dir.exists(ResultFile::recordPath));
+        // The other copy adds a game of its own meanwhile: the change kept
+        // here is made on top of it.
+        dir.write(ResultFile::statisticsPath, "100 2 3 ");
+        EXPECT_EQ(ResultFile::read(ResultFile::statisticsPath), (ResultFile::Values{105, 2, 3}));
     }
-    // The next save once the other copy let go brings both.
+    // The next save once the other copy let go brings them all.
     ASSERT_TRUE(History::append({20, 2, 2, 2}));
-    EXPECT_EQ(dir.read(ResultFile::statisticsPath), "6 2 3 ");
+    EXPECT_EQ(dir.read(ResultFile::statisticsPath), "105 2 3 ");
     EXPECT_EQ(dir.read(ResultFile::recordPath), "7 7 7 ");
     EXPECT_EQ(dir.read(History::path), "10 1 1 1\n20 2 2 2\n");
     EXPECT_EQ(WholeFile::saveProblem(), "");
