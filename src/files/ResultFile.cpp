@@ -53,7 +53,7 @@ bool ResultFile::write(const std::string& path, const Values& values)
 
 bool ResultFile::change(const std::string& path, const Edit& edit)
 {
-    return WholeFile::change(path, maxBytes, [&edit](std::string& text) {
+    return WholeFile::change(path, maxBytes, [edit](std::string& text) {
         Values values = parse(text);
         if (!edit(values))
             return false;
