@@ -67,5 +67,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     game.run();
+    // The last chance for results kept since a save failed (the folder was
+    // locked by another copy, or full, a moment ago).
+    WholeFile::saveKept();
     return 0;
 }
