@@ -58,14 +58,15 @@ void Game::play()
                     engine.board.font, PlayHint::text(menu.selectedMode, engine.bindings, settings.mouse()));
             engine.run(controls, menu.selectedMode);
             setMuted(engine.pipe.muted);
-            again = engine.again;
+            again = engine.again && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
         // freed heap back, or a long session keeps the high-water mark of it.
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
-    switchTo(ScreenState::Menu);
+    // A game ended by the end of the session ends the program too.
+    switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
 }
 
 int Game::gamesPlayed(int mode)
@@ -115,6 +116,11 @@ void Game::showMenu()
     menu.enter();
     sf::Clock menuClock;
     while (page()) {
+        // The session ends: the program goes as if the player chose Exit.
+        if (Platform::endOfSession()) {
+            switchTo(ScreenState::Exit);
+            break;
+        }
         const sf::Vector2f mouse = mousePosition();
         sf::Event event;
         while (page() && controls.nextEvent(event, false))

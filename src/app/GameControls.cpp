@@ -2,6 +2,9 @@
 
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
+#include "files/Platform.hpp"
+
+#include <SFML/System/Sleep.hpp>
 
 GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad)
     : window(window), screen(screen), gamepad(gamepad)
@@ -11,8 +14,16 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
 {
     while (pending.empty()) {
         sf::Event raw;
-        if (wait ? !window.waitEvent(raw) : !window.pollEvent(raw)) {
+        if (!window.pollEvent(raw)) {
             if (!wait)
+                return false;
+            // SFML's own wait looks every 10 ms too, but only for the window:
+            // this one also wakes for the end of the session.
+            if (window.isOpen() && !Platform::endOfSession()) {
+                sf::sleep(sf::milliseconds(10));
+                continue;
+            }
+            if (window.isOpen())
                 return false;
             // Nothing more will ever come from a closed window: leave.
             raw = sf::Event{};

@@ -1,6 +1,7 @@
 #include "app/Screen.hpp"
 
 #include "app/Monitors.hpp"
+#include "app/SessionMessages.hpp"
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
@@ -158,6 +159,7 @@ void Screen::create(sf::RenderWindow& window, sf::VideoMode mode, sf::Uint32 sty
 {
     // Creating the window again forgets its icon, its frame limit and its view.
     window.create(mode, "Drizzlet", style, sf::ContextSettings());
+    SessionMessages::follow(window.getSystemHandle());
     if (icon.getSize().x > 0)
         window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     window.setFramerateLimit(Playfield::framesPerSecond);

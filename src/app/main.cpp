@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "app/Monitors.hpp"
+#include "app/LostDisplay.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"
@@ -48,6 +49,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::setlocale(LC_ALL, "polish");
+    // Log-out, shutdown, a closed terminal or Ctrl+C end a game as leaving it
+    // does, and a display that goes away still leaves the game stored.
+    Platform::catchEndOfSession();
+    LostDisplay::watch();
     // Images, the font and the sound are loaded afresh for every game. Large
     // blocks straight from the system go back to it when freed, instead of
     // leaving holes in the heap that a long session would keep.
@@ -69,5 +74,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     game.run();
+    // The last chance for results kept since a save failed (the folder was
+    // locked by another copy, or full, a moment ago).
+    WholeFile::saveKept();
     return 0;
 }

@@ -4,17 +4,35 @@
 
 #include <fstream>
 
-Error_log::Error_log(std::string fileName)
+namespace {
+
+void writeLog(const std::string& line)
 {
     try {
         std::ofstream log(Platform::fileSystemPath(Platform::errorLogPath()), std::ios::out | std::ios::trunc);
         if (!log)
             return;
-        log << entry(fileName, std::time(nullptr)) << '\n';
+        log << line << '\n';
         log.flush();
     } catch (...) {
         // The log is a courtesy; nothing about it may disturb the game.
     }
+}
+
+} // namespace
+
+Error_log::Error_log(std::string fileName)
+{
+    writeLog(entry(fileName, std::time(nullptr)));
+}
+
+void Error_log::note(const std::string& what)
+{
+    std::tm local{};
+    char clock[9] = "00:00:00";
+    if (Platform::localTime(std::time(nullptr), local))
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+    writeLog(std::string(clock) + " " + what);
 }
 
 Error_log::~Error_log() = default;

@@ -15,6 +15,10 @@ public:
 
     // The entry as it is written, for the given moment (local time of day).
     static std::string entry(const std::string& fileName, std::time_t when);
+
+    // Replaces the log with "HH:MM:SS <what>": why the program ended, when
+    // it had to end from outside.
+    static void note(const std::string& what);
 };
 
 // Loads a texture, font or sound buffer; a failure is logged under the same path.

@@ -1,5 +1,6 @@
 #include "files/History.hpp"
 
+#include "files/FolderLock.hpp"
 #include "files/Platform.hpp"
 #include "files/WholeFile.hpp"
 
@@ -124,7 +125,11 @@ std::string History::format(const Game& game)
 
 History::Games History::read(const std::string& path)
 {
-    return parse(readTail(path));
+    // Games that could not be added yet are history all the same.
+    Games games = parse(readTail(path));
+    for (const Game& kept : parse(WholeFile::unappended(path)))
+        games.push_back(kept);
+    return games;
 }
 
 History::Games History::trimmed(const Games& games)
@@ -151,8 +156,13 @@ bool History::append(const Game& game, const std::string& path)
     const std::string line = format(game);
     if (line.empty())
         return false;
+    // Another copy rewriting the file between this read and this write would
+    // lose a game: both happen under the folder's lock.
+    const FolderLock lock;
     const std::string text = readTail(path);
     Games games = parse(text);
+    for (const Game& kept : parse(WholeFile::unappended(path)))
+        games.push_back(kept);
     games.push_back(game);
     std::array<int, 3> counts{};
     for (const Game& each : games)
@@ -160,9 +170,14 @@ bool History::append(const Game& game, const std::string& path)
     // A last line cut short by a kill would take this game's newline and read
     // as a game that never was: the file is written anew without it.
     const bool torn = !text.empty() && text.back() != '\n';
-    if (torn || *std::max_element(counts.begin(), counts.end()) > keptPerMode)
-        return WholeFile::write(path, formatAll(trimmed(games)));
-    return Platform::appendToFile(Platform::playerPath(path), line);
+    if (lock.held() && (torn || *std::max_element(counts.begin(), counts.end()) > keptPerMode)) {
+        if (WholeFile::write(path, formatAll(trimmed(games))))
+            return true;
+        // Kept as lines rather than as the whole file: a later game adds to
+        // what the file holds then, not to this picture of it.
+        WholeFile::forget(path);
+    }
+    return WholeFile::append(path, line);
 }
 
 History::Summary History::summarize(const Games& games, int mode, int storedRecord)

@@ -1,6 +1,24 @@
 #include "files/Platform.hpp"
 
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
+
+namespace {
+
+// Raised by a signal that ends the session; the frame loops read it.
+volatile std::sig_atomic_t endRequested = 0;
+
+// Nothing but the flag: the loops store the game, at their next frame. A
+// player or a system that asks twice does not wait for that.
+extern "C" void onEndSignal(int signal)
+{
+    if (endRequested)
+        std::_Exit(128 + signal);
+    endRequested = 1;
+}
+
+} // namespace
 
 #if defined(_WIN32)
 
@@ -226,10 +244,44 @@ void Platform::returnFreedMemory()
     _heapmin();
 }
 
+Platform::Lock Platform::tryLockFile(const std::string& path, std::intptr_t& handle)
+{
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Lock::Failed;
+    OVERLAPPED start{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+        handle = reinterpret_cast<std::intptr_t>(file);
+        return Lock::Taken;
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Lock::Busy : Lock::Failed;
+}
+
+void Platform::unlockFile(std::intptr_t handle)
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(handle);
+    OVERLAPPED start{};
+    UnlockFileEx(file, 0, 1, 0, &start);
+    CloseHandle(file);
+}
+
+void Platform::catchEndOfSession()
+{
+    // The C runtime's own: Ctrl+C and Ctrl+Break in a console.
+    std::signal(SIGINT, onEndSignal);
+    std::signal(SIGBREAK, onEndSignal);
+    std::signal(SIGTERM, onEndSignal);
+}
+
 #else
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -340,6 +392,44 @@ void Platform::returnFreedMemory()
 #endif
 }
 
+Platform::Lock Platform::tryLockFile(const std::string& path, std::intptr_t& handle)
+{
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A lock file left read-only still locks.
+    if (fd < 0)
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Lock::Failed;
+    int locked;
+    do
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        handle = fd;
+        return Lock::Taken;
+    }
+    const bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return busy ? Lock::Busy : Lock::Failed;
+}
+
+void Platform::unlockFile(std::intptr_t handle)
+{
+    // Closing the file lets go of its lock.
+    close(static_cast<int>(handle));
+}
+
+void Platform::catchEndOfSession()
+{
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    // A write cut by the signal goes on by itself.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+        sigaction(signal, &action, nullptr);
+}
+
 #endif
 
 namespace {
@@ -377,6 +467,21 @@ const std::string& Platform::playerFolder()
 void Platform::setPlayerFolder(const std::string& folder)
 {
     userFolder() = folder;
+}
+
+bool Platform::endOfSession()
+{
+    return endRequested != 0;
+}
+
+void Platform::requestEndOfSession()
+{
+    endRequested = 1;
+}
+
+void Platform::forgetEndOfSession()
+{
+    endRequested = 0;
 }
 
 Platform::~Platform() = default;

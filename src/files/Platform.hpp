@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -73,6 +74,27 @@ public:
     // A UTF-8 path for the standard library's file streams and folders, which
     // would read a narrow name in the ANSI code page on Windows.
     static std::filesystem::path fileSystemPath(const std::string& path);
+
+    // An exclusive lock on a file that every copy of the game locks before it
+    // changes a file of the player's, made if missing. Taken: held through
+    // `handle` until unlockFile. Busy: another copy holds it. Failed: there is
+    // no such file and none can be made (no folder, a read-only one).
+    enum class Lock { Taken, Busy, Failed };
+    static Lock tryLockFile(const std::string& path, std::intptr_t& handle);
+    static void unlockFile(std::intptr_t handle);
+
+    // The end of the session: from now on the signals that end a program
+    // politely (SIGTERM at log-out and shutdown, SIGHUP from a closed
+    // terminal, SIGINT from Ctrl+C, SIGQUIT; on Windows Ctrl+C and Ctrl+Break)
+    // only raise a flag that the frame loops read, so the game in progress is
+    // stored as if left. A second such signal ends the program at once.
+    static void catchEndOfSession();
+    // True once such a signal came (or requestEndOfSession was called).
+    static bool endOfSession();
+    // What the signal does; tests and Windows' own session messages call it.
+    static void requestEndOfSession();
+    // The flag down again (tests).
+    static void forgetEndOfSession();
 
     // Windows: a message box with `message`, when the program has no console
     // or redirected error stream to write to (started from Explorer or a

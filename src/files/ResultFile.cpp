@@ -51,6 +51,17 @@ bool ResultFile::write(const std::string& path, const Values& values)
     return WholeFile::write(path, format(values));
 }
 
+bool ResultFile::change(const std::string& path, const Edit& edit)
+{
+    return WholeFile::change(path, maxBytes, [edit](std::string& text) {
+        Values values = parse(text);
+        if (!edit(values))
+            return false;
+        text = format(values);
+        return true;
+    });
+}
+
 int ResultFile::removeStaleTemporaries()
 {
     return removeStaleTemporaries(std::filesystem::file_time_type::clock::now());

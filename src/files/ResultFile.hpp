@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // The record and statistics files: three decimal values, one per game mode,
@@ -33,6 +34,15 @@ public:
     // it, which is flushed to disk and renamed over the old one, so a crash
     // leaves either the old file or the new one. False when nothing was saved.
     static bool write(const std::string& path, const Values& values);
+
+    // Reads the values, lets `edit` change them and writes them, under the
+    // player's folder's lock (WholeFile::change), so a game another copy of
+    // the program stores at the same moment counts too. `edit` returns false
+    // when there is nothing to write. False when there was and it wasn't
+    // saved; the change is kept then like any failed save (`edit` may be
+    // called again later, so it holds copies of what it needs).
+    using Edit = std::function<bool(Values&)>;
+    static bool change(const std::string& path, const Edit& edit);
 
     // The name of write's temporary file for `path` without its last six
     // characters, which are random letters and digits: "data/.rekord.dat.".

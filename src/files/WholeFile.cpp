@@ -1,12 +1,15 @@
 #include "files/WholeFile.hpp"
 
+#include "files/FolderLock.hpp"
 #include "files/Platform.hpp"
 #include "files/TextScanner.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <utility>
+#include <vector>
 
 WholeFile::~WholeFile() = default;
 WholeFile::Clock::~Clock() = default;
@@ -19,6 +22,27 @@ std::map<std::string, std::string>& unsaved()
 {
     static std::map<std::string, std::string> contents;
     return contents;
+}
+
+// Lines that could not be added to their file, by its path, in order of the
+// paths.
+std::map<std::string, std::string>& unappendedLines()
+{
+    static std::map<std::string, std::string> lines;
+    return lines;
+}
+
+// Changes that could not be made for want of the folder's lock, by the path
+// they were meant for, in the order they came: made again on what the file
+// holds then, so another copy's change in between counts too.
+struct KeptEdit {
+    std::size_t maxBytes;
+    WholeFile::Edit edit;
+};
+std::map<std::string, std::vector<KeptEdit>>& keptEdits()
+{
+    static std::map<std::string, std::vector<KeptEdit>> edits;
+    return edits;
 }
 
 class SteadyClock : public WholeFile::Clock
@@ -42,6 +66,12 @@ std::string unsavedKey(const std::string& where)
 
 } // namespace
 
+WholeFile::Clock& WholeFile::steadyClock()
+{
+    static SteadyClock clock;
+    return clock;
+}
+
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
     // One byte more than allowed tells a file that is too large.
@@ -51,12 +81,30 @@ std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
     return content;
 }
 
+namespace {
+
+// What the file at `key` (a whole path) holds for this copy: the content of
+// its failed save or its bytes, with the changes kept for it made.
+std::string current(const std::string& key, std::size_t maxBytes)
+{
+    const auto kept = unsaved().find(key);
+    std::string content =
+        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : TextScanner::readFile(key, maxBytes);
+    if (const auto edits = keptEdits().find(key); edits != keptEdits().end())
+        for (const KeptEdit& kept : edits->second)
+            kept.edit(content);
+    return content;
+}
+
+} // namespace
+
 std::string WholeFile::readStart(const std::string& path, std::size_t maxBytes)
 {
     const std::string where = Platform::playerPath(path);
-    if (const auto kept = unsaved().find(unsavedKey(where)); kept != unsaved().end())
-        return kept->second.substr(0, maxBytes);
-    return TextScanner::readFile(where, maxBytes);
+    const std::string key = unsavedKey(where);
+    if (unsaved().count(key) == 0 && keptEdits().count(key) == 0)
+        return TextScanner::readFile(where, maxBytes);
+    return current(key, maxBytes).substr(0, maxBytes);
 }
 
 namespace {
@@ -106,8 +154,7 @@ std::string WholeFile::temporaryPrefix(const std::string& path)
 
 bool WholeFile::write(const std::string& path, const std::string& content)
 {
-    SteadyClock clock;
-    return write(path, content, clock);
+    return write(path, content, steadyClock());
 }
 
 namespace {
@@ -127,11 +174,62 @@ bool replaceWaitingForHolders(const std::string& from, const std::string& to, Wh
 
 } // namespace
 
+namespace {
+
+// Adds whole lines to the file at `where`; a last line cut short by a kill
+// gets its newline first, so the new lines stay lines of their own.
+bool appendLines(const std::string& where, const std::string& lines)
+{
+    std::ifstream file(Platform::fileSystemPath(where), std::ios::binary | std::ios::ate);
+    bool torn = false;
+    if (file && file.tellg() > 0) {
+        file.seekg(-1, std::ios::end);
+        torn = file.get() != '\n';
+    }
+    file.close();
+    return Platform::appendToFile(where, torn ? "\n" + lines : lines);
+}
+
+// Tries every kept change, content and line once more.
+void retryKept()
+{
+    for (auto kept = keptEdits().begin(); kept != keptEdits().end();) {
+        const std::string file = kept->first;
+        const std::string text = current(file, kept->second.front().maxBytes);
+        kept = keptEdits().erase(kept);
+        // Made or not, the change is in this content now.
+        unsaved()[file] = text;
+    }
+    for (auto kept = unsaved().begin(); kept != unsaved().end();) {
+        const auto [file, text] = *kept++;
+        const std::string temporaryCopy = Platform::writeTemporaryFile(WholeFile::temporaryPrefix(file), text);
+        if (temporaryCopy.empty())
+            continue;
+        if (Platform::replace(temporaryCopy, file) == Platform::Replace::Done) {
+            Platform::flushFolder(splitPath(file).first);
+            unsaved().erase(file);
+            unappendedLines().erase(file);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(Platform::fileSystemPath(temporaryCopy), ignored);
+        }
+    }
+    for (auto kept = unappendedLines().begin(); kept != unappendedLines().end();) {
+        const auto [file, lines] = *kept++;
+        if (appendLines(file, lines))
+            unappendedLines().erase(file);
+    }
+}
+
+} // namespace
+
 bool WholeFile::write(const std::string& path, const std::string& content, Clock& clock)
 {
+    const FolderLock lock(clock);
     const std::string where = Platform::playerPath(path);
-    const std::string temporary = Platform::writeTemporaryFile(temporaryPrefix(where), content);
     bool saved = false;
+    const std::string temporary =
+        lock.held() ? Platform::writeTemporaryFile(temporaryPrefix(where), content) : std::string();
     if (!temporary.empty()) {
         saved = replaceWaitingForHolders(temporary, where, clock);
         if (saved)
@@ -142,40 +240,90 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
         }
     }
     const std::string key = unsavedKey(where);
+    // A whole content takes the place of the changes kept for the file: its
+    // writer read them through read.
+    keptEdits().erase(key);
     if (!saved) {
         unsaved()[key] = content;
         return false;
     }
     unsaved().erase(key);
+    unappendedLines().erase(key);
     // A save that goes through tries the ones still waiting once more, so
     // results kept since a failure reach their files as soon as they can.
-    for (auto kept = unsaved().begin(); kept != unsaved().end();) {
-        const auto [file, text] = *kept++;
-        const std::string temporaryCopy = Platform::writeTemporaryFile(temporaryPrefix(file), text);
-        if (temporaryCopy.empty())
-            continue;
-        if (Platform::replace(temporaryCopy, file) == Platform::Replace::Done) {
-            Platform::flushFolder(splitPath(file).first);
-            unsaved().erase(file);
-        } else {
-            std::error_code ignored;
-            std::filesystem::remove(Platform::fileSystemPath(temporaryCopy), ignored);
-        }
-    }
+    retryKept();
     return true;
+}
+
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit)
+{
+    return change(path, maxBytes, edit, steadyClock());
+}
+
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock)
+{
+    const FolderLock lock(clock);
+    std::string content = readStart(path, maxBytes);
+    if (!edit(content))
+        return true;
+    if (!lock.held()) {
+        // The change, not its outcome: another copy may change the file before
+        // this one gets the lock again, and both are to count.
+        keptEdits()[unsavedKey(Platform::playerPath(path))].push_back({maxBytes, edit});
+        return false;
+    }
+    return write(path, content, clock);
+}
+
+bool WholeFile::append(const std::string& path, const std::string& lines)
+{
+    const FolderLock lock;
+    const std::string where = Platform::playerPath(path);
+    const std::string key = unsavedKey(where);
+    std::string& kept = unappendedLines()[key];
+    kept += lines;
+    if (!lock.held() || !appendLines(where, kept))
+        return false;
+    unappendedLines().erase(key);
+    retryKept();
+    return true;
+}
+
+std::string WholeFile::unappended(const std::string& path)
+{
+    const auto kept = unappendedLines().find(unsavedKey(Platform::playerPath(path)));
+    return kept == unappendedLines().end() ? std::string() : kept->second;
+}
+
+bool WholeFile::saveKept()
+{
+    const FolderLock lock;
+    if (lock.held())
+        retryKept();
+    return unsaved().empty() && unappendedLines().empty() && keptEdits().empty();
 }
 
 std::string WholeFile::saveProblem()
 {
-    if (unsaved().empty())
+    if (unsaved().empty() && unappendedLines().empty() && keptEdits().empty())
         return {};
-    const std::filesystem::path file = Platform::fileSystemPath(unsaved().begin()->first);
+    const std::string& first = !unsaved().empty()     ? unsaved().begin()->first
+                               : !keptEdits().empty() ? keptEdits().begin()->first
+                                                      : unappendedLines().begin()->first;
+    const std::filesystem::path file = Platform::fileSystemPath(first);
     return Platform::shownPath(file.parent_path().u8string());
 }
 
 void WholeFile::forgetUnsaved()
 {
     unsaved().clear();
+    unappendedLines().clear();
+    keptEdits().clear();
+}
+
+void WholeFile::forget(const std::string& path)
+{
+    unsaved().erase(unsavedKey(Platform::playerPath(path)));
 }
 
 int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -26,8 +27,13 @@ public:
         virtual ~Clock();
     };
 
+    // The clock of the wall, for saves that really wait.
+    static Clock& steadyClock();
+
     // False when nothing was saved (the old file, if any, is untouched). A
     // file held by another program is tried again for up to heldRetrySeconds.
+    // The save happens under the player's folder's lock (FolderLock); a
+    // folder another copy of the game keeps locked is a failed save too.
     static bool write(const std::string& path, const std::string& content);
     static bool write(const std::string& path, const std::string& content, Clock& clock);
     static constexpr double heldRetrySeconds = 2.0;
@@ -40,11 +46,40 @@ public:
     // The same, but a larger file gives its first maxBytes bytes.
     static std::string readStart(const std::string& path, std::size_t maxBytes);
 
+    // Reads the file (its first maxBytes), lets `edit` change the content and
+    // writes it, all under the player's folder's lock, so another copy of the
+    // game changing it at the same moment counts too. `edit` returns false
+    // when there is nothing to write. False when there was and it wasn't
+    // saved: then it is kept like any failed save. When another copy kept the
+    // folder locked, what is kept is the change itself, made again on what
+    // the file holds at the next save that goes through, so the other copy's
+    // change counts as well; reading the file meanwhile shows it made.
+    using Edit = std::function<bool(std::string&)>;
+    static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit);
+    static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock);
+
+    // Adds whole lines at the end of the file, under the folder's lock, in
+    // one write flushed to the disk (after a newline of its own when the file
+    // ends in a line cut short). Lines that can't be added are kept, in
+    // order, and added before the next ones, or at the next save of any file
+    // that goes through; saveProblem names their folder meanwhile. A whole
+    // file written in the place of this one takes their place: its writer
+    // read them through unappended.
+    static bool append(const std::string& path, const std::string& lines);
+    // The lines kept for the file, "" when none wait.
+    static std::string unappended(const std::string& path);
+
+    // Tries every kept content and line once more (the program is about to
+    // end); true when nothing is left unsaved.
+    static bool saveKept();
+
     // The folder, as the system writes it, of a file whose results are still
     // unsaved; "" when every save went through.
     static std::string saveProblem();
-    // Drops the unsaved contents (tests start afresh with it).
+    // Drops the unsaved contents and lines (tests start afresh with it).
     static void forgetUnsaved();
+    // Drops the content kept of one file whose save failed; lines kept for it stay.
+    static void forget(const std::string& path);
 
     // The name of write's temporary file for `path` without its last six
     // characters, which are random letters and digits: "data/.rekord.dat.".

@@ -18,7 +18,8 @@ public:
     // event. What concerns the window alone (its size, the switch to the whole
     // screen) is dealt with first and not passed on. With wait set it sleeps
     // until something happens, and may still be false when that concerned
-    // the window alone. A window that is gone is a close request.
+    // the window alone or the session is ending (Platform::endOfSession). A
+    // window that is gone is a close request.
     virtual bool nextEvent(sf::Event& event, bool wait) = 0;
     // The releases of everything held now (keys, mouse buttons, a pad's
     // buttons and stick directions), which the game would otherwise never get

@@ -1,5 +1,7 @@
 #include "gameplay/Engine.hpp"
 
+#include "files/LastSave.hpp"
+#include "files/Platform.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
@@ -16,6 +18,8 @@ Engine::~Engine() = default;
 void Engine::run(Controls& controls, int mode)
 {
     start(mode);
+    // A program ended from outside before the game is left still stores it.
+    const LastSave::GameInProgress inProgress([this] { board.storeResults(); });
     // Nothing held in the menu or in the last game carries over into this one.
     releaseAll(controls);
     sf::Clock frameClock;
@@ -73,7 +77,9 @@ bool Engine::processEvents(Controls& controls)
     if (lettingGo)
         releaseAll(controls);
     showPointer(controls);
-    return quit;
+    // The session ends (log-out, shutdown, a closed terminal): the game is
+    // left as the player leaves it, so its results are stored.
+    return quit || Platform::endOfSession();
 }
 
 void Engine::releaseAll(Controls& controls)

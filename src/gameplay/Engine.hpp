@@ -42,8 +42,9 @@ public:
     // pointer's position is in the scene's coordinates (processEvents maps
     // the window's pixels there).
     bool handleEvent(const sf::Event& event);
-    // The events of one frame; true when one of them leaves the game. At rest
-    // it first sleeps until there is one.
+    // The events of one frame; true when one of them leaves the game, or the
+    // session is ending (Platform::endOfSession). At rest it first sleeps
+    // until there is one.
     bool processEvents(Controls& controls);
     // Lets go of everything the player held: the bucket stops and moves again
     // only on a new press.

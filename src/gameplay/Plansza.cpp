@@ -91,6 +91,14 @@ Plansza::Plansza()
 
 Plansza::~Plansza()
 {
+    storeResults();
+}
+
+void Plansza::storeResults()
+{
+    if (stored)
+        return;
+    stored = true;
     addToStatistics();
     saveRecord();
     appendToHistory();
@@ -331,21 +339,24 @@ void Plansza::saveRecord()
 {
     if (mode < GameMode::Realistic || mode > GameMode::Arcade)
         return;
-    ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
-    int& record = records[static_cast<std::size_t>(mode - 1)];
-    if (score > record) {
+    // The change may be kept and made later, when the board is gone.
+    ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
+        int& record = records[static_cast<std::size_t>(mode - 1)];
+        if (score <= record)
+            return false;
         record = score;
-        ResultFile::write(ResultFile::recordPath, records);
-    }
+        return true;
+    });
 }
 
 void Plansza::addToStatistics()
 {
     if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
         return;
-    ResultFile::Values totals = ResultFile::read(ResultFile::statisticsPath);
-    int& total = totals[static_cast<std::size_t>(mode - 1)];
-    // A total stops at the largest value the file can hold rather than wrapping.
-    total = total > INT_MAX - score ? INT_MAX : total + score;
-    ResultFile::write(ResultFile::statisticsPath, totals);
+    ResultFile::change(ResultFile::statisticsPath, [mode = mode, score = score](ResultFile::Values& totals) {
+        int& total = totals[static_cast<std::size_t>(mode - 1)];
+        // A total stops at the largest value the file can hold rather than wrapping.
+        total = total > INT_MAX - score ? INT_MAX : total + score;
+        return true;
+    });
 }

@@ -29,6 +29,11 @@ public:
     // The paused scene's veil and its words, drawn over everything else.
     void drawPause(sf::RenderTarget& target) const;
 
+    // What leaving the game stores: the total, the record and the history
+    // line, once; the destructor calls it, and so does a program that must
+    // end before the board goes.
+    void storeResults();
+
     void addScore(int delta);
     void update(sf::Clock frameClock);
     void update(float dt);
@@ -78,6 +83,8 @@ public:
     sf::RectangleShape pauseVeil;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // Set once storeResults has stored the game.
+    bool stored = false;
     // Where the game goes when it is left; empty keeps it out of the history.
     std::string historyPath = History::path;
     sf::Font font;

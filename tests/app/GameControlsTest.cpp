@@ -1,6 +1,7 @@
 #include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
+#include "files/Platform.hpp"
 #include "support/Events.hpp"
 #include "support/XEvents.hpp"
 
@@ -58,4 +59,21 @@ TEST(GameControls, LetGoOfTheKeysAndThePadsHeldAndForgetThem)
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].type, sf::Event::KeyPressed);
     EXPECT_EQ(again[0].key.code, sf::Keyboard::Right);
+}
+
+TEST(GameControls, AWaitForTheNextEventWakesEmptyHandedWhenTheSessionEnds)
+{
+    sf::RenderWindow window(sf::VideoMode(400, 600), "Drizzlet controls");
+    Screen screen;
+    Gamepad pad;
+    GameControls controls(window, screen, pad);
+    Platform::requestEndOfSession();
+    // What the new window says first comes first; then the wait ends with nothing.
+    sf::Event event{};
+    int events = 0;
+    while (events < 1000 && controls.nextEvent(event, true))
+        ++events;
+    Platform::forgetEndOfSession();
+    EXPECT_LT(events, 1000);
+    EXPECT_TRUE(window.isOpen());
 }

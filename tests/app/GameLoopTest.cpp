@@ -1,4 +1,6 @@
 #include "app/Game.hpp"
+#include "files/History.hpp"
+#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/XEvents.hpp"
 
@@ -71,4 +73,28 @@ TEST(GameLoop, TheRainPlaysOnThroughAGameAndMInTheGameSilencesItForTheSession)
     game.play();
     EXPECT_TRUE(game.muted);
     EXPECT_FALSE(game.sounds.ambiencePlaying()) << "muted in the game, the menu is silent too";
+}
+
+TEST(GameLoop, TheEndOfTheSessionEndsAGameAsLeavingDoesAndThenTheProgram)
+{
+    // Raised from the start, in a game and in the menu alike: the loop ends
+    // at its first frame.
+    struct Ending {
+        Ending() { Platform::requestEndOfSession(); }
+        ~Ending() { Platform::forgetEndOfSession(); }
+    };
+    for (const bool inGame : {true, false}) {
+        ScratchDir dir;
+        Game game;
+        const Ending ending;
+        if (inGame) {
+            game.menu.selectedMode = GameMode::Arcade;
+            game.state = ScreenState::Play;
+        }
+        game.run();
+        EXPECT_EQ(game.state, ScreenState::Exit) << inGame;
+        EXPECT_TRUE(game.window.isOpen());
+        EXPECT_EQ(dir.exists("data/statistics.dat"), inGame);
+        EXPECT_EQ(History::read().size(), inGame ? 1u : 0u);
+    }
 }

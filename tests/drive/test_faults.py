@@ -250,7 +250,8 @@ def check_results(folder, before):
     if "history.dat" not in before["listing"] and history.is_file():
         text = read_exact(history)
         assert re.fullmatch(r"(\d+ [123] -?\d+ \d+\n)+", text), "history.dat written as %r" % text[:60]
-    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat", "history.dat"}
+    # .lock: the lock file every change of a player's file takes.
+    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat", "history.dat", ".lock"}
     assert not extra, "left in data/: %s" % " ".join(sorted(extra))
 
 
@@ -472,7 +473,7 @@ def test_save_kills(work_dir, game_binary, note):
             earlier_run += 1
     names = os.listdir(folder / "data")
     leftover = fnmatch.filter(names, ".rekord.dat.??????") + fnmatch.filter(names, ".history.dat.??????")
-    others = set(names) - set(leftover) - {"rekord.dat", "history.dat"}
+    others = set(names) - set(leftover) - {"rekord.dat", "history.dat", ".lock"}
     assert not others, "unexpected files in data/: %s" % " ".join(sorted(others))
     assert checked > 0, "%d kills, and no save was ever through" % kills
     # The leftovers get in the way of no later save.

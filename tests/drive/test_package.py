@@ -19,6 +19,7 @@ import gzip
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tarfile
 import xml.etree.ElementTree as ElementTree
@@ -468,6 +469,30 @@ def test_unpacked_launcher_shows_the_game_and_gives_the_player_a_directory(scree
     assert (mine / "data/config.dat").read_bytes() == (ROOT / "data/config.dat").read_bytes()
     assert not (mine / "error_log.txt").exists(), "a medium did not load: " + read_exact(mine / "error_log.txt")
     note("menu shown, Escape quits with 0, ~/.local/share/drizzlet/data links to the unpacked media")
+
+
+def test_a_polish_named_data_home_holds_the_results_and_sigterm_reaches_the_game(screen, launch, usr, player,
+                                                                                tmp_path, note):
+    """$XDG_DATA_HOME with Polish letters in it, through the launcher: a game
+    left and a game ended by SIGTERM (sent to the launcher, which became the
+    game) both land in the player's directory there."""
+    home, cwd = player
+    xdg = tmp_path / "Michał" / "Łódź — dane"
+    xdg.mkdir(parents=True)
+    env = {"HOME": str(home), "XDG_DATA_HOME": str(xdg)}
+    game = launch(cwd, binary=usr / "games/drizzlet", env=env)
+    views.start_mode(screen, 1)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after leaving the game")
+    views.start_mode(screen, 1)
+    game.process.send_signal(signal.SIGTERM)
+    assert game.wait_exit(10) == 0, "no exit status 0 after SIGTERM"
+    data = xdg / "drizzlet" / "data"
+    history = read_exact(data / "history.dat")
+    assert re.fullmatch(r"(\d+ 1 -?\d+ \d+\n){2}", history), "history.dat is %r" % history
+    assert re.fullmatch(r"-?\d+ 0 0 ", read_exact(data / "statistics.dat")), read_exact(data / "statistics.dat")
+    assert sorted(os.listdir(cwd)) == ["stderr.txt", "stdout.txt"], "the game wrote where it was started"
+    note("two games in %s: %r" % (data, history))
 
 
 def test_installed_prefix_takes_over_the_players_directory(screen, launch, usr, build, player, tmp_path):

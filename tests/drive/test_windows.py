@@ -290,7 +290,8 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     quit_from_menu(screen, game)
     assert read_exact(data / "statistics.dat") == "5\r\n7\r\n9\r\n", "the results beside the exe changed"
     assert files_in(elsewhere) == ["stderr.txt", "stdout.txt"], "the game wrote into its working folder"
-    assert not [name for name in files_in(user_folder) if "/." in name], "a save left its temporary file"
+    assert not [name for name in files_in(user_folder) if "/." in name and not name.endswith("/.lock")], \
+        "a save left its temporary file"
 
     # The copy is made once: results beside the exe no longer count.
     (data / "statistics.dat").write_bytes(b"100 100 100 ")

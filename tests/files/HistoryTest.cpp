@@ -1,4 +1,6 @@
 #include "files/History.hpp"
+#include "files/ResultFile.hpp"
+#include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -176,4 +178,48 @@ TEST(History, SummarizesEachModeForTheHistoryPage)
     EXPECT_EQ(arcade.games, 0);
     EXPECT_EQ(arcade.record, 7);
     EXPECT_EQ(arcade.averageOfLast, 0.0);
+}
+
+TEST(History, AGameThatCantBeAddedIsKeptShownReportedAndAddedAtTheNextSave)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    dir.write(History::path, "100 2 5 61\n");
+    // A folder in the file's place takes no line.
+    dir.remove(History::path);
+    std::filesystem::create_directory(dir.path() + "/" + History::path);
+    EXPECT_FALSE(History::append({200, 1, 3, 7}));
+    EXPECT_FALSE(History::append({300, 3, -1, 2}));
+    EXPECT_EQ(History::read(), (Games{{200, 1, 3, 7}, {300, 3, -1, 2}})) << "kept games are history all the same";
+    EXPECT_NE(WholeFile::saveProblem(), "");
+
+    // The next save that goes through, of any file, adds them, in order.
+    std::filesystem::remove(dir.path() + "/" + History::path);
+    dir.write(History::path, "100 2 5 61\n150 1 1 1");
+    ASSERT_TRUE(WholeFile::write(ResultFile::statisticsPath, "1 2 3 "));
+    EXPECT_EQ(dir.read(History::path), "100 2 5 61\n150 1 1 1\n200 1 3 7\n300 3 -1 2\n")
+        << "a last line cut short keeps to itself";
+    EXPECT_EQ(WholeFile::saveProblem(), "");
+    EXPECT_EQ(History::read(), (Games{{100, 2, 5, 61}, {150, 1, 1, 1}, {200, 1, 3, 7}, {300, 3, -1, 2}}));
+}
+
+TEST(History, KeptGamesGoBeforeTheNextGameAndIntoAFileWrittenAnew)
+{
+    ScratchDir dir(ScratchDir::Media::None);
+    std::filesystem::create_directory(dir.path() + "/" + History::path);
+    EXPECT_FALSE(History::append({200, 1, 3, 7}));
+    std::filesystem::remove(dir.path() + "/" + History::path);
+    ASSERT_TRUE(History::append({300, 2, 4, 8}));
+    EXPECT_EQ(dir.read(History::path), "200 1 3 7\n300 2 4 8\n");
+
+    // A file that is written anew (its last line cut short) holds them too.
+    std::filesystem::remove(dir.path() + "/" + History::path);
+    std::filesystem::create_directory(dir.path() + "/" + History::path);
+    EXPECT_FALSE(History::append({400, 3, 1, 1}));
+    std::filesystem::remove(dir.path() + "/" + History::path);
+    dir.write(History::path, "50 1 1 1\n60 1");
+    ASSERT_TRUE(History::append({500, 1, 2, 2}));
+    EXPECT_EQ(dir.read(History::path), "50 1 1 1\n400 3 1 1\n500 1 2 2\n");
+    EXPECT_EQ(WholeFile::saveProblem(), "");
+    ASSERT_TRUE(WholeFile::write(ResultFile::statisticsPath, "1 2 3 "));
+    EXPECT_EQ(dir.read(History::path), "50 1 1 1\n400 3 1 1\n500 1 2 2\n") << "nothing added twice";
 }

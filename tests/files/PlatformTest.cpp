@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -80,4 +83,35 @@ TEST(Platform, AppendingAddsToTheEndAndMakesAMissingFile)
     std::filesystem::create_directory(dir.path() + "/data/folder");
     EXPECT_FALSE(Platform::appendToFile("data/folder", "1\n"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/data/folder"));
+}
+
+#if !defined(_WIN32)
+
+TEST(PlatformDeathTest, ASignalEndingTheSessionOnlyRaisesTheFlagAndASecondEndsAtOnce)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+        EXPECT_EXIT(
+            {
+                Platform::catchEndOfSession();
+                if (!Platform::endOfSession())
+                    std::raise(signal);
+                if (Platform::endOfSession())
+                    std::fputs("flag raised\n", stderr);
+                std::raise(signal);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(128 + signal), "flag raised")
+            << signal;
+}
+
+#endif
+
+TEST(Platform, TheEndOfTheSessionIsAFlagThatStaysUpUntilForgotten)
+{
+    EXPECT_FALSE(Platform::endOfSession());
+    Platform::requestEndOfSession();
+    EXPECT_TRUE(Platform::endOfSession());
+    EXPECT_TRUE(Platform::endOfSession());
+    Platform::forgetEndOfSession();
+    EXPECT_FALSE(Platform::endOfSession());
 }

@@ -38,9 +38,10 @@ TEST(ResultFile, WritesTheExactBytesAndLeavesNoTemporaryFileBehind)
     dir.write("data/rekord.dat", "1\n2\n3\n");
     EXPECT_TRUE(ResultFile::write("data/rekord.dat", {12, 0, 7}));
     EXPECT_EQ(dir.read("data/rekord.dat"), "12 0 7 ");
+    // Beside it only the folder's lock file, which is no temporary file.
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path() + "/data"))
-        ++entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/data"))
+        entries += entry.path().filename() != ".lock";
     EXPECT_EQ(entries, 1);
 }
 

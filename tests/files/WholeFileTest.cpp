@@ -83,7 +83,8 @@ TEST(WholeFile, TheNextSaveOfAnotherFileAlsoSavesWhatWasKept)
     EXPECT_EQ(dir.read("data/rekord.dat"), "4 5 6 ");
     EXPECT_EQ(dir.read("data/statistics.dat"), "2 2 2 ");
     EXPECT_EQ(WholeFile::saveProblem(), "");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/data"), {}), 2);
+    // The two files and the folder's lock file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/data"), {}), 3);
 }
 
 TEST(WholeFile, MissingOrDamagedFilesReadAsNothingAndAreNoSaveProblem)

@@ -1,4 +1,8 @@
 #include "gameplay/Engine.hpp"
+#include "files/History.hpp"
+#include "files/LastSave.hpp"
+#include "files/Platform.hpp"
+#include "files/ResultFile.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "support/DiscardResults.hpp"
@@ -9,6 +13,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,14 +34,21 @@ struct FakeControls : Controls {
     bool renewed = false;
     bool frameOver = false;
     sf::RenderTexture canvas;
+    // Called at every look for an event, before it.
+    std::function<void()> onLook;
 
     FakeControls() { canvas.create(40, 60); }
 
     // One event a frame: a poll after an event finds nothing more. Waiting
-    // on an empty queue finds the window gone, which is a close request.
+    // on an empty queue finds the window gone, which is a close request,
+    // unless the session ends: that wakes the wait with nothing.
     bool nextEvent(sf::Event& event, bool wait) override
     {
+        if (onLook)
+            onLook();
         waits += wait;
+        if (wait && queue.empty() && Platform::endOfSession())
+            return false;
         if (!wait && std::exchange(frameOver, false))
             return false;
         if (queue.empty() && !wait)
@@ -667,5 +679,69 @@ TEST_F(EngineTest, ThePointerHidesOverTheBoardWhileItSteersAndShowsOtherwise)
         engine->processEvents(controls);
         EXPECT_EQ(controls.pointer, step.told) << step.what;
         EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, step.bucketX) << step.what;
+
+namespace {
+
+// The end of the session, forgotten again after the test.
+struct SessionEnding {
+    ~SessionEnding() { Platform::forgetEndOfSession(); }
+};
+
+} // namespace
+
+TEST_F(EngineTest, TheEndOfTheSessionLeavesTheGameAtTheFrameItComesEvenPausedOrOver)
+{
+    const SessionEnding ending;
+    FakeControls controls;
+    for (const bool over : {false, true}) {
+        newGame();
+        engine->start(GameMode::Mixed);
+        if (over)
+            engine->board.lives = 0;
+        else
+            engine->togglePause();
+        engine->redraw = false;
+        ASSERT_TRUE(engine->atRest());
+        Platform::forgetEndOfSession();
+        controls.queue = {press(sf::Keyboard::Left)};
+        EXPECT_FALSE(engine->processEvents(controls));
+        Platform::requestEndOfSession();
+        engine->redraw = false;
+        controls.waits = 0;
+        EXPECT_TRUE(engine->processEvents(controls)) << over;
+        EXPECT_EQ(controls.waits, 1) << "it waited, and woke";
+    }
+}
+
+TEST(EngineSessionEnd, AGameEndedFromOutsideIsStoredOnceAsIfLeft)
+{
+    // Ended by a signal at its third frame; or stored at once first (the
+    // display gone) and then ended.
+    for (const bool storedFirst : {false, true}) {
+        ScratchDir dir;
+        const SessionEnding ending;
+        {
+            Engine engine;
+            FakeControls controls;
+            int looks = 0;
+            controls.onLook = [&] {
+                if (++looks < 3)
+                    return;
+                if (storedFirst && !Platform::endOfSession()) {
+                    EXPECT_TRUE(LastSave::storeEverything());
+                    EXPECT_EQ(History::read().size(), 1u) << "stored at once";
+                }
+                Platform::requestEndOfSession();
+            };
+            engine.run(controls, GameMode::Arcade);
+            EXPECT_GE(looks, 3);
+        }
+        const History::Games games = History::read();
+        ASSERT_EQ(games.size(), 1u) << storedFirst;
+        EXPECT_EQ(games[0].mode, GameMode::Arcade);
+        EXPECT_EQ(ResultFile::read(ResultFile::statisticsPath), (ResultFile::Values{0, 0, 0}));
+        EXPECT_TRUE(dir.exists(ResultFile::statisticsPath));
+        EXPECT_TRUE(LastSave::storeEverything()) << "no game in progress once it is over";
+        EXPECT_EQ(History::read().size(), 1u);
     }
 }
