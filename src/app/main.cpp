@@ -1,7 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
-#include "app/Monitors.hpp"
 #include "app/LostDisplay.hpp"
+#include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"

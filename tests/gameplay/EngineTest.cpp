@@ -679,6 +679,8 @@ TEST_F(EngineTest, ThePointerHidesOverTheBoardWhileItSteersAndShowsOtherwise)
         engine->processEvents(controls);
         EXPECT_EQ(controls.pointer, step.told) << step.what;
         EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, step.bucketX) << step.what;
+    }
+}
 
 namespace {
 
