@@ -164,10 +164,11 @@ TEST(WholeFile, AFileHeldLongerThanTwoSecondsIsReportedAndKept)
     EXPECT_EQ(WholeFile::read("data/rekord.dat", 100), "4 5 6 ");
     EXPECT_NE(WholeFile::saveProblem(), "");
     CloseHandle(held);
-    // No temporary file stays behind the failed save.
+    // No temporary file stays behind the failed save (the folder's lock file
+    // is no result).
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/data"))
-        files += entry.is_regular_file() ? 1 : 0;
+        files += entry.is_regular_file() && entry.path().filename() != ".lock" ? 1 : 0;
     EXPECT_EQ(files, 1);
 
     EXPECT_TRUE(WholeFile::write("data/rekord.dat", WholeFile::read("data/rekord.dat", 100), clock));
