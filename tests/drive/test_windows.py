@@ -118,14 +118,15 @@ def play(screen, x_server, wine, user_folder):
     still running afterwards are stopped."""
     games = []
 
-    def begin(folder, cwd=None, shortcut=None):
+    def begin(folder, cwd=None, shortcut=None, env=None):
         cwd = cwd or folder
+        env = {**wine, **(env or {})}
         for attempt in (1, 2):
             if shortcut:
                 # Started as the Start menu starts it: through the shortcut.
-                game = drive.Game(screen, cwd, shortcut, wine, prefix=("wine", "start", "/wait", "/unix"))
+                game = drive.Game(screen, cwd, shortcut, env, prefix=("wine", "start", "/wait", "/unix"))
             else:
-                game = drive.Game(screen, cwd, folder / "drizzlet.exe", wine, prefix=("wine",))
+                game = drive.Game(screen, cwd, folder / "drizzlet.exe", env, prefix=("wine",))
             games.append(game)
             if game.show(timeout=60):
                 assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
@@ -299,6 +300,49 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     play_and_leave(screen, game)
     quit_from_menu(screen, game)
     assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
+
+
+# Wine names Unix files in the locale's character set: a Windows folder of
+# Polish letters wants a UTF-8 one, as every desktop Linux has.
+UTF8 = {"LANG": "C.UTF-8"}
+
+
+def test_a_polish_named_portable_folder_holds_the_results(unpacked, play, screen, new_scratch, user_folder):
+    """The zip unpacked into "Gry Łódź — Michał" with portable.txt: the game
+    starts from there and keeps its results beside itself."""
+    folder = unpacked()
+    polish = folder.parent / "Gry Łódź — Michał"
+    folder.rename(polish)
+    (polish / "portable.txt").write_bytes(b"")
+    slow_pipe(polish / "data")
+    game = play(polish, cwd=new_scratch(), env=UTF8)
+    play_and_leave(screen, game)
+    quit_from_menu(screen, game)
+    assert read_exact(polish / "data" / "statistics.dat") == "0 0 0 "
+    assert re.fullmatch(r"\d+ 1 0 \d+\r?\n", read_exact(polish / "data" / "history.dat"))
+    assert not user_folder.exists(), "a user folder was made: %s" % files_in(user_folder)
+
+
+def test_the_end_of_the_windows_session_stores_the_game_in_progress(unpacked, play, screen, x_server, wine,
+                                                                    user_folder, note):
+    """wineboot --end-session asks every window as Windows does at log-off
+    (WM_QUERYENDSESSION, then WM_ENDSESSION): the game under way is stored
+    before the program is ended."""
+    folder = unpacked()
+    slow_pipe(folder / "data")
+    game = play(folder)
+    views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
+    screen.click(layout.PLAY)
+    screen.park()
+    assert wait_until(10, views.game_now, screen), "no game after clicking Play"
+    subprocess.run(["wineboot", "--end-session"], env=x_server.env(wine), timeout=120, check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    assert wait_until(30, lambda: not game.running()), "the game still runs after the session ended"
+    history = user_folder / "data" / "history.dat"
+    assert history.exists(), "no history line after the session ended: %s" % files_in(user_folder)
+    assert re.fullmatch(r"\d+ 1 0 \d+\r?\n", read_exact(history)), read_exact(history)
+    assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+    note("ended by wineboot --end-session mid-game: %r" % read_exact(history))
 
 
 def test_portable_txt_keeps_the_players_files_beside_the_exe(unpacked, play, screen, new_scratch, user_folder):
@@ -571,6 +615,29 @@ def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server
         screen.release_input()
         game.stop()
         settle(x_server.env(wine))
+
+
+def test_the_installer_installs_into_a_polish_named_folder_and_the_game_plays_there(
+        play, screen, x_server, wine, user_folder, new_scratch, install_places):
+    env = x_server.env({**wine, **UTF8})
+    target = "C:\\Gry\\Łódź"
+    installed = Path(wine["WINEPREFIX"]) / "drive_c" / "Gry" / "Łódź"
+    try:
+        subprocess.run(["wine", SETUP, "/S", "/D=" + target], env=env, check=True, timeout=120)
+        settle(env)
+        assert (installed / "drizzlet.exe").is_file(), "nothing installed in %s" % installed
+        slow_pipe(installed / "data")
+        game = play(installed, cwd=new_scratch(), env=UTF8)
+        play_and_leave(screen, game)
+        quit_from_menu(screen, game)
+        settle(env)
+        assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
+        subprocess.run(["wine", target + "\\uninstall.exe", "/S"], env=env, check=True, timeout=120)
+        settle(env)
+        assert not (installed / "drizzlet.exe").exists(), "left installed: %s" % files_in(installed)
+    finally:
+        if installed.exists():
+            drive.remove_tree(installed)
 
 
 # ---- the installer's pages ----------------------------------------------------------------
