@@ -86,6 +86,7 @@ void Game::switchTo(int next)
     if (next == state)
         return;
     state = next;
+    still.invalidate();
     if (Page* shown = page())
         shown->enter();
 }
@@ -104,14 +105,33 @@ void Game::showMenu()
     while (page()) {
         const sf::Vector2f mouse = mousePosition();
         sf::Event event;
+        // Nobody can see the menus: sleep until the player or the window says
+        // something, as a paused game does.
+        if (menuPace() == MenuPace::Pace::Rest && controls.nextEvent(event, true))
+            handleEvent(event, sf::Mouse::isButtonPressed(sf::Mouse::Left));
         while (page() && controls.nextEvent(event, false))
             handleEvent(event, sf::Mouse::isButtonPressed(sf::Mouse::Left));
+        const MenuPace::Pace pace = menuPace();
+        if (pace == MenuPace::Pace::Rest) {
+            // Nothing is drawn, but the rain goes on; the backdrop takes up
+            // where it was when the window shows again.
+            sounds.loadAmbience();
+            menuClock.restart();
+            continue;
+        }
+        window.setFramerateLimit(MenuPace::frameLimit(pace, settings.backgroundFps()));
         menuFrame(menuClock.restart().asSeconds(), mouse);
         drawMenu(window);
         window.display();
         // The first picture is up: now the rain may take its time to load.
         sounds.loadAmbience();
     }
+    window.setFramerateLimit(Playfield::framesPerSecond);
+}
+
+MenuPace::Pace Game::menuPace() const
+{
+    return MenuPace::of(controls.seen(), controls.focused(), settings.backgroundFps());
 }
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
@@ -119,6 +139,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     Page* shown = page();
     if (!shown)
         return;
+    still.invalidate();
     // The player's mute keys mute in the menus too, but not while the
     // options sheet waits for a key to bind.
     const bool choosingKey = shown == &options && options.choosingKey;
@@ -151,6 +172,7 @@ void Game::setMuted(bool on)
 {
     muted = on;
     sounds.setMuted(on);
+    still.invalidate();
 }
 
 void Game::setAmbienceVolume(int percent)
@@ -160,6 +182,7 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
+    still.invalidate();
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -189,9 +212,17 @@ void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
     target.draw(backdrop, sf::RenderStates::Default);
-    menu.draw(target);
-    if (muted)
-        target.draw(mutedText, sf::RenderStates::Default);
-    if (const Page* shown = page(); shown && shown != &menu)
-        shown->draw(target);
+    const Page* shown = page();
+    auto paint = [this, shown](sf::RenderTarget& layer) {
+        menu.draw(layer);
+        if (muted)
+            layer.draw(mutedText, sf::RenderStates::Default);
+        if (shown && shown != &menu)
+            shown->draw(layer);
+    };
+    // Under a sheet nothing but the backdrop moves: the rest is one picture, kept.
+    if (shown && shown != &menu)
+        still.show(target, paint);
+    else
+        paint(target);
 }

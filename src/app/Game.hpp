@@ -4,10 +4,12 @@
 #include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
+#include "app/MenuPace.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
+#include "app/StillLayer.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/SoundBank.hpp"
@@ -53,6 +55,9 @@ public:
     void applySetting(int id);
     // Gives the rain its own volume from the settings.
     void applyAmbience();
+    // How fast the menus draw now: from whether the window is seen and has
+    // the focus, and the player's background rate.
+    MenuPace::Pace menuPace() const;
 
     // Read once at start; the options sheet changes and saves them.
     Settings settings;
@@ -74,4 +79,8 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+    // What a sheet shows over the backdrop (the menu under it too), drawn
+    // once and kept while nothing on it changes: every event, a new page or
+    // a setting paints it anew.
+    mutable StillLayer still;
 };

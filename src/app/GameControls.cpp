@@ -3,6 +3,8 @@
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
 
+#include <SFML/System/Sleep.hpp>
+
 GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad)
     : window(window), screen(screen), gamepad(gamepad)
 {}
@@ -11,9 +13,17 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
 {
     while (pending.empty()) {
         sf::Event raw;
-        if (wait ? !window.waitEvent(raw) : !window.pollEvent(raw)) {
+        if (!window.pollEvent(raw)) {
+            // What the system says of the window wakes a wait as an event would.
+            if (watch.poll(window) && wait)
+                return false;
             if (!wait)
                 return false;
+            if (window.isOpen()) {
+                // As SFML's own wait does: a look every 10 ms.
+                sf::sleep(sf::milliseconds(10));
+                continue;
+            }
             // Nothing more will ever come from a closed window: leave.
             raw = sf::Event{};
             raw.type = sf::Event::Closed;
@@ -30,6 +40,8 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
         // through a loss it is already over by the time it is read.
         if (raw.type == sf::Event::LostFocus && window.hasFocus())
             continue;
+        if (raw.type == sf::Event::LostFocus || raw.type == sf::Event::GainedFocus)
+            hasFocus = raw.type == sf::Event::GainedFocus;
         if (!note(raw))
             continue;
         for (const sf::Event& key : gamepad.translate(raw, inGame))
@@ -98,6 +110,11 @@ bool GameControls::windowRenewed()
     const bool was = renewed;
     renewed = false;
     return was;
+}
+
+bool GameControls::exposed()
+{
+    return watch.takeExposed();
 }
 
 sf::RenderTarget& GameControls::view()

@@ -10,6 +10,7 @@
 
 #include <SFML/Audio/Listener.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +19,10 @@ namespace {
 // Where the sheet's pieces stand in the 400 x 600 layout.
 constexpr float titleY = 26.f;
 constexpr float firstRowY = 88.f;
-constexpr float rowPitch = 40.f;
+constexpr float hintY = 500.f;
+// Forty pixels a row, or less when more rows must stand above the hints.
+constexpr float rowPitch =
+    std::min(40.f, static_cast<float>(static_cast<int>((hintY - 4.f - firstRowY) / OptionsSheet::rowCount)));
 constexpr float textDown = 7.f; // from a row's top to its text's top
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
@@ -32,7 +36,6 @@ constexpr float barHeight = 12.f;
 constexpr float numberRight = 362.f;
 constexpr unsigned rowSize = 20;
 constexpr unsigned smallSize = 14;
-constexpr float hintY = 500.f;
 constexpr float notSavedY = 556.f;
 
 const sf::Color litColour = sf::Color::Cyan;
@@ -73,6 +76,8 @@ const char* label(int row)
         return _("Full screen at start");
     case Settings::Language:
         return _("Language");
+    case Settings::BackgroundFps:
+        return _("Menu in background");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -89,6 +94,21 @@ const char* label(int row)
 }
 
 } // namespace
+
+int OptionsSheet::backgroundStep(int fps, int way)
+{
+    // The rates the sheet offers, slowest first; the full rate last.
+    constexpr int rates[] = {5, 10, 15, 20, 30, 0};
+    constexpr int count = static_cast<int>(sizeof rates / sizeof rates[0]);
+    // A rate the player wrote in the file counts as the first offered above or at it.
+    int at = count - 1;
+    for (int i = 0; i < count - 1; ++i)
+        if (fps != 0 && fps <= rates[i]) {
+            at = i;
+            break;
+        }
+    return rates[std::clamp(at + way, 0, count - 1)];
+}
 
 OptionsSheet::OptionsSheet(
     const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
@@ -168,6 +188,11 @@ void OptionsSheet::refresh()
             value = std::to_string(settings.number(row));
         else if (row == Settings::Fullscreen)
             value = settings.fullscreen() ? _("On") : _("Off");
+        else if (row == Settings::BackgroundFps && settings.backgroundFps() == 0)
+            value = _("full rate");
+        else if (row == Settings::BackgroundFps)
+            // TRANSLATORS: frames a second, as in "20 fps".
+            value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
         else if (row == Settings::Language) {
             // Each language by its own name; the one that follows the system in the player's.
             const char* names[] = {_("System"), "English", "Polski"};
@@ -293,6 +318,8 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was + way * volumeStep);
     else if (row == Settings::Fullscreen)
         settings.setNumber(row, was == 0 ? 1 : 0);
+    else if (row == Settings::BackgroundFps)
+        settings.setNumber(row, backgroundStep(was, way));
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

@@ -18,7 +18,7 @@ public:
 
     // The rows, in the order the file is written and the sheet shows them.
     // The five actions come last, in the order that settles a key named twice.
-    enum Id { Volume, Ambience, Fullscreen, Language, Left, Down, Right, Pause, Mute, Count };
+    enum Id { Volume, Ambience, Fullscreen, Language, BackgroundFps, Left, Down, Right, Pause, Mute, Count };
     static constexpr int firstAction = Left;
     static bool isAction(int id) { return id >= firstAction && id < Count; }
 
@@ -74,6 +74,8 @@ public:
     int volume() const { return number(Volume); }
     int ambience() const { return number(Ambience); }
     bool fullscreen() const { return number(Fullscreen) != 0; }
+    // Frames a second of the menus while another window has the focus; 0 for the full rate.
+    int backgroundFps() const { return number(BackgroundFps); }
     // "auto", "en" or "pl".
     const char* language() const;
 

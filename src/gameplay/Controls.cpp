@@ -1,3 +1,8 @@
 #include "gameplay/Controls.hpp"
 
 Controls::~Controls() = default;
+
+bool Controls::exposed()
+{
+    return false;
+}

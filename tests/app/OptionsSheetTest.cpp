@@ -105,25 +105,33 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, 3, "auto"},
         {K::Left, 3, "pl"}, // round the choices
         {K::Enter, 3, "auto"},
-        {K::Down, 4, "Left A"},
-        {K::Enter, 4, "Left A"}, // waits for a key
-        {K::J, 4, "J Left"},     // the old first key comes second
-        {K::Down, 5, "Down S"},
-        {K::Enter, 5, "Down S"},
-        {K::Left, 5, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 6, "Right D"},
-        {K::Enter, 6, "Right D"},
-        {K::J, 6, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 7, "P Pause"},
-        {K::Enter, 7, "P Pause"},
-        {K::Escape, 7, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 8, "M"},
-        {K::Enter, 8, "M"},
-        {K::K, 8, "K M"},
-        {K::Enter, 8, "K M"},
-        {K::L, 8, "L K"}, // M is no mute key any more
-        {K::Up, 7, "P Pause"},
-        {K::W, 6, "J D"},
+        {K::Down, 4, "20"},
+        {K::Left, 4, "15"},
+        {K::Right, 4, "20"},
+        {K::Right, 4, "30"},
+        {K::Right, 4, "0"}, // the full rate
+        {K::Right, 4, "0"}, // and nothing faster
+        {K::Left, 4, "30"},
+        {K::Enter, 4, "30"}, // Enter changes no rate
+        {K::Down, 5, "Left A"},
+        {K::Enter, 5, "Left A"}, // waits for a key
+        {K::J, 5, "J Left"},     // the old first key comes second
+        {K::Down, 6, "Down S"},
+        {K::Enter, 6, "Down S"},
+        {K::Left, 6, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, 7, "Right D"},
+        {K::Enter, 7, "Right D"},
+        {K::J, 7, "J D"}, // and J, which Left gives up for Right
+        {K::Down, 8, "P Pause"},
+        {K::Enter, 8, "P Pause"},
+        {K::Escape, 8, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, 9, "M"},
+        {K::Enter, 9, "M"},
+        {K::K, 9, "K M"},
+        {K::Enter, 9, "K M"},
+        {K::L, 9, "L K"}, // M is no mute key any more
+        {K::Up, 8, "P Pause"},
+        {K::W, 7, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {
