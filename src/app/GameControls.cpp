@@ -20,8 +20,9 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
             if (!wait)
                 return false;
             if (window.isOpen()) {
-                // As SFML's own wait does: a look every 10 ms.
-                sf::sleep(sf::milliseconds(10));
+                // A look every 20 ms: soon enough for a key or a window shown again,
+                // and half the looks of SFML's own wait.
+                sf::sleep(sf::milliseconds(20));
                 continue;
             }
             // Nothing more will ever come from a closed window: leave.
