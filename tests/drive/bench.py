@@ -11,9 +11,10 @@ fair baseline), both under an Xvfb of their own:
     each phase the CPU time of both and their frame rates; at the end the peak
     memory of both;
   - between the two, for SECONDS/2 each (3 at the least), the menu's own
-    phases against the idle menu's CPU: each sheet shown over it (statistics,
-    its history page, credits, options), the menu in the background (another
-    window given the focus) and the menu unmapped, as a minimised window is;
+    phases, each against the idle menu's CPU just before it: each sheet
+    shown over it (statistics, its history page, credits, options), the menu
+    in the background (another window given the focus) and the menu
+    unmapped, as a minimised window is;
   - then that game paused with P for SECONDS: the game's CPU against the CPU
     it took while played (the baseline has no pause to compare with).
 
@@ -293,8 +294,9 @@ def menu_phase(game, base, seconds):
 def side_by_side(screen, work, seconds, table):
     short = max(3, seconds // 2)
     print("== the game and the baseline side by side: menu idle %d s; each sheet, the menu in the background "
-          "and minimised %d s; a game %d s, then paused %d s" % (seconds, short, seconds, seconds))
-    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 6 * short + 80])
+          "and minimised %d s, each after the idle menu for as long; a game %d s, then paused %d s"
+          % (seconds, short, seconds, seconds))
+    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * short + 90])
     game = None
     try:
         base.wait_for_frames()
@@ -313,38 +315,51 @@ def side_by_side(screen, work, seconds, table):
         time.sleep(seconds)
         menu_to = snapshot(game, base)
 
-        # The menu's own phases, each against the idle menu.
+        # The menu's own phases, each against the idle menu just before it:
+        # the menu's CPU drifts over a run, as the machine's does.
         SHOTS.mkdir(parents=True, exist_ok=True)
-        screen.press("s")  # the keys point at Play,
-        screen.press("s")  # then at Statistics
-        screen.press("Return")
-        screen.park()
-        sheets = [("statistics sheet", menu_phase(game, base, short))]
-        screen.shot().save(SHOTS / "statistics.png")
-        screen.press("Right")
-        sheets.append(("history page", menu_phase(game, base, short)))
-        screen.shot().save(SHOTS / "history.png")
-        screen.press("Return")
-        screen.press("s")  # on to Credits
-        screen.press("Return")
-        sheets.append(("credits sheet", menu_phase(game, base, short)))
-        screen.shot().save(SHOTS / "credits.png")
-        screen.press("Return")
-        screen.press("o")
-        sheets.append(("options sheet", menu_phase(game, base, short)))
-        screen.shot().save(SHOTS / "options.png")
-        screen.press("Escape")  # closes the options sheet
-        screen.park()
         base_window = screen.xdotool("search", "--name", "^Baseline$").split()[0]
-        screen.xdotool("windowfocus", base_window)
-        background = menu_phase(game, base, short)
-        screen.xdotool("windowfocus", game.run.window)
-        screen.xdotool("windowunmap", game.run.window)
-        minimised = menu_phase(game, base, short)
-        screen.xdotool("windowmap", game.run.window)
-        screen.xdotool("windowfocus", game.run.window, check=False)
-        if not drive.wait_until(5, views.menu_shown, screen):
-            fail("no menu after the window was mapped again")
+
+        def open_statistics():
+            screen.click(layout.STATISTICS)
+            screen.park()
+
+        def open_history():
+            open_statistics()
+            screen.press("Right")
+
+        def open_credits():
+            screen.click(layout.ITEM_POINTS[2])
+            screen.park()
+
+        def unmap():
+            screen.xdotool("windowunmap", game.run.window)
+
+        def map_again():
+            screen.xdotool("windowmap", game.run.window)
+            screen.xdotool("windowfocus", game.run.window, check=False)
+            if not drive.wait_until(5, views.menu_shown, screen):
+                fail("no menu after the window was mapped again")
+
+        menu_phases = [
+            ("statistics sheet", open_statistics, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("history page", open_history, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("credits sheet", open_credits, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("options sheet", lambda: screen.press("o"), lambda: screen.press("Escape"), 1.05, "<= 1.05x"),
+            ("menu in the background", lambda: screen.xdotool("windowfocus", base_window),
+             lambda: screen.xdotool("windowfocus", game.run.window), 0.40, "<= 40 %"),
+            ("menu minimised (unmapped)", unmap, map_again, 0.10, "<= 10 %"),
+        ]
+        compared = []
+        for name, enter, leave, goal, goal_text in menu_phases:
+            menu = menu_phase(game, base, short)
+            enter()
+            phase = menu_phase(game, base, short)
+            if name.endswith(("sheet", "page")):
+                screen.shot().save(SHOTS / (name.split()[0] + ".png"))
+            leave()
+            compared.append((name, phase, menu, goal, goal_text))
+        screen.park()
 
         # Phase 2: a game of Realistic, the mode a fresh start selects.
         screen.click(layout.PLAY)
@@ -386,10 +401,8 @@ def side_by_side(screen, work, seconds, table):
     print("(screenshots: build/bench-shots/statistics.png, history.png, credits.png, options.png, started.png, "
           "sampled.png, paused.png)")
     table.phase("menu idle", menu_from, menu_to, goal=1.00)
-    for name, phase in sheets:
-        table.against_menu(name, phase, (menu_from, menu_to), 1.05, "<= 1.05x")
-    table.against_menu("menu in the background", background, (menu_from, menu_to), 0.40, "<= 40 %")
-    table.against_menu("menu minimised (unmapped)", minimised, (menu_from, menu_to), 0.10, "<= 10 %")
+    for name, phase, menu, goal, goal_text in compared:
+        table.against_menu(name, phase, menu, goal, goal_text)
     table.phase("game in progress", play_from, play_to)
     table.at_rest("game paused", (pause_from, pause_to), (play_from, play_to))
     return rss
