@@ -211,7 +211,6 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
-    target.draw(backdrop, sf::RenderStates::Default);
     const Page* shown = page();
     auto paint = [this, shown](sf::RenderTarget& layer) {
         menu.draw(layer);
@@ -221,8 +220,12 @@ void Game::drawMenu(sf::RenderTarget& target) const
             shown->draw(layer);
     };
     // Under a sheet nothing but the backdrop moves: the rest is one picture, kept.
-    if (shown && shown != &menu)
-        still.show(target, paint);
+    const bool kept = shown && shown != &menu && still.prepare(target, paint);
+    target.draw(backdrop, sf::RenderStates::Default);
+    if (kept)
+        still.draw(target);
     else
         paint(target);
+    if (shown == &menu)
+        still.release();
 }
