@@ -86,7 +86,6 @@ void Game::switchTo(int next)
     if (next == state)
         return;
     state = next;
-    still.invalidate();
     if (Page* shown = page())
         shown->enter();
 }
@@ -139,7 +138,6 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     Page* shown = page();
     if (!shown)
         return;
-    still.invalidate();
     // The player's mute keys mute in the menus too, but not while the
     // options sheet waits for a key to bind.
     const bool choosingKey = shown == &options && options.choosingKey;
@@ -172,7 +170,6 @@ void Game::setMuted(bool on)
 {
     muted = on;
     sounds.setMuted(on);
-    still.invalidate();
 }
 
 void Game::setAmbienceVolume(int percent)
@@ -182,7 +179,6 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
-    still.invalidate();
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -211,21 +207,10 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
-    const Page* shown = page();
-    auto paint = [this, shown](sf::RenderTarget& layer) {
-        menu.draw(layer);
-        if (muted)
-            layer.draw(mutedText, sf::RenderStates::Default);
-        if (shown && shown != &menu)
-            shown->draw(layer);
-    };
-    // Under a sheet nothing but the backdrop moves: the rest is one picture, kept.
-    const bool kept = shown && shown != &menu && still.prepare(target, paint);
     target.draw(backdrop, sf::RenderStates::Default);
-    if (kept)
-        still.draw(target);
-    else
-        paint(target);
-    if (shown == &menu)
-        still.release();
+    menu.draw(target);
+    if (muted)
+        target.draw(mutedText, sf::RenderStates::Default);
+    if (const Page* shown = page(); shown && shown != &menu)
+        shown->draw(target);
 }

@@ -9,7 +9,6 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
-#include "app/StillLayer.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/SoundBank.hpp"
@@ -79,8 +78,4 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
-    // What a sheet shows over the backdrop (the menu under it too), drawn
-    // once and kept while nothing on it changes: every event, a new page or
-    // a setting paints it anew.
-    mutable StillLayer still;
 };
