@@ -114,7 +114,6 @@ void Game::showMenu()
         if (pace == MenuPace::Pace::Rest) {
             // Nothing is drawn, but the rain goes on; the backdrop takes up
             // where it was when the window shows again.
-            sounds.loadAmbience();
             menuClock.restart();
             continue;
         }

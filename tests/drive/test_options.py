@@ -109,7 +109,7 @@ def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_doe
     game = launch(scratch)
     open_options(screen)
     # Down to "Left"; K, then L, become its keys: Left and A are gone from it.
-    for key in ["Down"] * 4 + ["Return", "k", "Return", "l", "Escape"]:
+    for key in ["Down"] * 5 + ["Return", "k", "Return", "l", "Escape"]:
         screen.press(key)
     assert setting(scratch, "left") == "L K", "the file holds left = %s" % setting(scratch, "left")
     views.start_mode(screen, 1)
