@@ -3,9 +3,12 @@
 // sound loaded from data/, and as many sprites and texts on the screen as a
 // game shows (background, side panel, pipe, bucket, four texts, three life
 // drops, eight falling drops, twelve splash particles), moved a little every
-// frame, with no game behind them. scripts/bench measures the game against it.
+// frame, with no game behind them; and under them the rain the game loops
+// under its menu and its games, at the ambience a fresh start plays it at
+// (60 % of the full volume). scripts/bench measures the game against it, and
+// the rain's own cost as the baseline with it against the baseline without.
 //
-//   drizzlet_baseline SECONDS
+//   drizzlet_baseline SECONDS [--no-rain]
 //
 // Runs in a working directory holding data/, counts its frames and after
 // SECONDS prints "frames N seconds S fps F" and exits.
@@ -41,10 +44,11 @@ bool load(sf::Texture& texture, const char* path)
 int main(int argc, char** argv)
 {
     double seconds = 0.0;
-    if (argc != 2
+    const bool rainy = !(argc == 3 && std::strcmp(argv[2], "--no-rain") == 0);
+    if ((argc != 2 && rainy)
         || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds).ptr != argv[1] + std::strlen(argv[1])
         || !(seconds > 0.0)) {
-        std::cerr << "usage: drizzlet_baseline SECONDS\n";
+        std::cerr << "usage: drizzlet_baseline SECONDS [--no-rain]\n";
         return 2;
     }
 
@@ -73,6 +77,12 @@ int main(int argc, char** argv)
         return 1;
     }
     sf::Sound drip(dripBuffer);
+    // The rain, looped like the game's, loaded as the game loads it: once the
+    // first picture is up.
+    sf::SoundBuffer rainBuffer;
+    sf::Sound rain;
+    rain.setLoop(true);
+    rain.setVolume(60.f);
 
     sf::Sprite boardSprite(board);
     sf::Sprite panelSprite(panel);
@@ -151,7 +161,16 @@ int main(int argc, char** argv)
             window.draw(sprite);
         window.display();
         ++frames;
+        if (rainy && frames == 1) {
+            if (!rainBuffer.loadFromFile("data/deszcz.ogg")) {
+                std::cerr << "drizzlet_baseline: cannot load data/deszcz.ogg\n";
+                return 1;
+            }
+            rain.setBuffer(rainBuffer);
+            rain.play();
+        }
     }
+    rain.stop();
 
     const double shown = static_cast<double>(clock.getElapsedTime().asSeconds());
     std::cout << "frames " << frames << " seconds " << fixed(shown, 3) << " fps "

@@ -123,14 +123,32 @@ void Game::showMenu()
         }
         const sf::Vector2f mouse = mousePosition();
         sf::Event event;
+        // Nobody can see the menus: sleep until the player or the window says
+        // something, as a paused game does.
+        if (menuPace() == MenuPace::Pace::Rest && controls.nextEvent(event, true))
+            handleEvent(event, sf::Mouse::isButtonPressed(sf::Mouse::Left));
         while (page() && controls.nextEvent(event, false))
             handleEvent(event, sf::Mouse::isButtonPressed(sf::Mouse::Left));
+        const MenuPace::Pace pace = menuPace();
+        if (pace == MenuPace::Pace::Rest) {
+            // Nothing is drawn, but the rain goes on; the backdrop takes up
+            // where it was when the window shows again.
+            menuClock.restart();
+            continue;
+        }
+        window.setFramerateLimit(MenuPace::frameLimit(pace, settings.backgroundFps()));
         menuFrame(menuClock.restart().asSeconds(), mouse);
         drawMenu(window);
         window.display();
         // The first picture is up: now the rain may take its time to load.
         sounds.loadAmbience();
     }
+    window.setFramerateLimit(Playfield::framesPerSecond);
+}
+
+MenuPace::Pace Game::menuPace() const
+{
+    return MenuPace::of(controls.seen(), controls.focused(), settings.backgroundFps());
 }
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)

@@ -4,6 +4,7 @@
 #include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
+#include "app/MenuPace.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
@@ -55,6 +56,9 @@ public:
     void applySetting(int id);
     // Gives the rain its own volume from the settings.
     void applyAmbience();
+    // How fast the menus draw now: from whether the window is seen and has
+    // the focus, and the player's background rate.
+    MenuPace::Pace menuPace() const;
 
     // Read once at start; the options sheet changes and saves them.
     Settings settings;

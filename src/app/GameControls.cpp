@@ -6,6 +6,8 @@
 
 #include <SFML/System/Sleep.hpp>
 
+#include <SFML/System/Sleep.hpp>
+
 GameControls::GameControls(sf::RenderWindow& window, Screen& screen, Gamepad& gamepad)
     : window(window), screen(screen), gamepad(gamepad)
 {}
@@ -15,12 +17,15 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
     while (pending.empty()) {
         sf::Event raw;
         if (!window.pollEvent(raw)) {
+            // What the system says of the window wakes a wait as an event would.
+            if (watch.poll(window) && wait)
+                return false;
             if (!wait)
                 return false;
-            // SFML's own wait looks every 10 ms too, but only for the window:
-            // this one also wakes for the end of the session.
+            // A look every 20 ms: soon enough for a key, a window shown again
+            // or the end of the session, and half the looks of SFML's own wait.
             if (window.isOpen() && !Platform::endOfSession()) {
-                sf::sleep(sf::milliseconds(10));
+                sf::sleep(sf::milliseconds(20));
                 continue;
             }
             if (window.isOpen())
@@ -41,6 +46,8 @@ bool GameControls::nextEvent(sf::Event& event, bool wait)
         // through a loss it is already over by the time it is read.
         if (raw.type == sf::Event::LostFocus && window.hasFocus())
             continue;
+        if (raw.type == sf::Event::LostFocus || raw.type == sf::Event::GainedFocus)
+            hasFocus = raw.type == sf::Event::GainedFocus;
         if (!note(raw))
             continue;
         for (const sf::Event& key : gamepad.translate(raw, inGame))
@@ -109,6 +116,11 @@ bool GameControls::windowRenewed()
     const bool was = renewed;
     renewed = false;
     return was;
+}
+
+bool GameControls::exposed()
+{
+    return watch.takeExposed();
 }
 
 sf::RenderTarget& GameControls::view()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowWatch.hpp"
 #include "gameplay/Controls.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -25,6 +26,12 @@ public:
     bool nextEvent(sf::Event& event, bool wait) override;
     std::vector<sf::Event> releaseAll() override;
     bool windowRenewed() override;
+    bool exposed() override;
+    // Whether anyone can see the window, as far as the system tells.
+    bool seen() const { return watch.seen(); }
+    // Whether the window has the focus, as its last focus event said; a new
+    // window counts as having it.
+    bool focused() const { return hasFocus; }
     sf::RenderTarget& view() override;
     void display() override;
     void showPointer(bool shown) override;
@@ -44,4 +51,6 @@ private:
     // Keys let go of while still down: their repeats are no new presses.
     std::bitset<sf::Keyboard::KeyCount> stillDown;
     bool renewed = false;
+    bool hasFocus = true;
+    WindowWatch watch;
 };

@@ -79,6 +79,8 @@ const char* label(int row)
         return _("Mouse in games");
     case Settings::Hints:
         return _("Hints in first games");
+    case Settings::BackgroundFps:
+        return _("Menu in background");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -95,6 +97,21 @@ const char* label(int row)
 }
 
 } // namespace
+
+int OptionsSheet::backgroundStep(int fps, int way)
+{
+    // The rates the sheet offers, slowest first; the full rate last.
+    constexpr int rates[] = {5, 10, 15, 20, 30, 0};
+    constexpr int count = static_cast<int>(sizeof rates / sizeof rates[0]);
+    // A rate the player wrote in the file counts as the first offered above or at it.
+    int at = count - 1;
+    for (int i = 0; i < count - 1; ++i)
+        if (fps != 0 && fps <= rates[i]) {
+            at = i;
+            break;
+        }
+    return rates[std::clamp(at + way, 0, count - 1)];
+}
 
 OptionsSheet::OptionsSheet(
     const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
@@ -174,6 +191,11 @@ void OptionsSheet::refresh()
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
             value = settings.number(row) != 0 ? _("On") : _("Off");
+        else if (row == Settings::BackgroundFps && settings.backgroundFps() == 0)
+            value = _("full rate");
+        else if (row == Settings::BackgroundFps)
+            // TRANSLATORS: frames a second, as in "20 fps".
+            value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
         else if (row == Settings::Language) {
             // Each language by its own name; the one that follows the system in the player's.
             const char* names[] = {_("System"), "English", "Polski"};
@@ -299,6 +321,8 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was + way * volumeStep);
     else if (isSwitch(row))
         settings.setNumber(row, was == 0 ? 1 : 0);
+    else if (row == Settings::BackgroundFps)
+        settings.setNumber(row, backgroundStep(was, way));
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

@@ -40,6 +40,10 @@ public:
     // Lays every text out again, in the language now installed.
     void layOut();
 
+    // The background rate one step slower (way -1) or faster (+1) than `fps`
+    // among those offered (5 to 30 frames a second, then the full rate, 0).
+    static int backgroundStep(int fps, int way);
+
     // Makes the player's language the one every _() speaks.
     static void speak(const Settings& settings);
 

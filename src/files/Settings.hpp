@@ -18,7 +18,21 @@ public:
 
     // The rows, in the order the file is written and the sheet shows them.
     // The five actions come last, in the order that settles a key named twice.
-    enum Id { Volume, Ambience, Fullscreen, Language, Mouse, Hints, Left, Down, Right, Pause, Mute, Count };
+    enum Id {
+        Volume,
+        Ambience,
+        Fullscreen,
+        Language,
+        Mouse,
+        Hints,
+        BackgroundFps,
+        Left,
+        Down,
+        Right,
+        Pause,
+        Mute,
+        Count
+    };
     static constexpr int firstAction = Left;
     static bool isAction(int id) { return id >= firstAction && id < Count; }
 
@@ -76,6 +90,8 @@ public:
     bool fullscreen() const { return number(Fullscreen) != 0; }
     bool mouse() const { return number(Mouse) != 0; }
     bool hints() const { return number(Hints) != 0; }
+    // Frames a second of the menus while another window has the focus; 0 for the full rate.
+    int backgroundFps() const { return number(BackgroundFps); }
     // "auto", "en" or "pl".
     const char* language() const;
 

@@ -3,3 +3,8 @@
 Controls::~Controls() = default;
 
 void Controls::showPointer(bool) {}
+
+bool Controls::exposed()
+{
+    return false;
+}

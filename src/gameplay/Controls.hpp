@@ -29,6 +29,10 @@ public:
     // and the whole screen): whatever was held went with the old one, and the
     // new one shows nothing yet.
     virtual bool windowRenewed() = 0;
+    // True once after the window was uncovered or shown again (restored from
+    // a minimised state): a picture at rest must be drawn whole once more.
+    // Where the system doesn't tell, never.
+    virtual bool exposed();
     // Where a frame is drawn, and its showing.
     virtual sf::RenderTarget& view() = 0;
     virtual void display() = 0;

@@ -69,6 +69,9 @@ bool Engine::processEvents(Controls& controls)
         quit = handle(event);
     while (controls.nextEvent(event, false))
         quit = handle(event) || quit;
+    // Uncovered or restored, the window shows nothing of the picture at rest until it is drawn again.
+    if (controls.exposed())
+        redraw = true;
     if (controls.windowRenewed()) {
         lettingGo = true;
         redraw = true;

@@ -111,25 +111,33 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Down, 5, "1"}, // the first games' hint
         {K::Right, 5, "0"},
         {K::Space, 5, "1"},
-        {K::Down, 6, "Left A"},
-        {K::Enter, 6, "Left A"}, // waits for a key
-        {K::J, 6, "J Left"},     // the old first key comes second
-        {K::Down, 7, "Down S"},
-        {K::Enter, 7, "Down S"},
-        {K::Left, 7, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 8, "Right D"},
-        {K::Enter, 8, "Right D"},
-        {K::J, 8, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 9, "P Pause"},
-        {K::Enter, 9, "P Pause"},
-        {K::Escape, 9, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 10, "M"},
-        {K::Enter, 10, "M"},
-        {K::K, 10, "K M"},
-        {K::Enter, 10, "K M"},
-        {K::L, 10, "L K"}, // M is no mute key any more
-        {K::Up, 9, "P Pause"},
-        {K::W, 8, "J D"},
+        {K::Down, 6, "20"},
+        {K::Left, 6, "15"},
+        {K::Right, 6, "20"},
+        {K::Right, 6, "30"},
+        {K::Right, 6, "0"}, // the full rate
+        {K::Right, 6, "0"}, // and nothing faster
+        {K::Left, 6, "30"},
+        {K::Enter, 6, "30"}, // Enter changes no rate
+        {K::Down, 7, "Left A"},
+        {K::Enter, 7, "Left A"}, // waits for a key
+        {K::J, 7, "J Left"},     // the old first key comes second
+        {K::Down, 8, "Down S"},
+        {K::Enter, 8, "Down S"},
+        {K::Left, 8, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, 9, "Right D"},
+        {K::Enter, 9, "Right D"},
+        {K::J, 9, "J D"}, // and J, which Left gives up for Right
+        {K::Down, 10, "P Pause"},
+        {K::Enter, 10, "P Pause"},
+        {K::Escape, 10, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, 11, "M"},
+        {K::Enter, 11, "M"},
+        {K::K, 11, "K M"},
+        {K::Enter, 11, "K M"},
+        {K::L, 11, "L K"}, // M is no mute key any more
+        {K::Up, 10, "P Pause"},
+        {K::W, 9, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {

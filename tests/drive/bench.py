@@ -1,11 +1,20 @@
 """The whole game measured against build/drizzlet_baseline, a bare SFML
 program showing the same window and sprites at the same 60 fps with no game
-behind them, both under an Xvfb of their own:
+behind them, and playing the same rain the game loops under everything (the
+fair baseline), both under an Xvfb of their own:
 
   - the time from the start to the first frame, 3 launches each, in turns;
-  - the two side by side in two phases of SECONDS each: the game's menu left
-    idle, then a game of Realistic played with real keys. For each phase the
-    CPU time of both and their frame rates; at the end the peak memory of both;
+  - the rain's own cost: the baseline with its rain and without it, side by
+    side for SECONDS;
+  - the game and the baseline side by side in two phases of SECONDS each: the
+    game's menu left idle, then a game of Realistic played with real keys. For
+    each phase the CPU time of both and their frame rates; at the end the peak
+    memory of both;
+  - between the two, for SECONDS/2 each (3 at the least), the menu's own
+    phases, each against the idle menu's CPU just before it: each sheet
+    shown over it (statistics, its history page, credits, options), the menu
+    in the background (another window given the focus) and the menu
+    unmapped, as a minimised window is;
   - then that game paused with P for SECONDS: the game's CPU against the CPU
     it took while played (the baseline has no pause to compare with).
 
@@ -112,7 +121,7 @@ def snapshot(game, base):
 
 
 class Table:
-    FORMAT = "%-34s %11s %11s %6s  %-10s %s"
+    FORMAT = "%-44s %11s %11s %6s  %-10s %s"
 
     def __init__(self):
         self.lines = [self.FORMAT % ("figure", "game", "baseline", "ratio", "goal", "verdict")]
@@ -129,7 +138,11 @@ class Table:
     def compared(self, figure, game, base, unit, goal, met):
         self.row(figure, unit % game, unit % base, "%.2fx" % (game / base), goal, met)
 
-    def phase(self, name, start, end):
+    def info(self, figure, game, base, ratio):
+        """A row that is measured but has no goal."""
+        self.lines.append(self.FORMAT % (figure, game, base, ratio, "-", "-"))
+
+    def phase(self, name, start, end, goal=1.15):
         """The two rows of a phase from the snapshots at its ends."""
         seconds = end["wall"] - start["wall"]
         cpu = {}
@@ -140,12 +153,41 @@ class Table:
             fps[side] = (frames1 - frames0) / (span1 - span0)
         ratio = cpu["game"] / cpu["base"]
         self.compared("%s: CPU over %.1f s" % (name, seconds), cpu["game"], cpu["base"], "%.2f s",
-                      "<= 1.15x", ratio <= 1.15)
+                      "<= %.2fx" % goal, ratio <= goal)
         self.compared(name + ": frame rate", fps["game"], fps["base"], "%.2f fps", ">= 59 fps", fps["game"] >= 59)
         busy = (end["machine"][0] - start["machine"][0]) / (end["machine"][1] - start["machine"][1])
         self.load.append("%s: %d cores %.0f %% busy, a %.0f %% share of it these two programs" %
                          (name, CORES, 100 * busy, 100 * (cpu["game"] + cpu["base"]) / (busy * CORES * seconds)))
         self.short = self.short or fps["base"] < 59
+
+    def rain(self, start, end):
+        """The baseline with its rain ("game" in the snapshots) against the
+        baseline without it ("base")."""
+        seconds = end["wall"] - start["wall"]
+        wet, dry = ((end[side][0] - start[side][0]) / HZ for side in ("game", "base"))
+        self.info("rain's own cost: CPU over %.1f s" % seconds, "%.2f s" % wet, "%.2f s" % dry, "%.2fx" % (wet / dry))
+        self.info("rain's own cost: share of a core", "%.1f %%" % (100 * (wet - dry) / seconds), "-", "-")
+
+    def against_menu(self, name, phase, menu, goal, goal_text):
+        """The game's CPU in `phase` against the idle menu's, both (start,
+        end) snapshots, and its frame rate there. Each is taken as a share of
+        the baseline's CPU over the same seconds: the baseline does the same
+        work all along, so a machine busier in one phase than in the other
+        weighs on both sides alike."""
+        def per_second(snapshots):
+            start, end = snapshots
+            return (end["game"][0] - start["game"][0]) / HZ / (end["wall"] - start["wall"])
+
+        def share(snapshots):
+            start, end = snapshots
+            return (end["game"][0] - start["game"][0]) / max(1, end["base"][0] - start["base"][0])
+        ratio = share(phase) / share(menu)
+        start, end = phase
+        frames = end["game"][1] - start["game"][1]
+        span = end["game"][2] - start["game"][2]
+        fps = frames / span if span > 0 else 0.0
+        self.row("%s: CPU against the menu" % name, "%.1f %%" % (100 * per_second(phase)),
+                 "%.0f fps" % fps, "%.2fx" % ratio, goal_text, ratio <= goal)
 
     def at_rest(self, name, rest, running):
         """The game's CPU per second in the phase `rest` against its CPU per
@@ -223,10 +265,38 @@ def play(screen, seconds):
     return games
 
 
+def rain_cost(screen, work, seconds, table):
+    print("== the rain's own cost: the baseline with and without it side by side, %d s" % seconds)
+    wet = Counted(screen, work, "rain", [BASELINE, seconds + 30])
+    dry = Counted(screen, work, "dry", [BASELINE, seconds + 30, "--no-rain"])
+    try:
+        wet.wait_for_frames()
+        dry.wait_for_frames()
+        time.sleep(1)  # past the first frames and the rain's loading
+        start = snapshot(wet, dry)
+        time.sleep(seconds)
+        end = snapshot(wet, dry)
+    finally:
+        for program in (wet, dry):
+            program.run.stop()
+    table.rain(start, end)
+
+
+def menu_phase(game, base, seconds):
+    """The snapshots at the ends of `seconds` from now, after half a second
+    for what was just done to settle."""
+    time.sleep(0.5)
+    start = snapshot(game, base)
+    time.sleep(seconds)
+    return start, snapshot(game, base)
+
+
 def side_by_side(screen, work, seconds, table):
-    print("== the game and the baseline side by side: menu idle %d s, a game %d s, then paused %d s"
-          % (seconds, seconds, seconds))
-    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 60])
+    short = max(3, seconds // 2)
+    print("== the game and the baseline side by side: menu idle %d s; each sheet, the menu in the background "
+          "and minimised %d s, each after the idle menu for as long; a game %d s, then paused %d s"
+          % (seconds, short, seconds, seconds))
+    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * short + 90])
     game = None
     try:
         base.wait_for_frames()
@@ -245,8 +315,53 @@ def side_by_side(screen, work, seconds, table):
         time.sleep(seconds)
         menu_to = snapshot(game, base)
 
-        # Phase 2: a game of Realistic, the mode a fresh start selects.
+        # The menu's own phases, each against the idle menu just before it:
+        # the menu's CPU drifts over a run, as the machine's does.
         SHOTS.mkdir(parents=True, exist_ok=True)
+        base_window = screen.xdotool("search", "--name", "^Baseline$").split()[0]
+
+        def open_statistics():
+            screen.click(layout.STATISTICS)
+            screen.park()
+
+        def open_history():
+            open_statistics()
+            screen.press("Right")
+
+        def open_credits():
+            screen.click(layout.ITEM_POINTS[2])
+            screen.park()
+
+        def unmap():
+            screen.xdotool("windowunmap", game.run.window)
+
+        def map_again():
+            screen.xdotool("windowmap", game.run.window)
+            screen.xdotool("windowfocus", game.run.window, check=False)
+            if not drive.wait_until(5, views.menu_shown, screen):
+                fail("no menu after the window was mapped again")
+
+        menu_phases = [
+            ("statistics sheet", open_statistics, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("history page", open_history, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("credits sheet", open_credits, lambda: screen.press("Return"), 1.05, "<= 1.05x"),
+            ("options sheet", lambda: screen.press("o"), lambda: screen.press("Escape"), 1.05, "<= 1.05x"),
+            ("menu in the background", lambda: screen.xdotool("windowfocus", base_window),
+             lambda: screen.xdotool("windowfocus", game.run.window), 0.40, "<= 40 %"),
+            ("menu minimised (unmapped)", unmap, map_again, 0.10, "<= 10 %"),
+        ]
+        compared = []
+        for name, enter, leave, goal, goal_text in menu_phases:
+            menu = menu_phase(game, base, short)
+            enter()
+            phase = menu_phase(game, base, short)
+            if name.endswith(("sheet", "page")):
+                screen.shot().save(SHOTS / (name.split()[0] + ".png"))
+            leave()
+            compared.append((name, phase, menu, goal, goal_text))
+        screen.park()
+
+        # Phase 2: a game of Realistic, the mode a fresh start selects.
         screen.click(layout.PLAY)
         started = drive.wait_until(5, views.game_now, screen)
         screen.last_shot.save(SHOTS / "started.png")
@@ -283,8 +398,11 @@ def side_by_side(screen, work, seconds, table):
 
     print("a game was on at the start: %s, still on at the end: %s; games started: %d; "
           "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
-    print("(screenshots: build/bench-shots/started.png, sampled.png, paused.png)")
-    table.phase("menu idle", menu_from, menu_to)
+    print("(screenshots: build/bench-shots/statistics.png, history.png, credits.png, options.png, started.png, "
+          "sampled.png, paused.png)")
+    table.phase("menu idle", menu_from, menu_to, goal=1.00)
+    for name, phase, menu, goal, goal_text in compared:
+        table.against_menu(name, phase, menu, goal, goal_text)
     table.phase("game in progress", play_from, play_to)
     table.at_rest("game paused", (pause_from, pause_to), (play_from, play_to))
     return rss
@@ -311,6 +429,7 @@ def main():
     try:
         screen = drive.Screen(server)
         starts = first_frames(screen, work)
+        rain_cost(screen, work, options.seconds, table)
         table.row("logic frame CPU, typical (5+20)", "%.2f us" % typical, "-", "-", "<= 5 us", typical <= 5)
         table.row("logic frame CPU, heavy (300+3000)", "%.1f us" % heavy, "-", "-", "<= 300 us", heavy <= 300)
         rss_game, rss_base = side_by_side(screen, work, options.seconds, table)

@@ -42,11 +42,11 @@ class XServer:
     """An Xvfb of the given size on a free display number. -noreset keeps it
     up between two clients."""
 
-    def __init__(self, size=DEFAULT_SCREEN):
+    def __init__(self, size=DEFAULT_SCREEN, options=()):
         self.size = size
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-noreset", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-noreset", "-nolisten", "tcp", *options],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

@@ -67,6 +67,8 @@ struct FakeControls : Controls {
         return out;
     }
     bool windowRenewed() override { return std::exchange(renewed, false); }
+    bool uncovered = false;
+    bool exposed() override { return std::exchange(uncovered, false); }
     sf::RenderTarget& view() override { return canvas; }
     void display() override { ++frames; }
     void showPointer(bool shown) override { pointer.push_back(shown); }
@@ -385,6 +387,25 @@ TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
     dropAt(155.f, 495.f);
     engine->checkCatches();
     EXPECT_EQ(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "and unmuted it drips again";
+}
+
+TEST_F(EngineTest, APictureAtRestIsDrawnAgainWhenTheWindowIsUncoveredOrRestored)
+{
+    for (const bool uncovered : {false, true}) {
+        newGame();
+        FakeControls controls;
+        engine->start(GameMode::Realistic);
+        engine->handleEvent(press(sf::Keyboard::P));
+        ASSERT_TRUE(engine->atRest());
+        engine->redraw = false; // the paused picture is up
+        // The pointer passing over the window changes nothing; the window shown again does.
+        controls.queue.push_back(Events::mouseMoved({5, 5}));
+        controls.uncovered = uncovered;
+        EXPECT_FALSE(engine->processEvents(controls)) << uncovered;
+        EXPECT_EQ(controls.waits, 1) << uncovered << ": it slept until something happened";
+        EXPECT_EQ(engine->redraw, uncovered);
+        EXPECT_FALSE(controls.uncovered) << "told once";
+    }
 }
 
 TEST_F(EngineTest, EverythingHeldIsLetGoOnPauseFocusLossNewWindowUnplugAndStart)
