@@ -4,6 +4,7 @@
 #include "files/ResultFile.hpp"
 #include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
+#include "support/StepClock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@
 #endif
 
 namespace {
-
-// Time that passes only when the lock waits.
-class StepClock : public WholeFile::Clock
-{
-public:
-    double seconds() override { return now; }
-    void wait(double seconds) override
-    {
-        now += seconds;
-        ++waits;
-    }
-
-    double now = 50.0;
-    int waits = 0;
-};
 
 // The folder's lock as another copy of the game holds it.
 class OtherCopy
@@ -55,7 +41,7 @@ public:
 TEST(FolderLock, IsTakenAtOnceWhenFreeAndHeldAgainWithinOneCopyWithoutWaiting)
 {
     ScratchDir dir(ScratchDir::Media::None);
-    StepClock clock;
+    StepClock clock(50.0);
     {
         const FolderLock outer(clock);
         EXPECT_TRUE(outer.held());
@@ -78,7 +64,7 @@ TEST(FolderLock, WithoutAFolderForTheLockFileTheSaveDecides)
     dir.remove("data");
     std::intptr_t handle = 0;
     EXPECT_EQ(Platform::tryLockFile(FolderLock::path, handle), Platform::Lock::Failed);
-    StepClock clock;
+    StepClock clock(50.0);
     const FolderLock lock(clock);
     EXPECT_TRUE(lock.held());
     EXPECT_EQ(clock.waits, 0);
@@ -92,7 +78,7 @@ TEST(FolderLock, AFolderHeldByAnotherCopyIsWaitedForTwoSecondsAndTheChangeIsKept
     {
         const OtherCopy other;
         ASSERT_TRUE(other.taken);
-        StepClock clock;
+        StepClock clock(50.0);
         {
             const FolderLock lock(clock);
             EXPECT_FALSE(lock.held());

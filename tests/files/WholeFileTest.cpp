@@ -3,6 +3,7 @@
 #include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "support/ScratchDir.hpp"
+#include "support/StepClock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,6 @@
 #endif
 
 namespace {
-
-// Time that passes only when the save waits; something may happen at each wait.
-class StepClock : public WholeFile::Clock
-{
-public:
-    double seconds() override { return now; }
-    void wait(double seconds) override
-    {
-        now += seconds;
-        ++waits;
-        if (onWait)
-            onWait(waits);
-    }
-
-    double now = 1000.0;
-    int waits = 0;
-    std::function<void(int)> onWait;
-};
 
 // The player's files go to a folder of the test's own while it runs.
 class PlayerFolder
