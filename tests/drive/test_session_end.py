@@ -159,6 +159,8 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
         assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
         screen.xdotool("windowraise", window, check=False)
         screen.xdotool("windowfocus", window, check=False)
+        # Two copies starting at once on a busy machine: the menu may take a while.
+        views.wait_for_menu(screen, seconds=30, what="no menu of copy %d" % copy.pid)
         views.start_mode(screen, 3)
         views.play_arcade(screen, 4)
     # The first copy lost the focus to the second and waits, paused.
