@@ -49,6 +49,10 @@ void Engine::start(int mode)
     board.mode = mode;
     board.loadRecord();
     redraw = true;
+    recording.mode = mode;
+    recording.tuning = pipe.tuning();
+    recording.seed = pipe.seed;
+    recording.mouseSteers = mouseSteers;
 }
 
 bool Engine::processEvents(Controls& controls)
@@ -89,6 +93,7 @@ void Engine::releaseAll(Controls& controls)
 {
     for (const sf::Event& release : controls.releaseAll())
         handleEvent(release);
+    record(Replay::Input::LetGo);
     bucket.stop();
     mouse.pointerGone();
     lettingGo = false;
@@ -117,6 +122,7 @@ void Engine::showPointer(Controls& controls)
 
 bool Engine::handleEvent(const sf::Event& event)
 {
+    record(event);
     // Whatever the player or the window does, the picture at rest is drawn
     // anew; only a pointer or a stick moving over it changes nothing.
     if (event.type != sf::Event::MouseMoved && event.type != sf::Event::JoystickMoved)
@@ -199,6 +205,27 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
+    Replay::Frame* frame = nullptr;
+    if (recordingOn) {
+        recording.frames.emplace_back();
+        frame = &recording.frames.back();
+        frame->events.swap(recording.lastEvents);
+        frame->seconds = frameSeconds;
+        frame->wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
+        frame->catches = board.catches;
+        frame->misses = board.misses;
+    }
+    stepRules(frameSeconds, wobbleSeconds);
+    if (frame) {
+        frame->catches = board.catches - frame->catches;
+        frame->misses = board.misses - frame->misses;
+        if (Replay::isCheckpoint(recording.frames.size() - 1))
+            frame->bucketX = bucket.bucketSprite.getPosition().x;
+    }
+}
+
+void Engine::stepRules(float frameSeconds, float wobbleSeconds)
+{
     // M reaches every sound, over the frozen GAME OVER scene as well.
     sounds.setMuted(pipe.muted);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
@@ -269,6 +296,115 @@ void Engine::togglePause()
         mouse.pointerGone();
         lettingGo = true;
     }
+}
+
+void Engine::record(const sf::Event& event)
+{
+    using Input = Replay::Input;
+    switch (event.type) {
+    case sf::Event::Closed:
+        return record(Input::Leave);
+    case sf::Event::JoystickDisconnected:
+        return record(Input::PadUnplugged);
+    case sf::Event::LostFocus:
+        return record(Input::FocusLost);
+    case sf::Event::MouseLeft:
+        return record(Input::PointerLeft);
+    case sf::Event::MouseMoved:
+        return record(Input::PointerMoved, event.mouseMove.x, event.mouseMove.y);
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased:
+        break;
+    default:
+        return;
+    }
+    // Keys as the actions they were bound to, in the order handleEvent weighs them.
+    const bool pressed = event.type == sf::Event::KeyPressed;
+    const sf::Keyboard::Key key = event.key.code;
+    const KeyBindings::Action action = bindings.actionOf(key);
+    if (!pressed && key == sf::Keyboard::Escape)
+        record(Input::Leave);
+    else if (pressed && board.lives <= 0 && action != KeyBindings::Mute
+             && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space))
+        record(Input::Leave);
+    else if (pressed && action == KeyBindings::Pause)
+        record(Input::Pause);
+    else if (pressed && action == KeyBindings::Mute)
+        record(Input::Mute);
+    else if (action == KeyBindings::Left)
+        record(pressed ? Input::LeftPress : Input::LeftRelease);
+    else if (action == KeyBindings::Right)
+        record(pressed ? Input::RightPress : Input::RightRelease);
+    else if (pressed && action == KeyBindings::Down)
+        record(Input::DownPress);
+}
+
+void Engine::record(Replay::Input input, int x, int y)
+{
+    if (recordingOn)
+        recording.lastEvents.push_back({input, x, y});
+}
+
+void Engine::replay(const Replay::Event& input)
+{
+    using Input = Replay::Input;
+    sf::Event event{};
+    const auto key = [&](sf::Event::EventType type, KeyBindings::Action action) {
+        event.type = type;
+        event.key.code = bindings.keysOf(action).at(0);
+    };
+    switch (input.input) {
+    case Input::LeftPress:
+        key(sf::Event::KeyPressed, KeyBindings::Left);
+        break;
+    case Input::LeftRelease:
+        key(sf::Event::KeyReleased, KeyBindings::Left);
+        break;
+    case Input::DownPress:
+        key(sf::Event::KeyPressed, KeyBindings::Down);
+        break;
+    case Input::RightPress:
+        key(sf::Event::KeyPressed, KeyBindings::Right);
+        break;
+    case Input::RightRelease:
+        key(sf::Event::KeyReleased, KeyBindings::Right);
+        break;
+    case Input::Pause:
+        key(sf::Event::KeyPressed, KeyBindings::Pause);
+        break;
+    case Input::Mute:
+        key(sf::Event::KeyPressed, KeyBindings::Mute);
+        break;
+    case Input::FocusLost:
+        event.type = sf::Event::LostFocus;
+        break;
+    case Input::PointerMoved:
+        event.type = sf::Event::MouseMoved;
+        event.mouseMove.x = input.x;
+        event.mouseMove.y = input.y;
+        break;
+    case Input::PointerLeft:
+        event.type = sf::Event::MouseLeft;
+        break;
+    case Input::PadUnplugged:
+        event.type = sf::Event::JoystickDisconnected;
+        break;
+    case Input::LetGo:
+        bucket.stop();
+        mouse.pointerGone();
+        lettingGo = false;
+        return;
+    case Input::Leave:
+        event.type = sf::Event::Closed;
+        break;
+    }
+    handleEvent(event);
+}
+
+void Engine::finishRecording(std::int64_t when)
+{
+    recording.when = when;
+    recording.outcome = {board.score, board.lives, board.playTime, board.catches, board.misses};
 }
 
 void Engine::checkCatches()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Replay.hpp"
 #include "gameplay/Kapanie.hpp"
 #include "gameplay/KeyBindings.hpp"
 #include "gameplay/MouseSteering.hpp"
@@ -53,12 +54,20 @@ public:
     // while the game is paused. A frame counts at most maxFrameSeconds, so a
     // stalled machine costs the player no more than that.
     void step(float frameSeconds, float wobbleSeconds);
+    // The rules of a frame, unrecorded: what step records and plays.
+    void stepRules(float frameSeconds, float wobbleSeconds);
     void togglePause();
     void render(sf::RenderTarget& target) const;
     // Paused or over: nothing moves, so nothing need be drawn until something happens.
     bool atRest() const;
 
     void checkCatches();
+
+    // What a recorded input did, done again: the event it was, or for LetGo
+    // what letting go does besides the releases (recorded on their own).
+    void replay(const Replay::Event& input);
+    // The recording's result, from the board as the game was left.
+    void finishRecording(std::int64_t when);
 
     static constexpr float maxFrameSeconds = 0.1f;
     // Over the board, left of the side panel, the pointer steers the bucket.
@@ -76,6 +85,10 @@ public:
     MouseSteering mouse;
     // How to play, over the board for the first seconds of a first game.
     PlayHint hint;
+    // The game as it is played, to be kept and watched again; a game played
+    // again from a recording records nothing.
+    Replay recording;
+    bool recordingOn = true;
 
     Player bucket;
     Plansza board;
@@ -84,6 +97,9 @@ public:
     SoundBank& sounds;
 
 private:
+    // Adds what the event does to the rules to the recording.
+    void record(const sf::Event& event);
+    void record(Replay::Input input, int x = 0, int y = 0);
     // Hides the pointer over the board while it steers, shows it otherwise.
     void showPointer(Controls& controls);
     // Hands the bucket back to the keys or lets it go, as a released key does.

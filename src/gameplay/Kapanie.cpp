@@ -12,7 +12,9 @@
 
 Kapanie::Kapanie()
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seed = static_cast<std::uint32_t>(std::time(nullptr));
+    std::srand(seed);
+    seedChipDice();
     // A missing image or sound is logged and the game goes on without it.
     loadOrLog(dropTexture, "data/kropelka.png");
     loadOrLog(pipeTexture, "data/rura.png");
@@ -25,7 +27,6 @@ Kapanie::Kapanie()
     dripSound.setBuffer(dripBuffer);
     for (int i = 0; i < 3; ++i)
         dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
-    dropTemplate.setMotion(growthRate, startSpeedX, startSpeedY);
     particleTemplate.sprite.setTexture(dropTexture);
     particleTemplate.sprite.setScale(0.5f, 0.5f);
     particleTemplate.sprite.setOrigin(8.f, 10.f);
@@ -35,7 +36,11 @@ Kapanie::~Kapanie() = default;
 
 void Kapanie::loadConfig()
 {
-    const Tuning tuning = Tuning::load();
+    apply(Tuning::load());
+}
+
+void Kapanie::apply(const Tuning& tuning)
+{
     minSpawnInterval = tuning.minSpawnInterval;
     spawnInterval = tuning.spawnInterval;
     dungChance = tuning.dungChance;
@@ -45,6 +50,42 @@ void Kapanie::loadConfig()
     startSpeedX = 0.f;
     startSpeedY = tuning.startSpeedY;
     growthRate = tuning.growth / static_cast<float>(tuning.growthDivisor);
+    growth = tuning.growth;
+    dropTemplate.setMotion(growthRate, startSpeedX, startSpeedY);
+}
+
+Tuning Kapanie::tuning() const
+{
+    Tuning values;
+    values.minSpawnInterval = minSpawnInterval;
+    values.spawnInterval = spawnInterval;
+    values.dungChance = dungChance;
+    values.speedSpread = speedSpread;
+    values.startSpeedY = startSpeedY;
+    values.growth = growth;
+    values.growthDivisor = growthDivisor;
+    values.soundEnabled = soundEnabled;
+    return values;
+}
+
+void Kapanie::drawFrom(RuntimeRand::Kind kind, std::uint32_t seed)
+{
+    this->seed = seed;
+    recordedDraws.emplace(kind, seed);
+    seedChipDice();
+}
+
+int Kapanie::draw()
+{
+    return recordedDraws ? recordedDraws->next() : std::rand();
+}
+
+void Kapanie::seedChipDice()
+{
+    // xorshift never leaves zero.
+    m_chipSeed = (seed * 2654435761u) ^ 0x2545f491u;
+    if (m_chipSeed == 0)
+        m_chipSeed = 0x2545f491u;
 }
 
 void Kapanie::update(sf::Clock frameClock, int mode)
@@ -88,7 +129,7 @@ void Kapanie::update(float dt, int mode)
 
 void Kapanie::spawnDrop()
 {
-    const int bonus = std::rand() % speedSpread;
+    const int bonus = draw() % speedSpread;
     releaseDrop(static_cast<float>(bonus) / static_cast<float>(growthDivisor));
 }
 
@@ -103,9 +144,9 @@ void Kapanie::releaseDrop(float growthBonus)
     drops.push_back(dropTemplate);
     Kropla& drop = drops.back();
     drop.growth += growthBonus;
-    const bool dung = dungChance > 5 && std::rand() % dungChance == dungChance - 1;
+    const bool dung = dungChance > 5 && draw() % dungChance == dungChance - 1;
     drop.sprite.setTexture(dung ? dungTexture : dropTexture);
-    drop.sprite.setPosition(dripPoints[std::rand() % 3]);
+    drop.sprite.setPosition(dripPoints[draw() % 3]);
 }
 
 void Kapanie::catchDrop(int index)
@@ -180,14 +221,14 @@ void Kapanie::splash(sf::Vector2<float> position, float speed)
     const float lift = 0.075f * speed + 5.f;
     for (const float side : {-1.f, 1.f}) {
         // The bound is drawn afresh before every particle, so a fan holds 3 to 9.
-        for (int i = 0; i <= std::rand() % 7 + 2; ++i) {
+        for (int i = 0; i <= draw() % 7 + 2; ++i) {
             particles.push_back(particleTemplate);
             Particle& particle = particles.back();
             particle.sprite.setPosition(position);
             particle.sprite.move(0.f, 10.f);
-            const int q = (std::rand() % 500) / 100;
+            const int q = (draw() % 500) / 100;
             particle.speedY = static_cast<float>(i * q) - lift;
-            const int s = (std::rand() % 300) / 100;
+            const int s = (draw() % 300) / 100;
             particle.speedX = side * (static_cast<float>(i * s) + 2.f);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
 #include "gameplay/Feedback.hpp"
 #include "gameplay/Kropla.hpp"
@@ -8,6 +9,8 @@
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // The dripping pipe of one game: releases drops from three drip points at an
@@ -29,6 +32,13 @@ public:
 
     // Takes the tuning values of data/config.dat (see Tuning::load).
     void loadConfig();
+    // Takes these tuning values instead (a game played again from its record).
+    void apply(const Tuning& tuning);
+    // The tuning values in force.
+    Tuning tuning() const;
+    // A game played again draws the numbers the recorded game drew: those of
+    // the runtime it was played with, from its seed.
+    void drawFrom(RuntimeRand::Kind kind, std::uint32_t seed);
 
     void spawnDrop();
     void spawnArcadeDrop();
@@ -53,6 +63,8 @@ public:
         float age = 0.f;
     };
 
+    // What srand was given when the game began.
+    std::uint32_t seed = 0;
     std::vector<Kropla> drops;
     std::vector<Particle> particles;
     sf::Vector2<float> dripPoints[3];
@@ -84,7 +96,14 @@ public:
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.
     void releaseDrop(float growthBonus);
-    // The bursts' own dice, so the drops' random sequence is left as it was.
+    // The next random number: the runtime's, or the recorded game's.
+    int draw();
+    std::optional<RuntimeRand> recordedDraws;
+    // The tuning's growth before its divisor, kept to tell the values in force.
+    float growth = Tuning{}.growth;
+    // The bursts' own dice, so the drops' random sequence is left as it was;
+    // seeded from the game's seed.
     unsigned chipDice();
+    void seedChipDice();
     unsigned m_chipSeed = 0x2545f491u;
 };

@@ -96,7 +96,7 @@ Plansza::~Plansza()
 
 void Plansza::storeResults()
 {
-    if (stored)
+    if (stored || storesNothing)
         return;
     stored = true;
     addToStatistics();
@@ -337,7 +337,7 @@ void Plansza::loadRecord()
 
 void Plansza::saveRecord()
 {
-    if (mode < GameMode::Realistic || mode > GameMode::Arcade)
+    if (storesNothing || mode < GameMode::Realistic || mode > GameMode::Arcade)
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {

@@ -85,6 +85,8 @@ public:
     int startRecord = 0;
     // Set once storeResults has stored the game.
     bool stored = false;
+    // A game played again from its recording stores nothing anywhere.
+    bool storesNothing = false;
     // Where the game goes when it is left; empty keeps it out of the history.
     std::string historyPath = History::path;
     sf::Font font;

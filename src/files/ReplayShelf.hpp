@@ -1,0 +1,31 @@
+#pragma once
+
+#include "files/Replay.hpp"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The recorded games kept in data/replays/ (in the player's folder): the last
+// `kept` games as "<local time>-<mode>.replay", and each mode's record game as
+// "record-<mode>.replay", replaced when the record is beaten.
+class ReplayShelf
+{
+public:
+    static constexpr const char* folder = "data/replays";
+    static constexpr int kept = 20;
+
+    // The file of a game left at `when` ("data/replays/20261216-230102-mixed.replay").
+    static std::string nameFor(const std::string& modeName, std::time_t when);
+    static std::string recordName(const std::string& modeName);
+
+    // Keeps the game: among the last games, and as its mode's record game when
+    // it beat the record. Then the oldest beyond `kept` go. Returns the file
+    // of the game, "" when it could not be written.
+    static std::string store(const Replay& replay, const std::string& modeName, bool beatRecord);
+
+    // The last games' files, oldest first.
+    static std::vector<std::string> lastGames();
+
+    virtual ~ReplayShelf();
+};

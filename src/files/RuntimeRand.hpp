@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// The C runtime's rand() as each runtime the game is built with computes it,
+// so a game recorded on one system draws the same numbers when it is played
+// again on another. A game itself draws from the runtime; a game played
+// again from its record draws from this.
+class RuntimeRand
+{
+public:
+    // glibc's rand() (its additive feedback generator), and the Microsoft
+    // runtime's (a linear congruential one with 15-bit results).
+    enum class Kind : std::uint8_t { Glibc = 1, Msvcrt = 2 };
+
+    // What srand(seed) starts.
+    RuntimeRand(Kind kind, std::uint32_t seed);
+    virtual ~RuntimeRand();
+
+    // The runtime this program was built with.
+    static Kind native();
+    // What the next rand() returns.
+    int next();
+
+private:
+    Kind kind;
+    std::uint32_t state[34] = {};
+    int front = 0;
+};
