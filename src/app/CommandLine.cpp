@@ -1,8 +1,14 @@
 #include "app/CommandLine.hpp"
 
+#include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/Platform.hpp"
+#include "files/Replay.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/Engine.hpp"
+#include "gameplay/GameMode.hpp"
+#include "gameplay/Plansza.hpp"
+#include "gameplay/Rerun.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
@@ -36,12 +42,52 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         out << historyCsv(History::read(History::path));
         return 0;
     }
+    if (arguments.size() == 2 && arguments[0] == "--verify-replay")
+        return verifyReplay(arguments[1], out, err);
+    if (arguments.size() == 1 && (arguments[0] == "--verify-replay" || arguments[0] == "--replay")) {
+        err << Wording::fill(
+            _("drizzlet: %s needs a replay file (drizzlet --help tells what it takes)\n"), {arguments[0]});
+        return refused;
+    }
     // The first argument that is out of place: an unknown one, or whatever
-    // follows --help, --version or --history.
+    // follows --help, --version or --history, or a replay's file.
     const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history";
-    const std::string& stray = arguments[knownFirst ? 1 : 0];
+    const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay";
+    const std::string& stray = arguments[knownFirst ? 1 : withFile ? 2 : 0];
     err << Wording::fill(_("drizzlet: unexpected argument '%s' (drizzlet --help tells what it takes)\n"), {stray});
     return refused;
+}
+
+std::string CommandLine::watchFile() const
+{
+    return arguments.size() == 2 && arguments[0] == "--replay" ? arguments[1] : "";
+}
+
+int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::ostream& err)
+{
+    std::string problem;
+    const std::optional<Replay> replay = Replay::read(path, problem);
+    if (!replay) {
+        err << Wording::fill(_("drizzlet: cannot verify %s: %s\n"), {path, problem});
+        return refused;
+    }
+    if (!Monitors::displayReachable()) {
+        err << _("drizzlet: no display to open the window on (is DISPLAY set?); "
+                 "without a desktop it runs under Xvfb: xvfb-run drizzlet\n");
+        return refused;
+    }
+    Engine engine;
+    Rerun rerun(engine, *replay);
+    rerun.silent = true;
+    rerun.toTheEnd();
+    out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
+        << Plansza::formatPlayTime(engine.board.playTime);
+    if (rerun.matches()) {
+        out << "  ok\n";
+        return 0;
+    }
+    out << "  mismatch at frame " << rerun.differingFrame << ": " << rerun.difference << '\n';
+    return mismatch;
 }
 
 std::string CommandLine::version()
@@ -93,7 +139,7 @@ std::string CommandLine::usage()
     }
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.
-    return _("Usage: drizzlet [--help | --version | --history]\n"
+    return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n"
              "Catch the drops from a dripping pipe in a bucket.\n"
              "\n"
              "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
@@ -115,11 +161,18 @@ std::string CommandLine::usage()
              "\n"
              "--history     prints every game kept in data/history.dat as CSV:\n"
              "              time,mode,score,seconds (local time, ISO 8601)\n"
+             "--replay FILE opens the window and plays the recorded game in FILE\n"
+             "--verify-replay FILE\n"
+             "              plays the recorded game in FILE through the rules, shows\n"
+             "              nothing, and prints its mode, score and time and \"ok\", or\n"
+             "              \"mismatch\" and the first frame that differs (exit 0, 1;\n"
+             "              2 for a file it cannot read)\n"
              "\n"
              "The game reads and writes data/ in its working directory: the tuning\n"
              "file config.dat, the records rekord.dat, the totals statistics.dat,\n"
-             "the last 1000 games of each mode history.dat and the settings\n"
-             "settings.txt, with error_log.txt beside data/. The installed launcher\n"
+             "the last 1000 games of each mode history.dat, the settings\n"
+             "settings.txt and the recorded games in replays/ (the last 20 and each\n"
+             "mode's record game), with error_log.txt beside data/. The installed launcher\n"
              "runs it in $XDG_DATA_HOME/drizzlet (~/.local/share/drizzlet by default).\n"
              "\n"
              "data/settings.txt holds one \"name = value\" a line (# starts a comment);\n"

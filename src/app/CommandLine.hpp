@@ -6,20 +6,24 @@
 #include <string>
 #include <vector>
 
-// What the program makes of its arguments. Without any the game starts;
-// --help prints the usage, --version the version and --history the games of
-// data/history.dat, alone; anything else is refused with one line on the
-// error stream.
+// What the program makes of its arguments. Without any the game starts, and
+// with --replay FILE it starts playing that recorded game; --help prints the
+// usage, --version the version, --history the games of data/history.dat and
+// --verify-replay FILE whether a recorded game played again reaches its
+// score, alone; anything else is refused with one line on the error stream.
 class CommandLine
 {
 public:
-    static constexpr int refused = 2; // exit status after an argument we don't take
+    static constexpr int refused = 2;  // exit status after an argument we don't take
+    static constexpr int mismatch = 1; // a recorded game that played again differently
 
     CommandLine(int argc, const char* const argv[]);
     virtual ~CommandLine();
 
     // True when there is nothing to answer: the game is to start.
-    bool play() const { return arguments.empty(); }
+    bool play() const { return arguments.empty() || !watchFile().empty(); }
+    // The recorded game --replay asks to watch; "" for none.
+    std::string watchFile() const;
     // Prints what the arguments ask for and returns the exit status: 0 after
     // the usage, the version or the history, refused after a line naming the
     // argument.
@@ -30,6 +34,12 @@ public:
     // The games as CSV, a header line first: "time,mode,score,seconds", the
     // time in ISO 8601 local time (2025-12-16T13:20:00) and the mode by name.
     static std::string historyCsv(const History::Games& games);
+    // Plays the recorded game in the file through the rules, drawing and
+    // sounding nothing, and says in one line its mode, score and time played
+    // and "ok", or "mismatch" and the first frame that differs. 0 when ok,
+    // mismatch when not, refused when the file can't be read (or there is no
+    // display to load the images whose sizes the rules measure).
+    static int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err);
 
 private:
     std::vector<std::string> arguments;

@@ -1,10 +1,14 @@
 #include "app/Game.hpp"
 
+#include "app/CommandLine.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Platform.hpp"
+#include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
+#include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/ReplayWatch.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 
@@ -30,9 +34,15 @@ Game::~Game() = default;
 void Game::run()
 {
     for (;;) {
-        if (state == ScreenState::Play)
+        if (state == ScreenState::Play) {
             play();
-        else if (page())
+        } else if (state == ScreenState::Watch) {
+            std::string problem;
+            const std::optional<Replay> record =
+                Replay::read(ReplayShelf::recordName(GameMode::fileName(statistics.watchMode)), problem);
+            // Back on the page it was opened from, as it was left.
+            state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
+        } else if (page())
             showMenu();
         else
             return;
@@ -56,6 +66,12 @@ void Game::play()
             if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(
                     engine.board.font, PlayHint::text(menu.selectedMode, engine.bindings, settings.mouse()));
+            engine.recording.gameVersion = CommandLine::version();
+            engine.keep = [&engine] {
+                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
+                    engine.board.score > engine.board.startRecord);
+            };
+            engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.run(controls, menu.selectedMode);
             setMuted(engine.pipe.muted);
             again = engine.again && !Platform::endOfSession();
@@ -67,6 +83,25 @@ void Game::play()
     controls.inGame = false;
     // A game ended by the end of the session ends the program too.
     switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
+}
+
+bool Game::watchReplay(const Replay& replay)
+{
+    const bool wasInGame = controls.inGame;
+    controls.inGame = false;
+    for (const sf::Event& release : controls.releaseAll())
+        (void)release;
+    controls.showPointer(true);
+    window.setFramerateLimit(Playfield::framesPerSecond);
+    bool back = false;
+    {
+        ReplayWatch watch(replay, sounds, muted);
+        back = watch.run(controls);
+        setMuted(watch.muted);
+    }
+    controls.releaseAll();
+    controls.inGame = wasInGame;
+    return back && !Platform::endOfSession();
 }
 
 int Game::gamesPlayed(int mode)
@@ -169,7 +204,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     const int next = shown->handleEvent(event, leftButtonDown);
     // A click that closes a sheet still chooses the mode button under it;
     // one that stays on the options sheet was meant for the sheet alone.
-    if (shown != &menu && next != ScreenState::Options)
+    if (shown != &menu && next != ScreenState::Options && next != ScreenState::Watch)
         menu.takeModeClick(event);
     // Heard: an item chosen (but not the way out, which ends the program), a
     // mode changed, the keys' or a pad's highlight moved; not the pointer

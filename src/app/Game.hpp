@@ -10,6 +10,7 @@
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/TloMenu.hpp"
+#include "files/Replay.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/SoundBank.hpp"
 
@@ -30,6 +31,9 @@ public:
     void run();
     // One game in the window with the mode chosen in the menu.
     void play();
+    // Shows a recorded game in the window until the player goes back; false
+    // when the window was closed or the session ended meanwhile.
+    bool watchReplay(const Replay& replay);
     // The games of a mode the history holds: a player's first few are taught.
     static int gamesPlayed(int mode);
     // The menus' frame loop, until a game is to be played or the program ends.

@@ -19,6 +19,8 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
             key(keys, type, sf::Keyboard::BackSpace);
         else if (!inGame && button == buttonY)
             key(keys, type, sf::Keyboard::O);
+        else if (!inGame && button == buttonX)
+            key(keys, type, sf::Keyboard::V);
         else if (inGame && button == buttonStart)
             key(keys, type, sf::Keyboard::P);
         else if (inGame && button == buttonBack && pressed) {

@@ -2,6 +2,7 @@
 
 #include "files/Catalogue.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,8 @@ namespace {
 
 const sf::Color captionColour(170, 170, 170);
 const sf::Color recordColour(255, 215, 64); // the chart's record line
+const sf::Color watchColour(150, 200, 255);
+const sf::Color watchLit(255, 255, 255);
 
 void style(PixelText& text, const sf::Font& font, unsigned size, sf::Color colour)
 {
@@ -42,8 +45,11 @@ std::string HistoryPanel::durationText(std::int64_t seconds)
     return std::to_string(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60);
 }
 
-void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records)
+void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
 {
+    style(watchHint, font, 12, captionColour);
+    watchHint.setUtf8(_("1-3, or Up/Down and V (pad: X): watch a record game"));
+    watchHint.place({200.f, watchHintTop}, PixelText::Align::Centre);
     style(title, font, 30, sf::Color::White);
     title.setUtf8(_("History"));
     title.place({200.f, titleTop}, PixelText::Align::Centre);
@@ -59,6 +65,11 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         style(block.name, font, 20, sf::Color::White);
         block.name.setUtf8(_(GameMode::name(mode)));
         block.name.place({chartLeft, top});
+        block.watchable = watchable[mode - 1];
+        style(block.watch, font, 14, watchColour);
+        block.watch.setString(
+            sf::String(L"\u25B6 ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
+        block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
         style(block.record, font, 16, recordColour);
         block.record.setUtf8(_("Record: ") + std::to_string(summary.record));
         block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
@@ -83,11 +94,29 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
     }
 }
 
+void HistoryPanel::highlightWatch(int mode)
+{
+    for (int m = 1; m <= 3; ++m)
+        modes[m - 1].watch.setFillColor(m == mode ? watchLit : watchColour);
+}
+
+int HistoryPanel::watchAt(sf::Vector2f point) const
+{
+    for (int m = 1; m <= 3; ++m)
+        if (modes[m - 1].watchable && modes[m - 1].watch.getGlobalBounds().contains(point))
+            return m;
+    return 0;
+}
+
 void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(title, states);
+    bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
         target.draw(block.name, states);
+        if (block.watchable)
+            target.draw(block.watch, states);
+        anyWatchable = anyWatchable || block.watchable;
         target.draw(block.record, states);
         if (block.summary.games == 0) {
             target.draw(block.noGames, states);
@@ -99,4 +128,6 @@ void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
             target.draw(block.figures[i], states);
         }
     }
+    if (anyWatchable)
+        target.draw(watchHint, states);
 }

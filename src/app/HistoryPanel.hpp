@@ -33,7 +33,12 @@ public:
 
     // Lays the page out for these games (oldest first) and the record file's
     // values, one per mode.
-    void set(const History::Games& games, const ResultFile::Values& records);
+    // values, one per mode; `watchable` says which modes have a record game to watch.
+    void set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3]);
+    // Lights the Watch of a mode (1-3; 0 for none).
+    void highlightWatch(int mode);
+    // The mode whose Watch is at the point (0 for none).
+    int watchAt(sf::Vector2f point) const;
 
     // The chart's box of a mode (1-3) on the scene.
     static sf::FloatRect chartBox(int mode);
@@ -55,10 +60,15 @@ public:
         HistoryChart chart;
         PixelText captions[figureCount];
         PixelText figures[figureCount];
+        bool watchable = false;
+        PixelText watch; // "Watch", after the name, when the mode has a record game
     };
 
     PixelText title;
     ModeBlock modes[3];
+    // How to watch, at the foot, when any mode can be watched.
+    PixelText watchHint;
+    static constexpr float watchHintTop = 551.f;
 
 private:
     const sf::Font& font;

@@ -1,5 +1,9 @@
 #include "app/StatisticsSheet.hpp"
 
+#include "files/Platform.hpp"
+#include "files/ReplayShelf.hpp"
+#include <filesystem>
+
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "files/Catalogue.hpp"
@@ -90,7 +94,18 @@ void StatisticsSheet::enter()
     }
     centre(saveProblem, static_cast<float>(a) + 40.f);
 
-    history.set(History::read(History::path), ResultFile::read(ResultFile::recordPath));
+    bool watchable[3];
+    for (int mode = 1; mode <= 3; ++mode) {
+        std::error_code error;
+        watchable[mode - 1] = std::filesystem::is_regular_file(
+            Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
+    }
+    history.set(History::read(History::path), ResultFile::read(ResultFile::recordPath), watchable);
+    litWatch = 0;
+    for (int mode = 3; mode >= 1; --mode)
+        if (watchable[mode - 1])
+            litWatch = mode;
+    history.highlightWatch(litWatch);
     for (PixelText* hint : {&previousHint, &nextHint}) {
         hint->setFont(font);
         hint->setCharacterSize(22);
@@ -105,8 +120,43 @@ void StatisticsSheet::enter()
     setUpBackLine(font, 8.f);
 }
 
+int StatisticsSheet::watchOf(const sf::Event& event)
+{
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        return history.watchAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+    if (event.type != sf::Event::KeyPressed)
+        return 0;
+    const sf::Keyboard::Key key = event.key.code;
+    for (int mode = 1; mode <= 3; ++mode)
+        if ((key == sf::Keyboard::Num0 + mode || key == sf::Keyboard::Numpad0 + mode)
+            && history.modes[mode - 1].watchable)
+            return mode;
+    if (key == sf::Keyboard::V)
+        return litWatch;
+    const int step = key == sf::Keyboard::Down || key == sf::Keyboard::S ? 1
+                     : key == sf::Keyboard::Up || key == sf::Keyboard::W ? -1
+                                                                         : 0;
+    for (int mode = litWatch + step; step != 0 && mode >= 1 && mode <= 3; mode += step)
+        if (history.modes[mode - 1].watchable) {
+            litWatch = mode;
+            history.highlightWatch(litWatch);
+            break;
+        }
+    return 0;
+}
+
 int StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
+    if (historyShown) {
+        if (const int mode = watchOf(event)) {
+            watchMode = mode;
+            return ScreenState::Watch;
+        }
+        if (event.type == sf::Event::KeyPressed
+            && (event.key.code == sf::Keyboard::Up || event.key.code == sf::Keyboard::Down
+                || event.key.code == sf::Keyboard::W || event.key.code == sf::Keyboard::S))
+            return ScreenState::Statistics;
+    }
     if (const int turn = turnOf(event)) {
         showPage(turn > 0);
         return ScreenState::Statistics;

@@ -42,6 +42,10 @@ public:
     // The second page, and whether it is the one shown.
     HistoryPanel history;
     bool historyShown = false;
+    // The mode whose record game the history page asked to watch (1-3), and
+    // the one whose Watch is lit (0 for none).
+    int watchMode = 0;
+    int litWatch = 0;
     // "◄" and "►"; the way that leads nowhere is dimmed.
     PixelText previousHint;
     PixelText nextHint;
@@ -52,6 +56,8 @@ protected:
 
 private:
     void showPage(bool historyPage);
+    // Watch on the history page: a mode's number, Up/Down and V, a click.
+    int watchOf(const sf::Event& event);
 
     const sf::Font& font;
 };

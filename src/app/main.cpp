@@ -6,6 +6,7 @@
 #include "files/History.hpp"
 #include "files/Language.hpp"
 #include "files/Platform.hpp"
+#include "files/Replay.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
 #include "files/WholeFile.hpp"
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -42,6 +44,16 @@ int main(int argc, char* argv[])
     const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
+    // A recorded game to watch is read before any window opens.
+    std::optional<Replay> toWatch;
+    if (const std::string file = commandLine.watchFile(); !file.empty()) {
+        std::string problem;
+        toWatch = Replay::read(file, problem);
+        if (!toWatch) {
+            std::cerr << Wording::fill(_("drizzlet: cannot play %s: %s\n"), {file, problem});
+            return CommandLine::refused;
+        }
+    }
     // SFML ends the process when it finds no display: say so first, in one line.
     if (!Monitors::displayReachable()) {
         std::cerr << _("drizzlet: no display to open the window on (is DISPLAY set?); "
@@ -72,6 +84,10 @@ int main(int argc, char* argv[])
                                                  "Unpacking or installing the game again brings the file back."),
             {fullPath("data/Arial.ttf"), fullPath(Platform::errorLogPath())}));
         return 1;
+    }
+    if (toWatch) {
+        game.watchReplay(*toWatch);
+        return 0;
     }
     game.run();
     // The last chance for results kept since a save failed (the folder was

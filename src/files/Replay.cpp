@@ -466,7 +466,8 @@ bool Replay::write(const std::string& path) const
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
-        std::filesystem::create_directories(Platform::fileSystemPath(Platform::playerPath(folder.generic_string())), error);
+        std::filesystem::create_directories(
+            Platform::fileSystemPath(Platform::playerPath(folder.generic_string())), error);
     return WholeFile::write(path, encode());
 }
 

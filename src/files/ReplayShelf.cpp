@@ -48,7 +48,8 @@ std::string ReplayShelf::store(const Replay& replay, const std::string& modeName
     std::string path = first;
     // Two games left within the same second keep both.
     std::error_code error;
-    for (int n = 2; std::filesystem::exists(Platform::fileSystemPath(Platform::playerPath(path)), error) && n < 100; ++n)
+    for (int n = 2; std::filesystem::exists(Platform::fileSystemPath(Platform::playerPath(path)), error) && n < 100;
+         ++n)
         path = first.substr(0, first.size() - std::string(extension).size()) + "-" + std::to_string(n) + extension;
     if (!replay.write(path))
         path.clear();

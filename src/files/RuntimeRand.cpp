@@ -12,7 +12,8 @@ RuntimeRand::RuntimeRand(Kind kind, std::uint32_t seed) : kind(kind)
     std::uint32_t words[344];
     words[0] = seed == 0 ? 1u : seed;
     for (int i = 1; i < 31; ++i) {
-        const std::int64_t next = (16807 * static_cast<std::int64_t>(static_cast<std::int32_t>(words[i - 1]))) % 2147483647;
+        const std::int64_t next =
+            (16807 * static_cast<std::int64_t>(static_cast<std::int32_t>(words[i - 1]))) % 2147483647;
         words[i] = static_cast<std::uint32_t>(next < 0 ? next + 2147483647 : next);
     }
     for (int i = 31; i < 34; ++i)

@@ -1,13 +1,17 @@
 #include "gameplay/Engine.hpp"
 
+#include "files/Catalogue.hpp"
 #include "files/LastSave.hpp"
 #include "files/Platform.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <utility>
 
 Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds) {}
 
@@ -19,7 +23,10 @@ void Engine::run(Controls& controls, int mode)
 {
     start(mode);
     // A program ended from outside before the game is left still stores it.
-    const LastSave::GameInProgress inProgress([this] { board.storeResults(); });
+    const LastSave::GameInProgress inProgress([this] {
+        board.storeResults();
+        keepRecording();
+    });
     // Nothing held in the menu or in the last game carries over into this one.
     releaseAll(controls);
     sf::Clock frameClock;
@@ -27,6 +34,16 @@ void Engine::run(Controls& controls, int mode)
     bool quit = false;
     while (!quit) {
         quit = processEvents(controls);
+        if (std::exchange(watchAsked, false) && !quit) {
+            Replay sofar = recording;
+            sofar.when = static_cast<std::int64_t>(std::time(nullptr));
+            sofar.outcome = {board.score, board.lives, board.playTime, board.catches, board.misses};
+            quit = !watch(sofar);
+            // Back at GAME OVER: what was held meanwhile is let go, and the scene is drawn again.
+            releaseAll(controls);
+            redraw = true;
+            frameClock.restart();
+        }
         if (atRest()) {
             // Time stands still at rest: the frame after it counts from now.
             frameClock.restart();
@@ -42,10 +59,25 @@ void Engine::run(Controls& controls, int mode)
         redraw = false;
     }
     controls.showPointer(true);
+    keepRecording();
+}
+
+void Engine::keepRecording()
+{
+    if (recordingKept || !keep || !recordingOn || recording.frames.empty())
+        return;
+    recordingKept = true;
+    finishRecording(static_cast<std::int64_t>(std::time(nullptr)));
+    keep();
 }
 
 void Engine::start(int mode)
 {
+    watchHint.setFont(board.font);
+    watchHint.setCharacterSize(14);
+    watchHint.setFillColor(sf::Color(230, 230, 230));
+    watchHint.setString(Wording::fromUtf8(_("R: watch this game")));
+    watchHint.setPosition(6.f, Playfield::height - 24.f);
     board.mode = mode;
     board.loadRecord();
     redraw = true;
@@ -163,6 +195,10 @@ bool Engine::handleEvent(const sf::Event& event)
         again = true;
         return true;
     }
+    if (pressed && board.lives <= 0 && key == watchKey && action != KeyBindings::Mute && watch) {
+        watchAsked = true;
+        return false;
+    }
     if (pressed && action == KeyBindings::Pause) {
         togglePause();
         return false;
@@ -274,6 +310,8 @@ void Engine::render(sf::RenderTarget& target) const
         target.draw(board.mutedText, sf::RenderStates::Default);
     if (paused)
         board.drawPause(target);
+    if (board.lives <= 0 && watch && recordingOn)
+        target.draw(watchHint, sf::RenderStates::Default);
 }
 
 bool Engine::atRest() const

@@ -11,6 +11,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <functional>
 #include <memory>
 
 class Controls;
@@ -89,6 +90,15 @@ public:
     // again from a recording records nothing.
     Replay recording;
     bool recordingOn = true;
+    // Keeps the recording when the game is left (or the program ends in it);
+    // called once, and only for a game that ran a frame.
+    std::function<void()> keep;
+    // Shows the recording so far at GAME OVER (watchKey); false when the
+    // window was closed meanwhile, which leaves the game.
+    std::function<bool(const Replay&)> watch;
+    static constexpr sf::Keyboard::Key watchKey = sf::Keyboard::R;
+    // "R: watch this game", at the foot of the GAME OVER scene when it can be watched.
+    sf::Text watchHint;
 
     Player bucket;
     Plansza board;
@@ -97,6 +107,9 @@ public:
     SoundBank& sounds;
 
 private:
+    void keepRecording();
+    bool recordingKept = false;
+    bool watchAsked = false;
     // Adds what the event does to the rules to the recording.
     void record(const sf::Event& event);
     void record(Replay::Input input, int x = 0, int y = 0);

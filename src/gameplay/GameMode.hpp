@@ -2,6 +2,9 @@
 
 #include "files/Catalogue.hpp"
 
+#include <cctype>
+#include <string>
+
 // The game mode chosen in the menu (a plain int in Game::selectedMode,
 // Engine::run and Plansza::mode). Each mode's results sit at mode - 1 in the
 // record and statistics files.
@@ -16,5 +19,14 @@ inline const char* name(int mode)
 {
     const char* const names[] = {N_("Realistic"), N_("Mixed"), N_("Arcade")};
     return mode >= Realistic && mode <= Arcade ? names[mode - 1] : "";
+}
+
+// The mode in file names, the same in every language: "realistic", "mixed", "arcade".
+inline std::string fileName(int mode)
+{
+    std::string name = GameMode::name(mode);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 } // namespace GameMode

@@ -41,19 +41,24 @@ bool Rerun::next()
     if (frame == replay.frames.size()) {
         for (const Replay::Event& input : replay.lastEvents)
             engine.replay(input);
-        const Replay::Outcome now{engine.board.score, engine.board.lives, engine.board.playTime, engine.board.catches,
-            engine.board.misses};
+        const Replay::Outcome now{
+            engine.board.score, engine.board.lives, engine.board.playTime, engine.board.catches, engine.board.misses};
         if (!(now == replay.outcome))
             differs("the end: recorded score " + std::to_string(replay.outcome.score) + ", lives "
-                    + std::to_string(replay.outcome.lives) + ", " + counted(replay.outcome.catches, replay.outcome.misses)
-                    + "; played again score " + std::to_string(now.score) + ", lives " + std::to_string(now.lives)
-                    + ", " + counted(now.catches, now.misses));
+                    + std::to_string(replay.outcome.lives) + ", "
+                    + counted(replay.outcome.catches, replay.outcome.misses) + "; played again score "
+                    + std::to_string(now.score) + ", lives " + std::to_string(now.lives) + ", "
+                    + counted(now.catches, now.misses));
         ++frame;
         return false;
     }
     const Replay::Frame& recorded = replay.frames[frame];
+    // Mute is the watcher's own switch, not part of the game.
     for (const Replay::Event& input : recorded.events)
-        engine.replay(input);
+        if (input.input != Replay::Input::Mute)
+            engine.replay(input);
+    if (silent)
+        engine.pipe.muted = true;
     const int catches = engine.board.catches;
     const int misses = engine.board.misses;
     engine.stepRules(recorded.seconds, recorded.wobble ? 1.f : 0.f);
@@ -70,8 +75,7 @@ bool Rerun::next()
 
 void Rerun::toTheEnd()
 {
-    while (next()) {
-    }
+    while (next()) {}
 }
 
 void Rerun::differs(const std::string& what)

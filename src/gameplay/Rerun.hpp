@@ -33,6 +33,8 @@ public:
     std::size_t differingFrame = 0;
     std::string difference;
 
+    // Sounds nothing, whatever the recording muted or not.
+    bool silent = false;
     // Frames played so far.
     std::size_t frame = 0;
 

@@ -115,7 +115,9 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
         {"another file", "drizzlet 1.0\n", "not a Drizzlet replay"},
         {"a newer format", newer, "format 2"},
         {"cut short", good.substr(0, good.size() / 2), "damaged"},
-        {"one byte flipped", std::string(good).replace(good.size() / 3, 1, 1, static_cast<char>(good[good.size() / 3] ^ 0x10)), "damaged"},
+        {"one byte flipped",
+            std::string(good).replace(good.size() / 3, 1, 1, static_cast<char>(good[good.size() / 3] ^ 0x10)),
+            "damaged"},
     };
     for (const Case& c : cases) {
         std::string problem;
@@ -140,7 +142,8 @@ TEST(ReplayShelf, KeepsTheLastGamesAndEachModesRecordGame)
             first = path;
     }
     // Two games left in the same second both stay.
-    EXPECT_NE(ReplayShelf::store(game, "mixed", false), ReplayShelf::nameFor("mixed", static_cast<std::time_t>(game.when)));
+    EXPECT_NE(
+        ReplayShelf::store(game, "mixed", false), ReplayShelf::nameFor("mixed", static_cast<std::time_t>(game.when)));
     const std::vector<std::string> kept = ReplayShelf::lastGames();
     ASSERT_EQ(kept.size(), static_cast<std::size_t>(ReplayShelf::kept));
     EXPECT_FALSE(scratch.exists(first));
