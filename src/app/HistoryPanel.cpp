@@ -68,7 +68,7 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         block.watchable = watchable[mode - 1];
         style(block.watch, font, 14, watchColour);
         block.watch.setString(
-            sf::String(L"\u25B6 ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
+            sf::String(L"\u25BA ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
         block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
         style(block.record, font, 16, recordColour);
         block.record.setUtf8(_("Record: ") + std::to_string(summary.record));
