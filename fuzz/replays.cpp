@@ -41,8 +41,8 @@ void check(const std::string& bytes)
     const std::string again = replay->encode();
     std::string second;
     const std::optional<Replay> back = Replay::decode(again, second);
-    FUZZ_CHECK(back.has_value(), "%s read, but written back it is refused: %s", fuzz::quoted(bytes).c_str(),
-        second.c_str());
+    FUZZ_CHECK(
+        back.has_value(), "%s read, but written back it is refused: %s", fuzz::quoted(bytes).c_str(), second.c_str());
     FUZZ_CHECK(back->frames == replay->frames && back->lastEvents == replay->lastEvents
                    && back->outcome == replay->outcome && back->seed == replay->seed && back->mode == replay->mode,
         "%s does not read back the same", fuzz::quoted(bytes).c_str());

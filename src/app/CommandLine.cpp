@@ -81,7 +81,8 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Plansza::formatPlayTime(engine.board.playTime);
+        << Plansza::formatPlayTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
+        << engine.board.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;
@@ -164,9 +165,9 @@ std::string CommandLine::usage()
              "--replay FILE opens the window and plays the recorded game in FILE\n"
              "--verify-replay FILE\n"
              "              plays the recorded game in FILE through the rules, shows\n"
-             "              nothing, and prints its mode, score and time and \"ok\", or\n"
-             "              \"mismatch\" and the first frame that differs (exit 0, 1;\n"
-             "              2 for a file it cannot read)\n"
+             "              nothing, and prints its mode, score, time, catches and misses\n"
+             "              and \"ok\", or \"mismatch\" and the first frame that\n"
+             "              differs (exit 0, 1; 2 for a file it cannot read)\n"
              "\n"
              "The game reads and writes data/ in its working directory: the tuning\n"
              "file config.dat, the records rekord.dat, the totals statistics.dat,\n"

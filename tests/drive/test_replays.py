@@ -50,7 +50,7 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
     for path, (_, mode, score, seconds) in zip(replays, history):
         result = verify(game_binary, env, scratch, path)
         assert result.returncode == 0, (path.name, result.stdout, result.stderr)
-        line = re.fullmatch(r"(\w+)  score (-?\d+)  time (\d\d):(\d\d)  ok\n", result.stdout)
+        line = re.fullmatch(r"(\w+)  score (-?\d+)  time (\d\d):(\d\d)  caught \d+  missed \d+  ok\n", result.stdout)
         assert line, result.stdout
         assert line.group(1) == {"2": "Mixed", "3": "Arcade"}[mode]
         assert line.group(2) == score, (result.stdout, score)
