@@ -16,6 +16,7 @@ build-win/wine; a fresh one is made on first use.
 
 import os
 import re
+import shutil
 import subprocess
 import time
 import zipfile
@@ -709,3 +710,25 @@ def test_the_installers_pages_speak_the_systems_language_and_show_our_picture(
         installer.wait()
         subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False)
     note("%s installer, title %r: %s" % (language, title, ", ".join(map(str, shots))))
+
+
+def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server, wine, user_folder, note):
+    folder = unpacked()
+    golden = drive.ROOT / "tests" / "gameplay" / "golden"
+    env = x_server.env(wine)
+    said = []
+    for line in (golden / "golden.txt").read_text().splitlines():
+        if not line or line.startswith("#"):
+            continue
+        name, score, _lives, _seconds, catches, misses = line.split()
+        shutil.copy(golden / (name + ".replay"), folder / (name + ".replay"))
+        result = subprocess.run(["wine", str(folder / "drizzlet.exe"), "--verify-replay", name + ".replay"],
+                                cwd=folder, env=env, capture_output=True, text=True, timeout=120)
+        settle(env)
+        assert result.returncode == 0, (name, result.stdout, result.stderr)
+        words = result.stdout.split()
+        assert words[words.index("score") + 1] == score and words[-1] == "ok", (name, result.stdout)
+        assert (words[words.index("caught") + 1], words[words.index("missed") + 1]) == (catches, misses), \
+            (name, result.stdout)
+        said.append(result.stdout.strip())
+    note("; ".join(said))
