@@ -71,7 +71,9 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(help.out.rfind("Usage: drizzlet [--help | --version | --history]\n", 0), 0u);
+    EXPECT_EQ(
+        help.out.rfind("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n", 0),
+        0u);
     EXPECT_EQ(help.err, "");
 
     const Answer version = answerTo({"--version"});
@@ -98,6 +100,9 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
         {{"--history", "data/history.dat"}, "data/history.dat"},
         {{"--history", "--history"}, "--history"},
         {{"--History"}, "--History"},
+        {{"--replay", "a.replay", "b.replay"}, "b.replay"},
+        {{"--verify-replay", "a.replay", "--help"}, "--help"},
+        {{"--Replay", "a.replay"}, "--Replay"},
     };
     EXPECT_EQ(CommandLine::refused, 2);
     for (const auto& [arguments, named] : cases) {
@@ -108,6 +113,32 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
         EXPECT_EQ(answer.status, CommandLine::refused) << named;
         EXPECT_EQ(answer.out, "") << named;
         EXPECT_EQ(answer.err, line) << named;
+    }
+}
+
+// --replay FILE starts the game to watch it; either option without its file
+// is refused, naming the option.
+TEST(CommandLine, TheReplayOptionsTakeOneFile)
+{
+    const char* const arguments[] = {"drizzlet", "--replay", "data/replays/record-mixed.replay"};
+    const CommandLine watch(3, arguments);
+    EXPECT_TRUE(watch.play());
+    EXPECT_EQ(watch.watchFile(), "data/replays/record-mixed.replay");
+    EXPECT_EQ(CommandLine(1, arguments).watchFile(), "");
+    for (const char* option : {"--replay", "--verify-replay"}) {
+        const Answer alone = answerTo({option});
+        EXPECT_FALSE(alone.play) << option;
+        EXPECT_EQ(alone.status, CommandLine::refused) << option;
+        EXPECT_EQ(alone.err,
+            std::string("drizzlet: ") + option + " needs a replay file (drizzlet --help tells what it takes)\n");
+    }
+    ScratchDir scratch;
+    scratch.write("data/bad.replay", "DRZR\x01 not a replay at all");
+    for (const char* file : {"data/bad.replay", "data/none.replay"}) {
+        const Answer unreadable = answerTo({"--verify-replay", file});
+        EXPECT_EQ(unreadable.status, CommandLine::refused) << file;
+        EXPECT_EQ(unreadable.out, "") << file;
+        EXPECT_EQ(unreadable.err.rfind(std::string("drizzlet: cannot verify ") + file + ": ", 0), 0u) << unreadable.err;
     }
 }
 
@@ -160,9 +191,11 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         const char* usage;
         const char* refusal;
     };
-    const char* const polishUsage = "Użycie: drizzlet [--help | --version | --history]\n";
+    const char* const polishUsage =
+        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK]\n";
     const char* const polishRefusal = "drizzlet: nieoczekiwany argument „-x” (drizzlet --help mówi, co przyjmuje)\n";
-    const char* const englishUsage = "Usage: drizzlet [--help | --version | --history]\n";
+    const char* const englishUsage =
+        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n";
     const char* const englishRefusal = "drizzlet: unexpected argument '-x' (drizzlet --help tells what it takes)\n";
     const Case cases[] = {
         {"pl_PL.UTF-8", nullptr, polishUsage, polishRefusal},

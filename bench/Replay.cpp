@@ -1,0 +1,95 @@
+// Replays: a 10-minute game recorded and played again through the rules.
+// Prints the recording's size, what recording costs a frame (a frame stepped
+// with its recording against the same frame without), and how much faster
+// than real time a recorded game is verified. Needs a display (the rules
+// measure the images the game loads) and runs in a scratch copy of data/.
+
+#include "gameplay/GameMode.hpp"
+#include "gameplay/Rerun.hpp"
+#include "support/ScratchDir.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+}
+
+// Ten minutes of Mixed at 60 frames a second, a lane key every 0.75 s; the
+// lives never run out, so every frame plays the whole of the rules.
+double playTenMinutes(Engine& engine, bool record)
+{
+    engine.recordingOn = record;
+    engine.start(GameMode::Mixed);
+    const sf::Keyboard::Key lanes[] = {sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right};
+    double stepping = 0;
+    for (int i = 0; i < 36000; ++i) {
+        if (i % 45 == 0)
+            engine.handleEvent(key(sf::Event::KeyPressed, lanes[(i / 45) % 3]));
+        engine.board.lives = 3;
+        const auto start = Clock::now();
+        engine.step(static_cast<float>((16667 + (i * 7919) % 300 - 150) / 1000000.0), (i % 2) ? 0.03f : 0.01f);
+        stepping += secondsSince(start);
+    }
+    return stepping;
+}
+
+} // namespace
+
+int main()
+{
+    ScratchDir scratch;
+    double bare = 0;
+    {
+        Engine engine;
+        bare = playTenMinutes(engine, false);
+        engine.board.storesNothing = true;
+    }
+    Replay game;
+    double recorded = 0;
+    {
+        Engine engine;
+        recorded = playTenMinutes(engine, true);
+        engine.finishRecording(0);
+        engine.board.storesNothing = true;
+        game = engine.recording;
+    }
+    const std::string bytes = game.encode();
+    // The board of the game played again has lives kept up as in the game.
+    double verifying = 0;
+    {
+        std::string problem;
+        const std::optional<Replay> back = Replay::decode(bytes, problem);
+        Engine engine;
+        const auto start = Clock::now();
+        Rerun rerun(engine, *back);
+        rerun.silent = true;
+        while (rerun.frame < back->frames.size()) {
+            engine.board.lives = 3;
+            rerun.next();
+        }
+        verifying = secondsSince(start);
+    }
+    const double frames = static_cast<double>(game.frames.size());
+    std::printf("replay of a 10-minute game: %zu frames, %zu bytes (%.1f KiB; goal <= 64 KiB)\n", game.frames.size(),
+        bytes.size(), static_cast<double>(bytes.size()) / 1024.0);
+    std::printf("recording: %.3f us a frame (a frame's rules %.2f us without it, %.2f us with it; goal < 2 us)\n",
+        (recorded - bare) / frames * 1e6, bare / frames * 1e6, recorded / frames * 1e6);
+    std::printf("verifying: %.3f s for 600 s of play, %.0fx real time (goal >= 1000x)\n", verifying, 600.0 / verifying);
+    return 0;
+}
