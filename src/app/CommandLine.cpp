@@ -24,6 +24,16 @@ CommandLine::CommandLine(int argc, const char* const argv[])
 {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
+    std::error_code error;
+    startFolder = std::filesystem::current_path(error);
+}
+
+std::string CommandLine::named(const std::string& file) const
+{
+    const std::filesystem::path path = Platform::fileSystemPath(file);
+    if (path.is_absolute() || startFolder.empty())
+        return file;
+    return (startFolder / path).u8string();
 }
 
 CommandLine::~CommandLine() = default;
@@ -43,7 +53,7 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         return 0;
     }
     if (arguments.size() == 2 && arguments[0] == "--verify-replay")
-        return verifyReplay(arguments[1], out, err);
+        return verifyReplay(named(arguments[1]), out, err);
     if (arguments.size() == 1 && (arguments[0] == "--verify-replay" || arguments[0] == "--replay")) {
         err << Wording::fill(
             _("drizzlet: %s needs a replay file (drizzlet --help tells what it takes)\n"), {arguments[0]});
@@ -60,7 +70,7 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
 
 std::string CommandLine::watchFile() const
 {
-    return arguments.size() == 2 && arguments[0] == "--replay" ? arguments[1] : "";
+    return arguments.size() == 2 && arguments[0] == "--replay" ? named(arguments[1]) : "";
 }
 
 int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::ostream& err)
@@ -68,7 +78,7 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     std::string problem;
     const std::optional<Replay> replay = Replay::read(path, problem);
     if (!replay) {
-        err << Wording::fill(_("drizzlet: cannot verify %s: %s\n"), {path, problem});
+        err << Wording::fill(_("drizzlet: cannot verify %s: %s\n"), {Platform::shownPath(path), problem});
         return refused;
     }
     if (!Monitors::displayReachable()) {

@@ -2,6 +2,7 @@
 
 #include "files/History.hpp"
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     static constexpr int refused = 2;  // exit status after an argument we don't take
     static constexpr int mismatch = 1; // a recorded game that played again differently
 
+    // Made before anything changes the working folder (on Windows the game
+    // moves into its own), so a replay's file is found where it was named.
     CommandLine(int argc, const char* const argv[]);
     virtual ~CommandLine();
 
@@ -42,5 +45,9 @@ public:
     static int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err);
 
 private:
+    // A file named on the command line, whole: relative to the folder the
+    // program was started in.
+    std::string named(const std::string& file) const;
     std::vector<std::string> arguments;
+    std::filesystem::path startFolder;
 };

@@ -32,6 +32,8 @@ std::string fullPath(const std::string& path)
 
 int main(int argc, char* argv[])
 {
+    // The arguments first: a file they name is where the player started us.
+    const CommandLine commandLine(argc, argv);
     // Media from beside the program, the player's files from their own folder
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
@@ -41,7 +43,6 @@ int main(int argc, char* argv[])
     Catalogue catalogue;
     catalogue.read(Language::cataloguePath(Settings::read().language()));
     Catalogue::install(std::move(catalogue));
-    const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     // A recorded game to watch is read before any window opens.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -123,7 +124,7 @@ TEST(CommandLine, TheReplayOptionsTakeOneFile)
     const char* const arguments[] = {"drizzlet", "--replay", "data/replays/record-mixed.replay"};
     const CommandLine watch(3, arguments);
     EXPECT_TRUE(watch.play());
-    EXPECT_EQ(watch.watchFile(), "data/replays/record-mixed.replay");
+    EXPECT_EQ(watch.watchFile(), (std::filesystem::current_path() / "data/replays/record-mixed.replay").u8string());
     EXPECT_EQ(CommandLine(1, arguments).watchFile(), "");
     for (const char* option : {"--replay", "--verify-replay"}) {
         const Answer alone = answerTo({option});
@@ -138,7 +139,9 @@ TEST(CommandLine, TheReplayOptionsTakeOneFile)
         const Answer unreadable = answerTo({"--verify-replay", file});
         EXPECT_EQ(unreadable.status, CommandLine::refused) << file;
         EXPECT_EQ(unreadable.out, "") << file;
-        EXPECT_EQ(unreadable.err.rfind(std::string("drizzlet: cannot verify ") + file + ": ", 0), 0u) << unreadable.err;
+        EXPECT_EQ(unreadable.err.rfind("drizzlet: cannot verify ", 0), 0u) << unreadable.err;
+        // Named whole, from the folder the program started in.
+        EXPECT_NE(unreadable.err.find(scratch.path() + "/" + file + ": "), std::string::npos) << unreadable.err;
     }
 }
 

@@ -108,3 +108,28 @@ def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(
     screen.press("Escape")
     expect_exit(game, "Escape on the history page")
     note("the bucket stood at %s while the record game was watched" % sorted(x for x in seen if x is not None))
+
+
+def test_r_at_game_over_watches_the_game_just_played_and_comes_back(screen, scratch, launch, note):
+    data = scratch / "data"
+    game = launch(scratch)
+    views.start_mode(screen, 3)
+    # Nobody moves the bucket: Arcade's misses end it.
+    assert wait_until(60, views.game_over_now, screen), "no GAME OVER"
+    screen.press("r")
+    assert wait_until(5, lambda: drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) > 40), "no REPLAY sign"
+    # The replay begins where the game began: three lives on the panel.
+    assert wait_until(5, lambda: views.lives_shown(screen.shot()) == 3), "the replay does not start with 3 lives"
+    screen.press("Right")
+    screen.press("Right")
+    screen.press("Escape")
+    assert wait_until(5, lambda: views.game_over_now(screen)
+                      and drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) == 0), "not back at GAME OVER"
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after leaving GAME OVER")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    # One game, one history line, one replay (and no record game below zero).
+    assert len(read_exact(data / "history.dat").splitlines()) == 1
+    assert len([path for path in (data / "replays").glob("*.replay") if not path.name.startswith("record-")]) == 1
+    note("watched from GAME OVER and back; history %r" % read_exact(data / "history.dat"))

@@ -1,64 +1,13 @@
 #include "gameplay/Rerun.hpp"
 #include "gameplay/GameMode.hpp"
-#include "support/Events.hpp"
+#include "support/RecordedGame.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using Events::mouseMoved;
-using Events::plain;
-using Events::press;
-using Events::release;
-
-namespace {
-
-// The seconds of a clock's frame: whole microseconds, jittering around 1/60.
-float clockFrame(int i)
-{
-    return static_cast<float>((16667 + (i * 7919) % 400 - 200) / 1000000.0);
-}
-
-// A game played through the engine's pieces, as the frame loop plays it:
-// keys pressed and let go, the pointer steering, a pause, a focus loss and
-// the key that leaves, over `frames` frames of a clock's seconds.
-Replay played(int mode, int frames, bool toTheEnd = false)
-{
-    Engine engine;
-    engine.start(mode);
-    float wobble = 0.f;
-    for (int i = 0; i < frames && (!toTheEnd || engine.board.lives > 0 || i % 300 != 0); ++i) {
-        const int beat = i % 240;
-        if (beat == 10)
-            engine.handleEvent(press(sf::Keyboard::Left));
-        if (beat == 50)
-            engine.handleEvent(release(sf::Keyboard::Left));
-        if (beat == 90)
-            engine.handleEvent(press(sf::Keyboard::Right));
-        if (beat == 130)
-            engine.handleEvent(release(sf::Keyboard::Right));
-        if (beat == 150)
-            engine.handleEvent(press(sf::Keyboard::S));
-        if (beat >= 170 && beat < 200)
-            engine.handleEvent(mouseMoved({60 + 8 * (beat - 170), 500}));
-        if (i == 700 || i == 760)
-            engine.handleEvent(press(sf::Keyboard::P));
-        if (i == 900)
-            engine.handleEvent(plain(sf::Event::LostFocus));
-        if (i == 960)
-            engine.handleEvent(press(sf::Keyboard::P));
-        engine.step(clockFrame(i), wobble);
-        wobble = wobble > 0.025f ? 0.f : wobble + clockFrame(i);
-    }
-    engine.handleEvent(release(sf::Keyboard::Escape));
-    engine.finishRecording(1734390000);
-    engine.board.historyPath.clear();
-    engine.board.storesNothing = true;
-    return engine.recording;
-}
-
-} // namespace
+using RecordedGame::played;
 
 class RerunTest : public ::testing::Test
 {
