@@ -190,6 +190,30 @@ def take_hints(binary, out):
             print("hint %s: game ended with status %s" % (name, drive.status_text(game.wait_exit(10))))
 
 
+def take_replay(binary, out):
+    """The record game of "Mixed" watched from the history page, at x2, mid-game."""
+    with shown_game(binary, prepare=a_few_games_played) as (screen, game):
+        views.start_mode(screen, 2)
+        views.play_arcade(screen, 12)
+        screen.press("Escape")
+        views.wait_for_menu(screen)
+        screen.click(layout.STATISTICS)
+        screen.park()
+        drive.wait_until(3, views.statistics_now, screen)
+        screen.press("Right")
+        time.sleep(0.3)
+        screen.shot().save(out / "history-watch.png")
+        screen.press("2")
+        time.sleep(2.0)
+        screen.press("Right")
+        drive.wait_until(6, lambda: len(drive.drop_bands(screen.shot())) >= 2)
+        screen.shot().save(out / "replay.png")
+        screen.press("Escape")
+        time.sleep(0.5)
+        screen.press("Escape")
+        print("replay: game ended with status %s" % drive.status_text(game.wait_exit(10)))
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
@@ -199,3 +223,4 @@ if __name__ == "__main__":
     take_options(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_mouse(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
     take_hints(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    take_replay(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
