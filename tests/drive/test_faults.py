@@ -250,9 +250,14 @@ def check_results(folder, before):
     if "history.dat" not in before["listing"] and history.is_file():
         text = read_exact(history)
         assert re.fullmatch(r"(\d+ [123] -?\d+ \d+\n)+", text), "history.dat written as %r" % text[:60]
-    # .lock: the lock file every change of a player's file takes.
-    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat", "history.dat", ".lock"}
+    # .lock: the lock file every change of a player's file takes; replays/:
+    # the games played, whole files only.
+    extra = listing(folder) - before["listing"] - {"rekord.dat", "statistics.dat", "history.dat", ".lock", "replays"}
     assert not extra, "left in data/: %s" % " ".join(sorted(extra))
+    replays = folder / "data" / "replays"
+    if "replays" not in before["listing"] and replays.is_dir():
+        left = sorted(path.name for path in replays.iterdir() if not path.name.endswith(".replay"))
+        assert not left, "left in data/replays/: %s" % " ".join(left)
 
 
 def log_summary(folder):

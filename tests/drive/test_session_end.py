@@ -60,6 +60,10 @@ def stored_game(data, least_seconds):
     statistics = data / "statistics.dat"
     if not statistics.is_file() or read_exact(statistics) != "0 0 0 ":
         return "statistics.dat is %s" % (repr(read_exact(statistics)) if statistics.is_file() else "absent")
+    # Its recording too, whole.
+    replays = sorted((data / "replays").glob("*-realistic.replay")) if (data / "replays").is_dir() else []
+    if len(replays) != 1 or not replays[0].read_bytes().startswith(b"DRZR"):
+        return "the game's replay was not kept: %s" % [path.name for path in replays]
     return None
 
 
