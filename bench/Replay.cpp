@@ -11,6 +11,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -30,17 +31,25 @@ sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
     return event;
 }
 
-// Ten minutes of Mixed at 60 frames a second, a lane key every 0.75 s; the
-// lives never run out, so every frame plays the whole of the rules.
-double playTenMinutes(Engine& engine, bool record)
+// Ten minutes of Mixed at 60 frames a second, a lane key every 0.75 s (or
+// the pointer moving every frame); the lives never run out, so every frame
+// plays the whole of the rules.
+double playTenMinutes(Engine& engine, bool record, bool pointer = false)
 {
     engine.recordingOn = record;
     engine.start(GameMode::Mixed);
     const sf::Keyboard::Key lanes[] = {sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right};
     double stepping = 0;
     for (int i = 0; i < 36000; ++i) {
-        if (i % 45 == 0)
+        if (pointer) {
+            sf::Event moved{};
+            moved.type = sf::Event::MouseMoved;
+            moved.mouseMove.x = 160 + static_cast<int>(140.0 * std::sin(i / 50.0));
+            moved.mouseMove.y = 480 + (i / 7) % 5;
+            engine.handleEvent(moved);
+        } else if (i % 45 == 0) {
             engine.handleEvent(key(sf::Event::KeyPressed, lanes[(i / 45) % 3]));
+        }
         engine.board.lives = 3;
         const auto start = Clock::now();
         engine.step(static_cast<float>((16667 + (i * 7919) % 300 - 150) / 1000000.0), (i % 2) ? 0.03f : 0.01f);
@@ -85,9 +94,19 @@ int main()
         }
         verifying = secondsSince(start);
     }
+    std::size_t steered = 0;
+    {
+        Engine engine;
+        playTenMinutes(engine, true, true);
+        engine.finishRecording(0);
+        engine.board.storesNothing = true;
+        steered = engine.recording.encode().size();
+    }
     const double frames = static_cast<double>(game.frames.size());
     std::printf("replay of a 10-minute game: %zu frames, %zu bytes (%.1f KiB; goal <= 64 KiB)\n", game.frames.size(),
         bytes.size(), static_cast<double>(bytes.size()) / 1024.0);
+    std::printf("the same steered by the pointer, a move every frame: %zu bytes (%.1f KiB)\n", steered,
+        static_cast<double>(steered) / 1024.0);
     std::printf("recording: %.3f us a frame (a frame's rules %.2f us without it, %.2f us with it; goal < 2 us)\n",
         (recorded - bare) / frames * 1e6, bare / frames * 1e6, recorded / frames * 1e6);
     std::printf("verifying: %.3f s for 600 s of play, %.0fx real time (goal >= 1000x)\n", verifying, 600.0 / verifying);

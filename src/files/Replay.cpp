@@ -68,6 +68,21 @@ float secondsOf(std::int64_t micro)
     return static_cast<float>(static_cast<double>(micro) / 1000000.0);
 }
 
+// A frame's microseconds are coded against a running mean of those before.
+constexpr std::int64_t firstExpected = 16667;
+
+std::int64_t nextExpected(std::int64_t expected, std::int64_t micro)
+{
+    return expected + (micro - expected) / 8;
+}
+
+// Whether the bucket's swing steps in frame i, as it does every other frame
+// at 60 frames a second: when it did not in the frame before.
+bool swingExpected(const std::vector<Replay::Frame>& frames, std::size_t i)
+{
+    return i == 0 ? false : !frames[i - 1].wobble;
+}
+
 // A Rice code whose parameter follows the mean of the values it has coded.
 class Adaptive
 {
@@ -218,26 +233,42 @@ private:
 // Where a pointer's coordinates may lie: the scene, and a little around it.
 constexpr int farthestPointer = 1 << 20;
 
-void writeEvent(BitWriter& out, const Replay::Event& event, Replay::Event& lastPointer, Adaptive& pointerCode)
+// The pointer's moves, the most frequent input by far, take one bit and its
+// steps across and down, each in a code of its own; any other input one bit
+// and four.
+struct PointerCode {
+    Replay::Event last;
+    Adaptive across;
+    Adaptive down;
+};
+
+void writeEvent(BitWriter& out, const Replay::Event& event, PointerCode& pointer)
 {
-    out.bits(static_cast<unsigned>(event.input), 4);
-    if (event.input != Replay::Input::PointerMoved)
+    const bool moved = event.input == Replay::Input::PointerMoved;
+    out.flag(moved);
+    if (!moved) {
+        out.bits(static_cast<unsigned>(event.input), 4);
         return;
-    out.rice(zigzag(event.x - lastPointer.x), pointerCode);
-    out.rice(zigzag(event.y - lastPointer.y), pointerCode);
-    lastPointer = event;
+    }
+    out.rice(zigzag(event.x - pointer.last.x), pointer.across);
+    out.rice(zigzag(event.y - pointer.last.y), pointer.down);
+    pointer.last = event;
 }
 
-bool readEvent(BitReader& in, Replay::Event& event, Replay::Event& lastPointer, Adaptive& pointerCode)
+bool readEvent(BitReader& in, Replay::Event& event, PointerCode& pointer)
 {
-    const auto kind = in.bits(4);
-    if (kind >= static_cast<unsigned>(Replay::inputKinds))
-        return false;
-    event = {static_cast<Replay::Input>(kind), 0, 0};
-    if (event.input != Replay::Input::PointerMoved)
+    if (!in.flag()) {
+        const auto kind = in.bits(4);
+        if (kind >= static_cast<unsigned>(Replay::inputKinds)
+            || kind == static_cast<unsigned>(Replay::Input::PointerMoved))
+            return false;
+        event = {static_cast<Replay::Input>(kind), 0, 0};
         return !in.failed;
-    const std::int64_t x = lastPointer.x + unzigzag(in.rice(pointerCode));
-    const std::int64_t y = lastPointer.y + unzigzag(in.rice(pointerCode));
+    }
+    event = {Replay::Input::PointerMoved, 0, 0};
+    Replay::Event& lastPointer = pointer.last;
+    const std::int64_t x = lastPointer.x + unzigzag(in.rice(pointer.across));
+    const std::int64_t y = lastPointer.y + unzigzag(in.rice(pointer.down));
     if (in.failed || std::abs(x) > farthestPointer || std::abs(y) > farthestPointer)
         return false;
     event.x = static_cast<int>(x);
@@ -301,19 +332,30 @@ std::string Replay::encode() const
     out.bits(seed, 32);
     out.signedCount(when);
 
-    // The frames' seconds and swings.
+    // The frames' seconds, against a running mean of them.
     out.count(frames.size());
     Adaptive secondsCode;
-    std::int64_t lastMicro = 16667;
+    std::int64_t expected = firstExpected;
     for (const Frame& frame : frames) {
-        out.flag(frame.wobble);
         if (const std::optional<std::int64_t> micro = clockMicroseconds(frame.seconds)) {
-            out.rice(zigzag(*micro - lastMicro) + 1, secondsCode);
-            lastMicro = *micro;
+            out.rice(zigzag(*micro - expected) + 1, secondsCode);
+            expected = nextExpected(expected, *micro);
         } else {
             out.rice(0, secondsCode);
             writeFloat(out, frame.seconds);
         }
+    }
+    // The bucket's swing steps every other frame at 60 a second: kept are
+    // the frames where it does not, as the number of frames between them.
+    std::vector<std::size_t> surprises;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].wobble != swingExpected(frames, i))
+            surprises.push_back(i);
+    out.count(surprises.size());
+    std::size_t lastSurprise = 0;
+    for (const std::size_t at : surprises) {
+        out.count(at - lastSurprise);
+        lastSurprise = at;
     }
 
     // The inputs, each with the number of frames since the one before.
@@ -321,14 +363,13 @@ std::string Replay::encode() const
     for (const Frame& frame : frames)
         inputs += frame.events.size();
     out.count(inputs);
-    Event lastPointer;
-    Adaptive pointerCode;
+    PointerCode pointer;
     std::size_t lastFrame = 0;
     for (std::size_t i = 0; i <= frames.size(); ++i)
         for (const Event& event : i < frames.size() ? frames[i].events : lastEvents) {
             out.count(i - lastFrame);
             lastFrame = i;
-            writeEvent(out, event, lastPointer, pointerCode);
+            writeEvent(out, event, pointer);
         }
 
     // What the frames counted.
@@ -406,35 +447,45 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
     if (in.failed || replay.mode < 1 || (generator != 1 && generator != 2))
         return damaged("header");
 
-    // Every frame takes at least two bits.
-    const std::size_t frames = in.countUpTo(in.left() / 2);
+    // Every frame takes at least a bit.
+    const std::size_t frames = in.countUpTo(in.left());
     replay.frames.resize(frames);
     Adaptive secondsCode;
-    std::int64_t lastMicro = 16667;
+    std::int64_t expected = firstExpected;
     for (Frame& frame : replay.frames) {
-        frame.wobble = in.flag();
         const std::uint64_t coded = in.rice(secondsCode);
         if (coded == 0) {
             frame.seconds = readFloat(in);
         } else {
-            lastMicro += unzigzag(coded - 1);
-            if (lastMicro < 0 || lastMicro > 3600000000)
+            const std::int64_t micro = expected + unzigzag(coded - 1);
+            if (micro < 0 || micro > 3600000000)
                 return damaged("frame seconds");
-            frame.seconds = secondsOf(lastMicro);
+            frame.seconds = secondsOf(micro);
+            expected = nextExpected(expected, micro);
         }
         if (in.failed)
             return damaged("frames");
     }
+    const std::size_t surprises = in.countUpTo(frames);
+    std::vector<bool> surprising(frames, false);
+    std::size_t surprise = 0;
+    for (std::size_t i = 0; i < surprises; ++i) {
+        surprise += in.countUpTo(frames - 1 - surprise);
+        if (in.failed)
+            return damaged("swings");
+        surprising[surprise] = true;
+    }
+    for (std::size_t i = 0; i < frames; ++i)
+        replay.frames[i].wobble = swingExpected(replay.frames, i) != surprising[i];
 
-    // Every input takes at least five bits.
-    const std::size_t inputs = in.countUpTo(in.left() / 5);
-    Event lastPointer;
-    Adaptive pointerCode;
+    // Every input takes at least three bits.
+    const std::size_t inputs = in.countUpTo(in.left() / 3);
+    PointerCode pointer;
     std::size_t at = 0;
     for (std::size_t i = 0; i < inputs; ++i) {
         at += in.countUpTo(frames - at);
         Event event;
-        if (in.failed || !readEvent(in, event, lastPointer, pointerCode))
+        if (in.failed || !readEvent(in, event, pointer))
             return damaged("inputs");
         (at < frames ? replay.frames[at].events : replay.lastEvents).push_back(event);
     }

@@ -19,9 +19,11 @@
 // (the lowest bit of each byte first): the header, every frame's seconds,
 // the player's inputs and what was counted, each in a section of its own,
 // and a check sum of all the bytes before it. A frame's seconds are kept as
-// the clock's whole microseconds, as the difference from the frame before,
-// in a code whose length follows how much those differences vary: about a
-// byte a frame, so ten minutes at 60 frames a second stay under 64 KiB.
+// the clock's whole microseconds, against a running mean of the frames
+// before, in a code whose length follows how much they vary: 7 to 12 bits a
+// frame from a quiet machine to a busy one, so ten minutes at 60 frames a
+// second take 35 to 70 KiB. The bucket's swing, which steps every other
+// frame, costs only the frames where it does not.
 class Replay
 {
 public:

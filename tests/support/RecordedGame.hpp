@@ -51,5 +51,4 @@ inline Replay played(int mode, int frames, bool toTheEnd = false)
     return engine.recording;
 }
 
-
 } // namespace RecordedGame
