@@ -214,3 +214,48 @@ TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
     for (const auto& [seconds, text] : durations)
         EXPECT_EQ(HistoryPanel::durationText(seconds), text) << seconds;
 }
+
+// On the history page a mode with a record game is watched by its number,
+// by V (a pad's X) on the lit Watch that Up and Down move, or by a click on
+// it; a mode without one, or the first page, watches nothing.
+TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
+{
+    dir.write("data/replays/record-realistic.replay", "kept");
+    dir.write("data/replays/record-arcade.replay", "kept");
+    open();
+    struct Step {
+        sf::Event event;
+        int screen;
+        int watched;
+        int lit;
+    };
+    const sf::FloatRect arcade = [&] {
+        game.handleEvent(Events::press(K::Right), false);
+        return sheet.history.modes[2].watch.getGlobalBounds();
+    }();
+    game.handleEvent(Events::press(K::Left), false);
+    const Step steps[] = {
+        {Events::press(K::Num3), ScreenState::Statistics, 0, 1}, // not on the first page
+        {Events::press(K::Right), ScreenState::Statistics, 0, 1},
+        {Events::press(K::Num2), ScreenState::Statistics, 0, 1}, // Mixed has none
+        {Events::press(K::Numpad3), ScreenState::Watch, 3, 1},
+        {Events::press(K::V), ScreenState::Watch, 1, 1},         // Realistic is lit first
+        {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // past Mixed to Arcade
+        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3},
+        {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // nothing below Arcade
+        {Events::press(K::Up), ScreenState::Statistics, 0, 1},
+        {Events::press(K::Num1), ScreenState::Watch, 1, 1},
+        {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
+            3, 1},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        game.state = ScreenState::Statistics;
+        sheet.watchMode = 0;
+        feed(step.event);
+        EXPECT_EQ(game.state, step.screen) << "step " << i;
+        EXPECT_EQ(sheet.watchMode, step.watched) << "step " << i;
+        EXPECT_EQ(sheet.litWatch, step.lit) << "step " << i;
+        ++i;
+    }
+}

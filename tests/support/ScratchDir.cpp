@@ -75,6 +75,8 @@ ScratchDir::~ScratchDir()
 
 void ScratchDir::write(const std::string& relativePath, const std::string& content) const
 {
+    // Into a folder of its own if it names one.
+    fs::create_directories((fs::path(root) / relativePath).parent_path());
     std::ofstream file(fs::path(root) / relativePath, std::ios::binary | std::ios::trunc);
     file << content;
 }
