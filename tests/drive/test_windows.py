@@ -732,3 +732,33 @@ def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server
             (name, result.stdout)
         said.append(result.stdout.strip())
     note("; ".join(said))
+
+
+def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_server, game_env, user_folder,
+                                                      note):
+    """A game of Mixed played under Wine leaves its replay in the user folder;
+    the Linux build plays it again to the same score (the replay names the
+    Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
+    linux = drive.ROOT / "build" / "drizzlet"
+    if not linux.exists():
+        pytest.skip("no Linux build beside the Windows zip")
+    folder = unpacked()
+    game = play(folder)
+    views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
+    views.choose_mode(screen, 2)
+    screen.click(layout.PLAY)
+    screen.park()
+    assert wait_until(10, views.game_now, screen), "no game after clicking Play"
+    views.play_arcade(screen, 5)
+    screen.press("Escape")
+    views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
+    quit_from_menu(screen, game)
+    data = user_folder / "data"
+    replays = sorted(data.glob("replays/2*-mixed.replay"))
+    assert len(replays) == 1, replays
+    score = read_exact(data / "history.dat").split()[2]
+    result = subprocess.run([str(linux), "--verify-replay", str(replays[0])], env=x_server.env(game_env),
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0 and result.stdout.split()[-1] == "ok", result.stdout + result.stderr
+    assert result.stdout.split()[2] == score, (result.stdout, score)
+    note("played under Wine, verified on Linux: %s" % result.stdout.strip())
