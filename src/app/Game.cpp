@@ -20,7 +20,7 @@ Game::Game(const Settings& settings, std::string settingsPath)
     screen.open(window, settings.fullscreen());
     if (!loadOrLog(font, "data/Arial.ttf"))
         return;
-    Plansza::setUpMutedSign(mutedText, font);
+    BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
     sounds.startAmbience();
 }
@@ -202,7 +202,7 @@ void Game::applySetting(int id)
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
         menu.enter();
         backdrop.relabel();
-        Plansza::setUpMutedSign(mutedText, font);
+        BoardOverlay::setUpMutedSign(mutedText, font);
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
         applyAmbience();

@@ -204,7 +204,7 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
         pipe.animate(std::min(frameSeconds, maxFrameSeconds));
-        board.animate(std::min(frameSeconds, maxFrameSeconds));
+        board.overlay.animate(std::min(frameSeconds, maxFrameSeconds));
     }
     if (board.lives <= 0 || paused)
         return;
@@ -228,9 +228,7 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     // The last life gone, the frozen scene is the board's alone.
     if (board.lives <= 0)
         hint.hide();
-    // What the frame raised is counted for the GAME OVER summary, then heard.
-    board.tally(pipe.raised);
-    sounds.playAll(pipe.raised);
+    // What the frame's catches, misses and lives raised is heard.
     sounds.playAll(board.raised);
 }
 
@@ -244,15 +242,15 @@ void Engine::render(sf::RenderTarget& target) const
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
     if (pipe.muted)
-        target.draw(board.mutedText, sf::RenderStates::Default);
+        target.draw(board.overlay.mutedText, sf::RenderStates::Default);
     if (paused)
-        board.drawPause(target);
+        board.overlay.drawPause(target);
 }
 
 bool Engine::atRest() const
 {
     // The frozen GAME OVER scene rests once its bursts, fades and mark are over.
-    return paused || (board.lives <= 0 && !board.animating() && !pipe.animating());
+    return paused || (board.lives <= 0 && !board.overlay.animating() && !pipe.animating());
 }
 
 void Engine::togglePause()

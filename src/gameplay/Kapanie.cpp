@@ -113,7 +113,6 @@ void Kapanie::catchDrop(int index)
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
-    raised.push_back(Feedback::Event::Catch);
     if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
         dripSound.play();
 }
@@ -122,9 +121,7 @@ void Kapanie::dropMissed(int index)
 {
     const sf::Vector2f where = drops[static_cast<std::size_t>(index)].sprite.getPosition();
     drops.erase(drops.begin() + index);
-    raised.push_back(Feedback::Event::Miss);
-    if (Feedback::cueFor(Feedback::Event::Miss).drawing == Feedback::Drawing::FloorBurst)
-        burst(where.x + Playfield::dropImageHalfWidth);
+    burst(where.x + Playfield::dropImageHalfWidth);
 }
 
 unsigned Kapanie::chipDice()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/Tuning.hpp"
-#include "gameplay/Feedback.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
 
@@ -78,8 +77,6 @@ public:
     Particle particleTemplate;
     std::vector<Chip> chips;
     std::vector<Splat> splats;
-    // Catches and misses since the owner last took them, to be heard and counted.
-    std::vector<Feedback::Event> raised;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.

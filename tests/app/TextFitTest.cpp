@@ -145,7 +145,7 @@ TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
     board.loadRecord();
     // The captions keep to their line between the rivets, clear of the slots.
     for (int i = 0; i < PanelCaptions::count; ++i)
-        misfits.check("panel caption " + std::to_string(i), board.captions.captions[i],
+        misfits.check("panel caption " + std::to_string(i), board.overlay.captions.captions[i],
             {PanelCaptions::left, PanelCaptions::tops[i] - 4.f, PanelCaptions::right - PanelCaptions::left,
                 PanelCaptions::capitalHeight + 8.f});
 
@@ -153,13 +153,16 @@ TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
     // missed. (Hundreds caught in one game take the line past the board's
     // left edge, in English too.)
     board.playTime = 234.f;
-    board.tally(std::vector<Feedback::Event>(88, Feedback::Event::Catch));
-    board.tally(std::vector<Feedback::Event>(9, Feedback::Event::Miss));
-    for (const sf::Text* line : {&board.gameOverText, &board.gameOverHint, &board.newRecordText, &board.summaryText})
+    for (int i = 0; i < 88; ++i)
+        board.addScore(+1);
+    for (int i = 0; i < 9; ++i)
+        board.addScore(-1);
+    for (const sf::Text* line :
+        {&board.gameOverText, &board.overlay.gameOverHint, &board.overlay.newRecordText, &board.overlay.summaryText})
         misfits.check("GAME OVER line", *line, boardPart);
-    for (const sf::Text* line : {&board.pausedText, &board.pauseHint})
+    for (const sf::Text* line : {&board.overlay.pausedText, &board.overlay.pauseHint})
         misfits.check("pause line", *line, boardPart);
-    misfits.check("muted sign in a game", board.mutedText, band(560.f, 40.f));
+    misfits.check("muted sign in a game", board.overlay.mutedText, band(560.f, 40.f));
 
     EXPECT_EQ(misfits.checked, 4 + 4 + 2 + 1);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);

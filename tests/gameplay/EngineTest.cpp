@@ -243,13 +243,12 @@ TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
     engine->handleEvent(press(sf::Keyboard::Left));
     EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 50.f) << "lanes still work after game over";
 
-    EXPECT_EQ(engine->board.misses, 3);
-    EXPECT_EQ(engine->board.catches, 0);
-    EXPECT_TRUE(engine->pipe.raised.empty()) << "every event raised was heard";
-    EXPECT_TRUE(engine->board.raised.empty());
+    EXPECT_EQ(engine->board.overlay.misses, 3);
+    EXPECT_EQ(engine->board.overlay.catches, 0);
+    EXPECT_TRUE(engine->board.raised.empty()) << "every event raised was heard";
     for (int i = 0; i < 60; ++i)
         engine->step(1.f / 60.f, 0.f);
-    EXPECT_EQ(engine->board.markLeft, 0.f) << "the mark played out over the frozen scene";
+    EXPECT_EQ(engine->board.overlay.markLeft, 0.f) << "the mark played out over the frozen scene";
 }
 
 TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
