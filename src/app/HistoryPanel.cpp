@@ -60,13 +60,15 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         block.name.setUtf8(_(GameMode::name(mode)));
         block.name.place({chartLeft, top});
         style(block.record, font, 16, recordColour);
-        block.record.setUtf8(_("Record: ") + std::to_string(summary.record));
+        // The record file's number, as the statistics page shows it.
+        const int record = records[static_cast<std::size_t>(mode - 1)];
+        block.record.setUtf8(_("Record: ") + std::to_string(record));
         block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
         style(block.noGames, font, 16, captionColour);
         block.noGames.setUtf8(_("No games yet"));
         block.noGames.place({box.left + box.width / 2.f, box.top + 30.f}, PixelText::Align::Centre);
 
-        block.chart.set(summary.lastScores, summary.record, box);
+        block.chart.set(summary.lastScores, record, box);
 
         const std::string figures[figureCount] = {
             averageText(summary.averageOfLast), std::to_string(summary.games), durationText(summary.secondsPlayed)};

@@ -38,9 +38,15 @@ void BoardOverlay::setUp(const sf::Font& font, const sf::Text& gameOver)
     summaryText.setFillColor(sf::Color(200, 214, 230));
     againHint.setFont(font);
     againHint.setCharacterSize(16);
-    againHint.setString(Wording::fromUtf8(_("Enter, Space or A: play again")));
-    placeUnderGameOver(gameOverHint, 52.f, false);
-    placeUnderGameOver(newRecordText, 82.f, false);
+    // The pad's button by the pad's name: a bare A is also the key that moves left.
+    againHint.setString(Wording::fromUtf8(_("Enter, Space or pad A: play again")));
+    // A dark rim keeps every line readable over the drops frozen under it.
+    for (sf::Text* line : {&gameOverHint, &newRecordText, &summaryText, &againHint}) {
+        line->setOutlineColor(sf::Color(10, 12, 16, 200));
+        line->setOutlineThickness(1.5f);
+    }
+    placeUnderGameOver(gameOverHint, hintBelow, false);
+    placeUnderGameOver(newRecordText, recordBelow, false);
     placeSummary(0.f);
     placeUnderGameOver(againHint, againBelow, true);
 
@@ -199,8 +205,8 @@ void BoardOverlay::drawCaptions(sf::RenderTarget& target) const
     target.draw(captions, sf::RenderStates::Default);
 }
 
-void BoardOverlay::drawLives(sf::RenderTarget& target, const sf::Sprite (&lifeSprites)[3], int lives, int missCounter,
-    int missesPerLife) const
+void BoardOverlay::drawLives(
+    sf::RenderTarget& target, const sf::Sprite (&lifeSprites)[3], int lives, int missCounter, int missesPerLife) const
 {
     // A lost life's drop swells, brightens and fades where it stood.
     for (int i = std::max<int>(lives, 0); i < 3; ++i) {

@@ -81,7 +81,7 @@ public:
     static constexpr float markSeconds = 1.2f;
     // The miss meter's pips under the life drops.
     static constexpr float pipWidth = 14.f;
-    static constexpr float pipHeight = 5.f;
+    static constexpr float pipHeight = 6.f;
 
 private:
     // Sets the summary and centres it under "GAME OVER!", along its slant.
@@ -97,6 +97,9 @@ private:
     sf::Transform gameOverFrame;
     float gameOverWidth = 0.f;
     float slant = 0.f;
+    // How far under the top of "GAME OVER!" each line stands, along its slant.
+    static constexpr float hintBelow = 52.f;
+    static constexpr float recordBelow = 82.f;
     static constexpr float summaryBelow = 118.f;
     static constexpr float againBelow = 142.f;
 };

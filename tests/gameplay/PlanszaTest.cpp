@@ -183,7 +183,7 @@ TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
         board.addScore(-1);
         EXPECT_EQ(board.overlay.summary(board.playTime), "złapane 1  pudła 1  czas 10:05")
             << "the numbers are put in by the code";
-        const std::string again = "Enter, spacja lub A: zagraj jeszcze raz";
+        const std::string again = "Enter, spacja lub A pada: zagraj znowu";
         EXPECT_EQ(board.overlay.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
         const std::string summary = board.overlay.summary(board.playTime);
         EXPECT_EQ(board.overlay.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
