@@ -10,8 +10,7 @@ TEST(BoardOverlaySaveProblem, NamesTheHomeFolderAsATilde)
         const char* shown;
     };
     const Case cases[] = {
-        {"/home/ola/games/data", "/home/ola", "~/games/data"},
-        {"/home/ola", "/home/ola", "~"},
+        {"/home/ola/games/data", "/home/ola", "~/games/data"}, {"/home/ola", "/home/ola", "~"},
         {"/home/olaf/data", "/home/ola", "/home/olaf/data"}, // another folder that starts alike
         {"/srv/drizzlet/data", "/home/ola", "/srv/drizzlet/data"},
         {"C:\\Users\\Ola\\Drizzlet\\data", "C:\\Users\\Ola", "~\\Drizzlet\\data"},
