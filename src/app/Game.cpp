@@ -6,15 +6,13 @@
 #include "gameplay/Engine.hpp"
 #include "gameplay/Playfield.hpp"
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
-      options(window, font, this->settings, muted, std::move(settingsPath))
+      options(window, font, this->settings, sounds, std::move(settingsPath))
 {
-    sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
+    sounds.setVolume(settings.volume());
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
@@ -51,13 +49,11 @@ void Game::play()
             int action = KeyBindings::Left;
             for (sf::Keyboard::Key& key : gamepad.gameKeys)
                 key = engine.bindings.keysOf(static_cast<KeyBindings::Action>(action++)).at(0);
-            engine.pipe.muted = muted;
             engine.mouseSteers = settings.mouse();
             if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(
                     engine.board.font, PlayHint::text(menu.selectedMode, engine.bindings, settings.mouse()));
             engine.run(controls, menu.selectedMode);
-            setMuted(engine.pipe.muted);
             again = engine.again && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
@@ -161,7 +157,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     const bool choosingKey = shown == &options && options.choosingKey;
     if (event.type == sf::Event::KeyPressed && !choosingKey
         && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
-        setMuted(!muted);
+        toggleMute();
         return;
     }
     const int highlighted = menu.highlighted;
@@ -184,10 +180,9 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     switchTo(next);
 }
 
-void Game::setMuted(bool on)
+void Game::toggleMute()
 {
-    muted = on;
-    sounds.setMuted(on);
+    sounds.setMuted(!sounds.muted());
 }
 
 void Game::setAmbienceVolume(int percent)
@@ -227,7 +222,7 @@ void Game::drawMenu(sf::RenderTarget& target) const
     target.clear(sf::Color(0, 0, 0, 255));
     target.draw(backdrop, sf::RenderStates::Default);
     menu.draw(target);
-    if (muted)
+    if (sounds.muted())
         target.draw(mutedText, sf::RenderStates::Default);
     if (const Page* shown = page(); shown && shown != &menu)
         shown->draw(target);

@@ -48,8 +48,9 @@ public:
     const Page* page() const;
     // Mouse position in the view's coordinates, whatever the window's size.
     sf::Vector2f mousePosition() const;
-    // The session's mute switch (M): every sound, the rain and the drip included.
-    void setMuted(bool on);
+    // Turns the sound bank's mute switch (M) over: every sound, the rain and
+    // the drip included.
+    void toggleMute();
     // The rain's share of the master volume, 0 to 100.
     void setAmbienceVolume(int percent);
     // Applies what the options sheet changed.
@@ -73,8 +74,6 @@ public:
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.
     SoundBank sounds{SoundBank::Ambience::Later};
-    // The player's switch for every sound, kept for the whole session.
-    bool muted = false;
     sf::Text mutedText;
     MainMenu menu;
     StatisticsSheet statistics;

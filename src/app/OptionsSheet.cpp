@@ -8,8 +8,6 @@
 #include "files/Language.hpp"
 #include "gameplay/Wording.hpp"
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -114,8 +112,8 @@ int OptionsSheet::backgroundStep(int fps, int way)
 }
 
 OptionsSheet::OptionsSheet(
-    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
-    : Sheet(ScreenState::Options), window(window), font(font), settings(settings), muted(muted), path(std::move(path))
+    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, SoundBank& sounds, std::string path)
+    : Sheet(ScreenState::Options), window(window), font(font), settings(settings), sounds(sounds), path(std::move(path))
 {
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
         barFrames[bar].setSize({barWidth, barHeight});
@@ -142,11 +140,7 @@ void OptionsSheet::enter()
     // Loaded when the sheet is first wanted, so that a missing drip is
     // logged as the game logs it, when it is to be heard. Without it the
     // volume still changes; only its sample is silent.
-    if (!dripLoaded) {
-        dripLoaded = true;
-        if (loadOrLog(dripBuffer, "data/kapanie.ogg"))
-            drip.setBuffer(dripBuffer);
-    }
+    sounds.loadSample();
     lit = 0;
     choosingKey = false;
     layOut();
@@ -348,9 +342,9 @@ void OptionsSheet::choose(int row)
 void OptionsSheet::settle(int id)
 {
     if (id == Settings::Volume || id == defaultsRow)
-        sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
-    if (id == Settings::Volume && !muted && dripBuffer.getSampleCount() > 0)
-        drip.play();
+        sounds.setVolume(settings.volume());
+    if (id == Settings::Volume)
+        sounds.playSample();
     if (id == Settings::Language || id == defaultsRow) {
         speak(settings);
         layOut();

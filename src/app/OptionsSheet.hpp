@@ -2,9 +2,8 @@
 
 #include "app/Sheet.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/SoundBank.hpp"
 
-#include <SFML/Audio/Sound.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -28,9 +27,9 @@ public:
     static constexpr int volumeStep = 10;
 
     // The window maps the pointer's pixels to the layout; the sheet changes
-    // `settings` and saves them to `path`. `muted` is the session's switch,
-    // which silences the volume's sample too.
-    OptionsSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted,
+    // `settings` and saves them to `path`, and sets the volume of `sounds`,
+    // whose sample step is heard at every change of it.
+    OptionsSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, SoundBank& sounds,
         std::string path = Settings::path);
 
     // Lights the first row and lays the sheet out.
@@ -102,9 +101,6 @@ private:
     const sf::RenderWindow& window;
     const sf::Font& font;
     Settings& settings;
-    const bool& muted;
+    SoundBank& sounds;
     std::string path;
-    bool dripLoaded = false;
-    sf::SoundBuffer dripBuffer;
-    sf::Sound drip;
 };

@@ -9,9 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds) {}
+Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds)
+{
+    pipe.sounds = &sounds;
+}
 
-Engine::Engine(SoundBank& sounds) : sounds(sounds) {}
+Engine::Engine(SoundBank& sounds) : sounds(sounds)
+{
+    pipe.sounds = &sounds;
+}
 
 Engine::~Engine() = default;
 
@@ -162,7 +168,7 @@ bool Engine::handleEvent(const sf::Event& event)
         return false;
     }
     if (pressed && action == KeyBindings::Mute) {
-        pipe.muted = !pipe.muted;
+        sounds.setMuted(!sounds.muted());
         return false;
     }
     // A paused bucket doesn't move, but a key let go while paused still stops it.
@@ -199,8 +205,6 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
-    // M reaches every sound, over the frozen GAME OVER scene as well.
-    sounds.setMuted(pipe.muted);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
         pipe.animate(std::min(frameSeconds, maxFrameSeconds));
@@ -241,7 +245,7 @@ void Engine::render(sf::RenderTarget& target) const
     target.draw(pipe, sf::RenderStates::Default);
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
-    if (pipe.muted)
+    if (sounds.muted())
         target.draw(board.overlay.mutedText, sf::RenderStates::Default);
     if (paused)
         board.overlay.drawPause(target);
@@ -259,7 +263,6 @@ void Engine::togglePause()
     if (board.lives <= 0)
         return;
     paused = !paused;
-    sounds.setMuted(pipe.muted);
     sounds.play(paused ? Feedback::Event::Pause : Feedback::Event::Resume);
     // What is held now is let go: after the resume only a new press moves the bucket.
     if (paused) {

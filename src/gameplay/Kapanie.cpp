@@ -3,6 +3,7 @@
 #include "files/Error_log.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/SoundBank.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,7 @@ void Kapanie::catchDrop(int index)
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
+    const bool muted = sounds && sounds->muted();
     if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
         dripSound.play();
 }

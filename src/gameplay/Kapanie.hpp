@@ -12,6 +12,8 @@
 // The dripping pipe of one game: releases drops from three drip points at an
 // interval that shrinks with every drop, moves drops and splash particles, and
 // splashes a caught drop. Tuning comes from data/config.dat.
+class SoundBank;
+
 class Kapanie : public sf::Drawable, public sf::Transformable
 {
 public:
@@ -59,8 +61,9 @@ public:
     float spawnInterval = Tuning{}.spawnInterval;
     int dungChance = Tuning{}.dungChance;
     bool soundEnabled = Tuning{}.soundEnabled;
-    // The player's own switch (M): the drip plays only when both allow it.
-    bool muted = false;
+    // The bank whose mute switch the drip obeys as every other sound does;
+    // the tuning file's switch above decides whether it drips at all.
+    const SoundBank* sounds = nullptr;
     sf::Sound dripSound;
     sf::SoundBuffer dripBuffer;
     int speedSpread = Tuning{}.speedSpread;

@@ -413,9 +413,9 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 
 TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
 {
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     game.handleEvent(keyPress(sf::Keyboard::M), false);
-    EXPECT_TRUE(game.muted);
+    EXPECT_TRUE(game.sounds.muted());
     EXPECT_EQ(game.mutedText.getString(), "MUTED (M)");
     const sf::FloatRect shown = game.mutedText.getGlobalBounds();
     EXPECT_GE(shown.left, 0.f);
@@ -423,7 +423,7 @@ TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
     EXPECT_LE(shown.top + shown.height, 600.f);
     game.state = ScreenState::Statistics;
     game.handleEvent(keyPress(sf::Keyboard::M), false);
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     EXPECT_EQ(game.state, ScreenState::Statistics) << "M is no way out of a sheet";
 }
 

@@ -175,20 +175,20 @@ TEST_F(OptionsSheetTest, TheMuteKeysMuteButAreBoundWhileAKeyIsAwaited)
 {
     open();
     key(K::M);
-    EXPECT_TRUE(game.muted);
+    EXPECT_TRUE(game.sounds.muted());
     key(K::M);
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     sheet.lit = Settings::Left;
     key(K::Enter);
     key(K::M); // Left takes M, Mute takes Left's old first key
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     EXPECT_EQ(game.settings.text(Settings::Left), "M A");
     EXPECT_EQ(game.settings.text(Settings::Mute), "Left");
     key(K::Escape);
     key(K::M);
-    EXPECT_FALSE(game.muted) << "M moves the bucket now";
+    EXPECT_FALSE(game.sounds.muted()) << "M moves the bucket now";
     key(K::Left);
-    EXPECT_TRUE(game.muted) << "the new mute key mutes in the menu too";
+    EXPECT_TRUE(game.sounds.muted()) << "the new mute key mutes in the menu too";
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f) << "muting leaves the volume as it is";
     EXPECT_EQ(game.settings.volume(), 100);
 }

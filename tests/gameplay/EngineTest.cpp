@@ -373,16 +373,16 @@ TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
 TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
 {
     engine->start(GameMode::Mixed);
-    EXPECT_FALSE(engine->pipe.muted);
+    EXPECT_FALSE(engine->sounds.muted());
     engine->handleEvent(press(sf::Keyboard::M));
-    EXPECT_TRUE(engine->pipe.muted);
+    EXPECT_TRUE(engine->sounds.muted());
     dropAt(155.f, 495.f);
     engine->handleEvent(press(sf::Keyboard::Down));
     engine->checkCatches();
     EXPECT_EQ(engine->board.score, 1);
     EXPECT_NE(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "muted, a catch is silent";
     engine->handleEvent(press(sf::Keyboard::M));
-    EXPECT_FALSE(engine->pipe.muted);
+    EXPECT_FALSE(engine->sounds.muted());
     dropAt(155.f, 495.f);
     engine->checkCatches();
     EXPECT_EQ(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "and unmuted it drips again";
@@ -518,7 +518,7 @@ TEST_F(EngineTest, AtGameOverEnterOrSpaceLeaveForAnotherGameOfTheSameMode)
     engine->board.lives = 0;
     engine->bindings.bind(KeyBindings::Mute, {sf::Keyboard::Space});
     EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Space)));
-    EXPECT_TRUE(engine->pipe.muted);
+    EXPECT_TRUE(engine->sounds.muted());
     EXPECT_FALSE(engine->again);
 
     // The whole loop: the frozen end waits for the key, then the game returns.
