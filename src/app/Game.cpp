@@ -2,6 +2,7 @@
 
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
+#include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/Playfield.hpp"
@@ -16,7 +17,7 @@ Game::Game(const Settings& settings, std::string settingsPath)
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
-    if (!loadOrLog(font, "data/Arial.ttf"))
+    if (!loadOrLog(font, Media::font))
         return;
     BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);

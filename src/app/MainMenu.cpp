@@ -3,6 +3,7 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "files/Catalogue.hpp"
+#include "files/Media.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
 
@@ -12,8 +13,8 @@
 MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : window(window), font(font)
 {
     // Missing drop images leave the buttons blank; the menu works without them.
-    dropTexture.loadFromFile("data/kropelka.png");
-    dimDropTexture.loadFromFile("data/kropelkadark.png");
+    dropTexture.loadFromFile(Media::images.drop);
+    dimDropTexture.loadFromFile(Media::images.dimDrop);
     for (int k = 0; k < 3; ++k) {
         modeButtons[k].setTexture(k == selectedMode - 1 ? dropTexture : dimDropTexture);
         modeButtons[k].setOrigin(8.f, 0.f);

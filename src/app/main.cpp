@@ -5,6 +5,7 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"
+#include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
@@ -66,11 +67,11 @@ int main(int argc, char* argv[])
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
-        std::cerr << _("drizzlet: cannot load data/Arial.ttf; nothing to show without it\n");
+        std::cerr << Wording::fill(_("drizzlet: cannot load %s; nothing to show without it\n"), {Media::font});
         Platform::tellFatalError(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
                                                  "The error log is in %s.\n"
                                                  "Unpacking or installing the game again brings the file back."),
-            {fullPath("data/Arial.ttf"), fullPath(Platform::errorLogPath())}));
+            {fullPath(Media::font), fullPath(Platform::errorLogPath())}));
         return 1;
     }
     game.run();

@@ -200,11 +200,6 @@ void BoardOverlay::drawMark(sf::RenderTarget& target) const
         target.draw(markVeil, sf::RenderStates::Default);
 }
 
-void BoardOverlay::drawCaptions(sf::RenderTarget& target) const
-{
-    target.draw(captions, sf::RenderStates::Default);
-}
-
 void BoardOverlay::drawLives(
     sf::RenderTarget& target, const sf::Sprite (&lifeSprites)[3], int lives, int missCounter, int missesPerLife) const
 {

@@ -45,10 +45,9 @@ public:
     static void setUpMutedSign(sf::Text& sign, const sf::Font& font);
 
     // Drawn with the board, each where the board's order puts it: the mark
-    // under the panel, the captions on it, the fades and the meter with the
-    // life drops, and the GAME OVER lines over the scene.
+    // under the panel, the fades and the meter with the life drops, and the
+    // GAME OVER lines over the scene. The captions go with the side panel.
     void drawMark(sf::RenderTarget& target) const;
-    void drawCaptions(sf::RenderTarget& target) const;
     void drawLives(sf::RenderTarget& target, const sf::Sprite (&lifeSprites)[3], int lives, int missCounter,
         int missesPerLife) const;
     void drawGameOver(sf::RenderTarget& target, bool newRecord) const;

@@ -1,6 +1,7 @@
 #include "gameplay/Kapanie.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/Media.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/SoundBank.hpp"
@@ -15,17 +16,14 @@ Kapanie::Kapanie()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // A missing image or sound is logged and the game goes on without it.
-    loadOrLog(dropTexture, "data/kropelka.png");
-    loadOrLog(pipeTexture, "data/rura.png");
-    loadOrLog(dungTexture, "data/kupa.png");
-    loadOrLog(dripBuffer, "data/kapanie.ogg");
+    loadOrLog(dropTexture, Media::images.drop);
+    loadOrLog(pipeTexture, Media::images.pipe);
+    loadOrLog(dungTexture, Media::images.dung);
+    loadOrLog(dripBuffer, Media::sounds.drip);
     loadConfig();
-    pipeSprite.setTexture(pipeTexture);
-    pipeSprite.setPosition(Playfield::pipeX, Playfield::pipeY);
+    setUpPipe(pipeSprite, pipeTexture, dripPoints);
     spawnTimer = 0.f;
     dripSound.setBuffer(dripBuffer);
-    for (int i = 0; i < 3; ++i)
-        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
     dropTemplate.setMotion(growthRate, startSpeedX, startSpeedY);
     particleTemplate.sprite.setTexture(dropTexture);
     particleTemplate.sprite.setScale(0.5f, 0.5f);
@@ -192,10 +190,23 @@ void Kapanie::splash(sf::Vector2<float> position, float speed)
     }
 }
 
-void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
+void Kapanie::setUpPipe(sf::Sprite& pipe, const sf::Texture& texture, sf::Vector2f (&dripPoints)[3])
+{
+    pipe.setTexture(texture);
+    pipe.setPosition(Playfield::pipeX, Playfield::pipeY);
+    for (int i = 0; i < 3; ++i)
+        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
+}
+
+void Kapanie::drawDrops(sf::RenderTarget& target, const std::vector<Kropla>& drops)
 {
     for (const Kropla& drop : drops)
         target.draw(drop.sprite, sf::RenderStates::Default);
+}
+
+void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
+{
+    drawDrops(target, drops);
     for (const Particle& particle : particles)
         target.draw(particle.sprite, sf::RenderStates::Default);
     for (const Splat& splat : splats) {

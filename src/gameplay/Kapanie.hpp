@@ -22,6 +22,11 @@ public:
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
+    // The pipe across the top and its three drip points, as a game and the
+    // menu's backdrop both show them.
+    static void setUpPipe(sf::Sprite& pipe, const sf::Texture& texture, sf::Vector2f (&dripPoints)[3]);
+    static void drawDrops(sf::RenderTarget& target, const std::vector<Kropla>& drops);
+
     void update(sf::Clock frameClock, int mode);
     void update(float dt, int mode);
 

@@ -2,7 +2,9 @@
 
 #include "files/Catalogue.hpp"
 #include "files/Error_log.hpp"
+#include "files/Media.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/SidePanel.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <climits>
@@ -11,16 +13,12 @@
 Plansza::Plansza()
 {
     // The first missing file ends the set-up; the game still runs without it.
-    if (!loadOrLog(boardTexture, "data/tlo.png") || !loadOrLog(panelTexture, "data/menu.png")
-        || !loadOrLog(dropTexture, "data/kropelka.png") || !loadOrLog(font, "data/Arial.ttf"))
+    if (!loadOrLog(boardTexture, Media::images.board) || !loadOrLog(panelTexture, Media::images.panel)
+        || !loadOrLog(dropTexture, Media::images.drop) || !loadOrLog(font, Media::font))
         return;
 
-    scoreText.setFont(font);
-    scoreText.setCharacterSize(20);
-    scoreText.setPosition(Playfield::panelItemX, Playfield::scoreRowY);
-    timeText.setFont(font);
-    timeText.setCharacterSize(20);
-    timeText.setPosition(Playfield::panelItemX, Playfield::timeRowY);
+    SidePanel::setUpNumber(scoreText, font, Playfield::scoreRowY);
+    SidePanel::setUpNumber(timeText, font, Playfield::timeRowY);
     gameOverText.setFont(font);
     gameOverText.setCharacterSize(40);
     gameOverText.setPosition(50.f, 75.f);
@@ -28,8 +26,7 @@ Plansza::Plansza()
     gameOverText.setString(Wording::fromUtf8(_("GAME OVER!")));
 
     boardSprite.setTexture(boardTexture);
-    panelSprite.setTexture(panelTexture);
-    panelSprite.setPosition(Playfield::panelX, 0.f);
+    SidePanel::setUpImage(panelSprite, panelTexture);
     for (int i = 0; i < 3; ++i) {
         lifeSprites[i].setTexture(dropTexture);
         lifeSprites[i].setPosition(
@@ -76,11 +73,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
     overlay.drawMark(target);
-    target.draw(panelSprite, plain);
-    overlay.drawCaptions(target);
-    target.draw(scoreText, plain);
-    target.draw(timeText, plain);
-    target.draw(recordText, plain);
+    SidePanel::draw(target, panelSprite, overlay.captions, {&scoreText, &timeText, &recordText});
     for (int i = 0; i < lives && i < 3; ++i)
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
@@ -155,9 +148,7 @@ int Plansza::missesPerLife(int mode)
 void Plansza::loadRecord()
 {
     const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
-    recordText.setFont(font);
-    recordText.setCharacterSize(20);
-    recordText.setPosition(Playfield::panelItemX, Playfield::recordRowY);
+    SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
     if (mode >= GameMode::Realistic && mode <= GameMode::Arcade) {
         startRecord = records[static_cast<std::size_t>(mode - 1)];
         recordText.setString(std::to_string(startRecord));

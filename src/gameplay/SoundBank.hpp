@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Media.hpp"
 #include "gameplay/Feedback.hpp"
 
 #include <SFML/Audio.hpp>
@@ -69,7 +70,7 @@ public:
     // Voices per kind: enough for the misses of one busy frame.
     static constexpr int voicesPerSound = 4;
     static constexpr int defaultAmbienceVolume = 60;
-    static constexpr const char* ambienceFile = "data/deszcz.ogg";
+    static constexpr const char* ambienceFile = Media::sounds.rain;
 
 private:
     struct Kind {
