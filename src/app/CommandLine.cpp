@@ -3,6 +3,7 @@
 #include "files/Catalogue.hpp"
 #include "files/Platform.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
@@ -51,12 +52,6 @@ std::string CommandLine::version()
 
 namespace {
 
-// At least two digits, whatever the locale.
-std::string twoDigits(int value)
-{
-    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
-
 std::string isoLocalTime(std::int64_t when)
 {
     std::tm local{};
@@ -67,18 +62,18 @@ std::string isoLocalTime(std::int64_t when)
     std::string yearText = std::to_string(year);
     if (year >= 0 && year < 1000)
         yearText.insert(0, 4 - yearText.size(), '0');
-    return yearText + '-' + twoDigits(local.tm_mon + 1) + '-' + twoDigits(local.tm_mday) + 'T'
-           + twoDigits(local.tm_hour) + ':' + twoDigits(local.tm_min) + ':' + twoDigits(local.tm_sec);
+    return yearText + '-' + Wording::twoDigits(local.tm_mon + 1) + '-' + Wording::twoDigits(local.tm_mday) + 'T'
+           + Wording::twoDigits(local.tm_hour) + ':' + Wording::twoDigits(local.tm_min) + ':'
+           + Wording::twoDigits(local.tm_sec);
 }
 
 } // namespace
 
 std::string CommandLine::historyCsv(const History::Games& games)
 {
-    static const char* const modeNames[] = {"Realistic", "Mixed", "Arcade"};
     std::string csv = "time,mode,score,seconds\n";
     for (const History::Game& game : games)
-        csv += isoLocalTime(game.when) + ',' + modeNames[game.mode - 1] + ',' + std::to_string(game.score) + ','
+        csv += isoLocalTime(game.when) + ',' + GameMode::name(game.mode) + ',' + std::to_string(game.score) + ','
                + std::to_string(game.seconds) + '\n';
     return csv;
 }

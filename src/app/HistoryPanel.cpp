@@ -2,6 +2,7 @@
 
 #include "files/Catalogue.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,8 +39,8 @@ std::string HistoryPanel::averageText(double average)
 
 std::string HistoryPanel::durationText(std::int64_t seconds)
 {
-    auto twoDigits = [](std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    return std::to_string(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60);
+    return std::to_string(seconds / 3600) + ':' + Wording::twoDigits(seconds / 60 % 60) + ':'
+           + Wording::twoDigits(seconds % 60);
 }
 
 void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records)

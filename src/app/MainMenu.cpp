@@ -50,8 +50,7 @@ void MainMenu::enter()
     optionsCaption.setCharacterSize(12);
     optionsCaption.setLetterSpacing(1.3f);
     optionsCaption.setString(Wording::fromUtf8(_("OPTIONS")));
-    while (optionsCaption.getCharacterSize() > 8 && optionsCaption.getLocalBounds().width > 56.f)
-        optionsCaption.setCharacterSize(optionsCaption.getCharacterSize() - 1);
+    Wording::fitWidth(optionsCaption, 56.f, 8);
     const sf::FloatRect bounds = optionsCaption.getLocalBounds();
     const sf::FloatRect box = optionsBox.getGlobalBounds();
     optionsCaption.setPosition(std::round(box.left + (box.width - bounds.width) / 2.f - bounds.left),

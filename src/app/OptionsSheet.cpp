@@ -41,12 +41,8 @@ const sf::Color hintColour(170, 180, 190);
 const sf::Color notSavedColour(255, 150, 110);
 const sf::Color choosingColour(255, 230, 120);
 
-// A text too wide for its place is drawn smaller until it fits.
-void fit(sf::Text& text, float width)
-{
-    while (text.getCharacterSize() > 10 && text.getLocalBounds().width > width)
-        text.setCharacterSize(text.getCharacterSize() - 1);
-}
+// A text too wide for its place is drawn smaller, down to this size.
+constexpr unsigned smallestSize = 10;
 
 void place(sf::Text& text, const sf::Font& font, unsigned size, const std::string& string)
 {
@@ -155,7 +151,7 @@ void OptionsSheet::layOut()
         const float top = firstRowY + rowPitch * static_cast<float>(row);
         line.area = {12.f, top, 376.f, rowPitch};
         place(line.label, font, rowSize, label(row));
-        fit(line.label, labelWidth);
+        Wording::fitWidth(line.label, labelWidth, smallestSize);
         line.label.setPosition(labelX, top + textDown);
         place(line.less, font, rowSize, steps(row) ? "\xE2\x97\x84" : "");
         place(line.more, font, rowSize, steps(row) ? "\xE2\x96\xBA" : "");
@@ -163,10 +159,10 @@ void OptionsSheet::layOut()
         line.more.setPosition(moreRight - line.more.getLocalBounds().width, top + textDown);
     }
     place(hints[1], font, smallSize, _("Escape, Backspace or O: back to the menu"));
-    fit(hints[1], 380.f);
+    Wording::fitWidth(hints[1], 380.f, smallestSize);
     centre(hints[1], hintY + 20.f);
     place(notSaved, font, smallSize, _("Could not save: these settings last until the game closes."));
-    fit(notSaved, 380.f);
+    Wording::fitWidth(notSaved, 380.f, smallestSize);
     centre(notSaved, notSavedY);
     refresh();
 }
@@ -200,7 +196,7 @@ void OptionsSheet::refresh()
                     value += (value.empty() ? "" : ", ") + std::string(name);
         }
         place(line.value, font, rowSize, value);
-        fit(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth);
+        Wording::fitWidth(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth, smallestSize);
         const sf::FloatRect bounds = line.value.getLocalBounds();
         if (isBar(row))
             line.value.setPosition(numberRight - bounds.width - bounds.left, top + textDown);
@@ -211,7 +207,7 @@ void OptionsSheet::refresh()
     const char* first = choosingKey ? _("Press the new key; Escape keeps the old ones")
                                     : _("Up, Down: row   Left, Right: change   Enter: set a key");
     place(hints[0], font, smallSize, first);
-    fit(hints[0], 380.f);
+    Wording::fitWidth(hints[0], 380.f, smallestSize);
     centre(hints[0], hintY);
     for (int bar = 0; bar < 2; ++bar) {
         const float share = static_cast<float>(settings.number(bar)) / 100.f;

@@ -6,6 +6,7 @@
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
 #include "files/WholeFile.hpp"
+#include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
 
@@ -39,7 +40,9 @@ StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Stat
 
 void StatisticsSheet::enter()
 {
-    const ResultFile::UnsignedValues records = ResultFile::readUnsigned(ResultFile::recordPath);
+    // The record file read once: both pages show its numbers.
+    const std::string recordFile = WholeFile::readStart(ResultFile::recordPath, ResultFile::maxBytes);
+    const ResultFile::UnsignedValues records = ResultFile::parseUnsigned(recordFile);
     const ResultFile::UnsignedValues totals = ResultFile::readUnsigned(ResultFile::statisticsPath);
 
     title.setFont(font);
@@ -76,21 +79,10 @@ void StatisticsSheet::enter()
         row(mode.totalLabel, N_("Total: "), mode.total, totals[k], y + static_cast<float>(a));
     }
 
-    const std::string folder = WholeFile::saveProblem();
-    saveProblem.setFont(font);
-    saveProblem.setFillColor(sf::Color(255, 200, 120));
-    saveProblem.setString(folder.empty()
-                              ? sf::String()
-                              : Wording::fromUtf8(Wording::fill(_("Results could not be saved to %s"), {folder})));
-    // A long folder name gets smaller letters rather than running off the sheet.
-    for (unsigned size = 14; size >= 9; --size) {
-        saveProblem.setCharacterSize(size);
-        if (saveProblem.getLocalBounds().width <= static_cast<float>(Screen::sceneWidth) - 8.f)
-            break;
-    }
+    BoardOverlay::setUpSaveProblem(saveProblem, font, static_cast<float>(Screen::sceneWidth) - 8.f);
     centre(saveProblem, static_cast<float>(a) + 40.f);
 
-    history.set(History::read(History::path), ResultFile::read(ResultFile::recordPath));
+    history.set(History::read(History::path), ResultFile::parse(recordFile));
     for (PixelText* hint : {&previousHint, &nextHint}) {
         hint->setFont(font);
         hint->setCharacterSize(22);

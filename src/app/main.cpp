@@ -4,7 +4,6 @@
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
-#include "files/Language.hpp"
 #include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
@@ -15,7 +14,6 @@
 #include <clocale>
 #include <filesystem>
 #include <iostream>
-#include <utility>
 
 namespace {
 
@@ -35,11 +33,11 @@ int main(int argc, char* argv[])
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
     Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
-    // The player's language, before anything is shown or said: --help and the
-    // error stream speak it too. Without a catalogue every text is English.
-    Catalogue catalogue;
-    catalogue.read(Language::cataloguePath(Settings::read().language()));
-    Catalogue::install(std::move(catalogue));
+    // Read once: the options sheet keeps them from here on. The player's
+    // language comes before anything is shown or said: --help and the error
+    // stream speak it too. Without a catalogue every text is English.
+    const Settings settings = Settings::read();
+    OptionsSheet::speak(settings);
     const CommandLine commandLine(argc, argv);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
@@ -61,9 +59,6 @@ int main(int argc, char* argv[])
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
     WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
-    // Read once: the options sheet keeps them from here on.
-    const Settings settings = Settings::read();
-    OptionsSheet::speak(settings);
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

@@ -132,12 +132,7 @@ void Plansza::raise(Feedback::Event event)
 std::string Plansza::formatPlayTime(float seconds)
 {
     const int whole = static_cast<int>(seconds);
-    const int minutes = whole / 60;
-    const int rest = whole % 60;
-    std::string text = (seconds / 60.f < 10.f ? "0" : "") + std::to_string(minutes) + ":";
-    if (rest <= 9)
-        text += "0";
-    return text + std::to_string(rest);
+    return Wording::twoDigits(whole / 60) + ":" + Wording::twoDigits(whole % 60);
 }
 
 int Plansza::missesPerLife(int mode)

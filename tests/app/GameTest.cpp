@@ -213,8 +213,12 @@ TEST_F(GameTest, StatisticsShowResultsThatCouldNotBeSavedAndSaySo)
     ASSERT_EQ(game.state, ScreenState::Statistics);
     const StatisticsSheet& sheet = game.statistics;
     EXPECT_EQ(sheet.modes[1].record.getString(), "9");
-    EXPECT_EQ(sheet.saveProblem.getString().toAnsiString(),
-        "Results could not be saved to " + std::filesystem::path(dir.path() + "/data").u8string());
+    // The folder keeps its start and its end, at the size of the other small texts.
+    const sf::String said = sheet.saveProblem.getString();
+    const std::string start = "Results could not be saved to " + dir.path().substr(0, 8);
+    EXPECT_EQ(said.substring(0, start.size()).toAnsiString(), start);
+    EXPECT_EQ(said.substring(said.getSize() - 5).toAnsiString(), "/data");
+    EXPECT_EQ(sheet.saveProblem.getCharacterSize(), 14u);
     const sf::FloatRect line = sheet.saveProblem.getGlobalBounds();
     EXPECT_GE(line.left, 0.f);
     EXPECT_LE(line.left + line.width, 400.f);
