@@ -47,9 +47,7 @@ void Game::play()
         {
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
-            int action = KeyBindings::Left;
-            for (sf::Keyboard::Key& key : gamepad.gameKeys)
-                key = engine.bindings.keysOf(static_cast<KeyBindings::Action>(action++)).at(0);
+            gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(
@@ -92,7 +90,7 @@ const Page* Game::page() const
     return nullptr;
 }
 
-void Game::switchTo(int next)
+void Game::switchTo(ScreenState next)
 {
     if (next == state)
         return;
@@ -153,32 +151,22 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     Page* shown = page();
     if (!shown)
         return;
-    // The player's mute keys mute in the menus too, but not while the
-    // options sheet waits for a key to bind.
-    const bool choosingKey = shown == &options && options.choosingKey;
-    if (event.type == sf::Event::KeyPressed && !choosingKey
+    // The player's mute keys mute in the menus too, but not while a page
+    // takes every key (the options sheet waiting for a key to bind).
+    if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
         && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
         toggleMute();
         return;
     }
-    const int highlighted = menu.highlighted;
-    const int mode = menu.selectedMode;
-    const int next = shown->handleEvent(event, leftButtonDown);
-    // A click that closes a sheet still chooses the mode button under it;
-    // one that stays on the options sheet was meant for the sheet alone.
-    if (shown != &menu && next != ScreenState::Options)
+    const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
+    // A click that closes a sheet still chooses the mode button under it.
+    if (shown != &menu && answer.next == ScreenState::Menu)
         menu.takeModeClick(event);
-    // Heard: an item chosen (but not the way out, which ends the program), a
-    // mode changed, the keys' or a pad's highlight moved; not the pointer
-    // passing over the items.
-    const bool chosen = next != state && next != ScreenState::Exit;
-    const bool moved =
-        menu.selectedMode != mode || (event.type == sf::Event::KeyPressed && menu.highlighted != highlighted);
-    if (chosen)
+    if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
-    else if (moved)
+    else if (answer.cue == Page::Answer::Cue::Move)
         sounds.play(Feedback::Event::MenuMove);
-    switchTo(next);
+    switchTo(answer.next);
 }
 
 void Game::toggleMute()

@@ -42,7 +42,7 @@ public:
     void menuFrame(float dt, sf::Vector2f mouse);
     void drawMenu(sf::RenderTarget& target) const;
     // Shows another screen; a page entered anew lays itself out.
-    void switchTo(int next);
+    void switchTo(ScreenState next);
     // The page on show, or none while a game is played or at the end.
     Page* page();
     const Page* page() const;
@@ -69,7 +69,7 @@ public:
     Gamepad gamepad;
     // One for the menus and the games alike, so what is held in one is let go in the next.
     GameControls controls{window, screen, gamepad};
-    int state = ScreenState::Exit;
+    ScreenState state = ScreenState::Exit;
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.

@@ -57,9 +57,9 @@ void MainMenu::enter()
         std::round(box.top + (box.height - bounds.height) / 2.f - bounds.top));
 }
 
-int MainMenu::screenOf(int item)
+ScreenState MainMenu::screenOf(int item)
 {
-    const int screens[itemCount] = {
+    const ScreenState screens[itemCount] = {
         ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
     if (item == optionsItem)
         return ScreenState::Options;
@@ -73,9 +73,11 @@ bool MainMenu::pressedOn(const sf::Event& event, const sf::FloatRect& bounds) co
     return bounds.contains(window.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}));
 }
 
-int MainMenu::handleEvent(const sf::Event& event, bool)
+Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
 {
-    int next = ScreenState::Menu;
+    const int wasHighlighted = highlighted;
+    const int wasMode = selectedMode;
+    ScreenState next = ScreenState::Menu;
     if (event.type == sf::Event::Closed
         || (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
         next = ScreenState::Exit;
@@ -98,10 +100,14 @@ int MainMenu::handleEvent(const sf::Event& event, bool)
             next = ScreenState::Options;
     }
     takeModeClick(event);
-    return next;
+    // Heard: the mode changed, or the keys' or a pad's highlight moved; not
+    // the pointer passing over the items.
+    const bool moved =
+        selectedMode != wasMode || (event.type == sf::Event::KeyPressed && highlighted != wasHighlighted);
+    return answer(ScreenState::Menu, next, moved);
 }
 
-int MainMenu::handleKey(sf::Keyboard::Key key)
+ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
 {
     if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
         highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);

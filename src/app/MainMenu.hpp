@@ -28,7 +28,7 @@ public:
 
     // Lays out the title, the items and the mode label afresh.
     void enter() override;
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     // Lights the item under the pointer, or the one the keys point at.
     void update(float dt, sf::Vector2f mouse) override;
     void draw(sf::RenderTarget& target) const override;
@@ -52,13 +52,13 @@ public:
     int highlighted = -1;
 
 private:
-    int handleKey(sf::Keyboard::Key key);
+    ScreenState handleKey(sf::Keyboard::Key key);
     // Where the left button was pressed, in the layout; nowhere for other events.
     bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;
     // Where a click or the pointer takes the options caption: wider than its letters.
     sf::FloatRect captionArea() const;
     // What choosing an item does, by click, Enter or a pad's button.
-    static int screenOf(int item);
+    static ScreenState screenOf(int item);
 
     const sf::RenderWindow& window;
     const sf::Font& font;

@@ -215,9 +215,14 @@ void OptionsSheet::refresh()
     }
 }
 
-int OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+Page::Answer OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
-    const int self = ScreenState::Options;
+    return answer(ScreenState::Options, handle(event, leftButtonDown));
+}
+
+ScreenState OptionsSheet::handle(const sf::Event& event, bool leftButtonDown)
+{
+    const ScreenState self = ScreenState::Options;
     if (event.type == sf::Event::Closed) {
         if (unsaved)
             save();
@@ -263,7 +268,7 @@ int OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
     return self;
 }
 
-int OptionsSheet::handleKey(sf::Keyboard::Key key)
+ScreenState OptionsSheet::handleKey(sf::Keyboard::Key key)
 {
     using K = sf::Keyboard;
     if (key == K::Escape || key == K::BackSpace || key == K::O) {

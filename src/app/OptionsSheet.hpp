@@ -34,7 +34,8 @@ public:
 
     // Lights the first row and lays the sheet out.
     void enter() override;
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    bool takesEveryKey() const override { return choosingKey; }
     void update(float dt, sf::Vector2f mouse) override;
     // Lays every text out again, in the language now installed.
     void layOut();
@@ -79,7 +80,8 @@ protected:
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.
-    int handleKey(sf::Keyboard::Key key);
+    ScreenState handleKey(sf::Keyboard::Key key);
+    ScreenState handle(const sf::Event& event, bool leftButtonDown);
     void handleClick(sf::Vector2f at);
     // Steps the row's value by `way` (-1 or +1): a volume by 10, a switch or
     // a choice in turn.

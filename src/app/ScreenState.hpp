@@ -1,7 +1,5 @@
 #pragma once
 
-// Which screen the program shows (a plain int in Game::state, and what a
-// Page answers to an event).
-namespace ScreenState {
-enum : int { Menu = 0, Play = 1, Statistics = 2, Credits = 3, Exit = 4, Options = 5 };
-}
+// Which screen the program shows: what Game shows now, and what a Page
+// answers to an event.
+enum class ScreenState { Menu, Play, Statistics, Credits, Exit, Options };

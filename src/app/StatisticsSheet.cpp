@@ -97,11 +97,11 @@ void StatisticsSheet::enter()
     setUpBackLine(font, 8.f);
 }
 
-int StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (const int turn = turnOf(event)) {
         showPage(turn > 0);
-        return ScreenState::Statistics;
+        return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     return Sheet::handleEvent(event, leftButtonDown);
 }

@@ -82,7 +82,7 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
     game.handleEvent(keyPress(sf::Keyboard::Tab), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 
-    const std::pair<int, int> items[] = {
+    const std::pair<int, ScreenState> items[] = {
         {0, ScreenState::Play}, {1, ScreenState::Statistics}, {2, ScreenState::Credits}, {3, ScreenState::Exit}};
     for (auto [i, state] : items) {
         game.state = ScreenState::Menu;
@@ -97,10 +97,10 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
     const sf::Event closed = plain(sf::Event::Closed);
     const sf::Vector2f nowhere(5.f, 590.f);
     struct Case {
-        int state;
+        ScreenState state;
         sf::Event event;
         bool left;
-        int after;
+        ScreenState after;
     };
     const Case cases[] = {
         {ScreenState::Menu, escape, false, ScreenState::Exit},
@@ -116,7 +116,7 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
     for (const Case& c : cases) {
         game.state = c.state;
         game.handleEvent(c.event.type == sf::Event::MouseMoved ? movedTo(nowhere) : c.event, c.left);
-        EXPECT_EQ(game.state, c.after) << c.state << ' ' << c.event.type << ' ' << c.left;
+        EXPECT_EQ(game.state, c.after) << static_cast<int>(c.state) << ' ' << c.event.type << ' ' << c.left;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(GameTest, ModeButtonsSwapImagesAndRecentreTheLabel)
 
 TEST_F(GameTest, TheItemUnderThePointerTurnsCyanEvenUnderASheet)
 {
-    for (int state : {ScreenState::Menu, ScreenState::Credits}) {
+    for (ScreenState state : {ScreenState::Menu, ScreenState::Credits}) {
         game.state = state;
         game.menuFrame(1.f / 60.f, middleOf(item(2)));
         for (int i = 0; i < 4; ++i)
@@ -244,9 +244,9 @@ TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
 TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
 {
     struct Case {
-        int state;
+        ScreenState state;
         sf::FloatRect target;
-        int after;
+        ScreenState after;
         int mode;
     };
     const Case cases[] = {
@@ -264,7 +264,7 @@ TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
         // Both events are queued before the frame reads them; the button is up by then.
         game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
         game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
-        EXPECT_EQ(game.state, c.after) << c.state << " at " << c.target.left << ',' << c.target.top;
+        EXPECT_EQ(game.state, c.after) << static_cast<int>(c.state) << " at " << c.target.left << ',' << c.target.top;
         EXPECT_EQ(menu.selectedMode, c.mode);
     }
 }
@@ -294,10 +294,10 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         sf::Keyboard::Key key;
         int highlighted;
         int mode;
-        int state;
+        ScreenState state;
     };
     using K = sf::Keyboard;
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {K::Down, 0, GameMode::Realistic, inMenu}, // the first arrow lights "Play"
         {K::Down, 1, GameMode::Realistic, inMenu},
@@ -371,9 +371,9 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
         sf::Event event;
         int highlighted;
         int mode;
-        int state;
+        ScreenState state;
     };
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {axis(sf::Joystick::PovY, -100.f), 0, 1, inMenu}, // D-pad down
         {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
@@ -445,9 +445,9 @@ TEST_F(GameTest, TheMenuSoundsAMoveAndAChoiceAndMSilencesThemAndTheRain)
         int moves;   // menu moves heard by now
         int choices; // menu choices heard by now
         bool rain;
-        int state;
+        ScreenState state;
     };
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {"the pointer over Credits", movedTo(middleOf(item(2))), 0, 0, true, inMenu},
         {"Down lights Play", keyPress(K::Down), 1, 0, true, inMenu},

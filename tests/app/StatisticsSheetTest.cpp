@@ -91,7 +91,7 @@ TEST_F(StatisticsSheetTest, TheSheetsKeysAndClicksKeepTheirMeaningOnBothPages)
     struct Case {
         sf::Event event;
         bool leftButtonDown;
-        int after;
+        ScreenState after;
     };
     const Case cases[] = {
         {Events::press(K::Enter), false, ScreenState::Menu},                      // closes
