@@ -19,7 +19,7 @@ MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : windo
         modeButtons[k].setTexture(k == selectedMode - 1 ? dropTexture : dimDropTexture);
         modeButtons[k].setOrigin(8.f, 0.f);
         modeButtons[k].setPosition(
-            static_cast<float>(Screen::sceneWidth / 2 + 40 * (k - 1)), static_cast<float>(Screen::sceneHeight / 4));
+            static_cast<float>(Screen::sceneWidth / 2) + modeDropPitch * static_cast<float>(k - 1), modeDropTop);
     }
 }
 
@@ -32,9 +32,9 @@ void MainMenu::enter()
     const char* labels[itemCount] = {N_("Play"), N_("Statistics"), N_("Credits"), N_("Exit")};
     for (int i = 0; i < itemCount; ++i) {
         items[i].setFont(font);
-        items[i].setCharacterSize(45);
+        items[i].setCharacterSize(itemSize);
         items[i].setString(Wording::translated(labels[i]));
-        centre(items[i], 230.f + 80.f * static_cast<float>(i));
+        centre(items[i], firstItemTop + itemPitch * static_cast<float>(i));
     }
     modeLabel.setFont(font);
     modeLabel.setCharacterSize(25);

@@ -22,6 +22,14 @@ public:
     static constexpr int itemCount = 4;
     // Where the keys stand on the options caption.
     static constexpr int optionsItem = itemCount;
+    // Where the items and the mode drops stand in the 400 x 600 layout: the
+    // items' tops a pitch apart, the drops' tops a quarter of the way down,
+    // their middles a pitch apart about the middle.
+    static constexpr float firstItemTop = 230.f;
+    static constexpr float itemPitch = 80.f;
+    static constexpr unsigned itemSize = 45;
+    static constexpr float modeDropTop = 150.f;
+    static constexpr float modeDropPitch = 40.f;
 
     // The window maps the pointer's pixels to the layout.
     MainMenu(const sf::RenderWindow& window, const sf::Font& font);

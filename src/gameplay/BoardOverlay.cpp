@@ -65,8 +65,8 @@ void BoardOverlay::setUp(const sf::Font& font, const sf::Text& gameOver)
         const sf::FloatRect bounds = text->getLocalBounds();
         text->setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
     }
-    pausedText.setPosition(boardMiddle, 270.f);
-    pauseHint.setPosition(boardMiddle, 315.f);
+    pausedText.setPosition(boardMiddle, pausedMiddleY);
+    pauseHint.setPosition(boardMiddle, pauseHintMiddleY);
 
     setUpMutedSign(mutedText, font);
     markVeil.setSize(sf::Vector2f(Playfield::panelX, Playfield::height));

@@ -81,6 +81,14 @@ public:
     // The miss meter's pips under the life drops.
     static constexpr float pipWidth = 14.f;
     static constexpr float pipHeight = 6.f;
+    // How far under the top of "GAME OVER!" each line stands, along its slant.
+    static constexpr float hintBelow = 52.f;
+    static constexpr float recordBelow = 82.f;
+    static constexpr float summaryBelow = 118.f;
+    static constexpr float againBelow = 142.f;
+    // The middles of "PAUSED" and its hint, over the middle of the board.
+    static constexpr float pausedMiddleY = 270.f;
+    static constexpr float pauseHintMiddleY = 315.f;
 
 private:
     // Sets the summary and centres it under "GAME OVER!", along its slant.
@@ -96,9 +104,4 @@ private:
     sf::Transform gameOverFrame;
     float gameOverWidth = 0.f;
     float slant = 0.f;
-    // How far under the top of "GAME OVER!" each line stands, along its slant.
-    static constexpr float hintBelow = 52.f;
-    static constexpr float recordBelow = 82.f;
-    static constexpr float summaryBelow = 118.f;
-    static constexpr float againBelow = 142.f;
 };

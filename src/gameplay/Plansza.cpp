@@ -21,8 +21,8 @@ Plansza::Plansza()
     SidePanel::setUpNumber(timeText, font, Playfield::timeRowY);
     gameOverText.setFont(font);
     gameOverText.setCharacterSize(40);
-    gameOverText.setPosition(50.f, 75.f);
-    gameOverText.setRotation(30.f);
+    gameOverText.setPosition(Playfield::gameOverX, Playfield::gameOverY);
+    gameOverText.setRotation(Playfield::gameOverSlant);
     gameOverText.setString(Wording::fromUtf8(_("GAME OVER!")));
 
     boardSprite.setTexture(boardTexture);

@@ -24,6 +24,12 @@ constexpr float scoreRowY = 85.f;
 constexpr float recordRowY = 165.f;
 constexpr float timeRowY = 260.f;
 
+// "GAME OVER!": its top-left corner, about which it and the lines under it
+// turn by the slant, in degrees.
+constexpr float gameOverX = 50.f;
+constexpr float gameOverY = 75.f;
+constexpr float gameOverSlant = 30.f;
+
 // The pipe across the top and, just under it, the three drip points: where a
 // new drop's image has its top-left corner.
 constexpr float pipeX = 0.f;
