@@ -84,7 +84,11 @@ std::string CommandLine::usage()
     for (const Settings::Row& row : Settings::rows) {
         std::string line = std::string("  ") + row.name + " = " + row.defaultValue;
         line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-        settings += line + _(row.meaning) + "\n";
+        // A choice's words after the first (auto) fill its meaning's %s.
+        std::string words;
+        for (std::size_t i = 1; i < row.choices.size(); ++i)
+            words += (words.empty() ? "" : ", ") + row.choices[i];
+        settings += line + Wording::fill(_(row.meaning), {words}) + "\n";
     }
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.

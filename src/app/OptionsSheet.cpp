@@ -186,11 +186,16 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
-        else if (row == Settings::Language) {
-            // Each language by its own name; the one that follows the system in the player's.
-            const char* names[] = {_("System"), "English", "Polski"};
-            value = names[settings.number(row)];
-        } else {
+        else if (row == Settings::Language && settings.number(row) == 0)
+            value = _("System");
+        else if (row == Settings::Language)
+            // Each language by its own name, which the catalogue spoken now,
+            // the chosen one's, gives.
+            //
+            // TRANSLATORS: the name of this catalogue's language in that
+            // language, as the options show it: "Polski".
+            value = _("English");
+        else {
             for (int key : settings.keys(row))
                 if (const char* name = KeyNames::name(key))
                     value += (value.empty() ? "" : ", ") + std::string(name);

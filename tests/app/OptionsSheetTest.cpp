@@ -1,5 +1,7 @@
 #include "app/Game.hpp"
+#include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
+#include "files/Language.hpp"
 #include "gameplay/KeyBindings.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/Listener.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -357,4 +361,25 @@ TEST(OptionsSheet, EveryRowFitsTheSheet)
         EXPECT_LE(value.left + value.width, 388.f) << line.value.getString().toAnsiString();
         EXPECT_LE(line.area.top + line.area.height, game.options.hints[0].getGlobalBounds().top);
     }
+}
+
+TEST_F(OptionsSheetTest, TheLanguageRowWalksTheLanguagesTheBuildShipsEachByItsOwnName)
+{
+    // The choices come from po/LINGUAS: auto, English, then each catalogue.
+    std::vector<std::string> expected{"auto", "en"};
+    for (const std::string& language : Language::translated())
+        expected.push_back(language);
+    EXPECT_EQ(Settings::rows[Settings::Language].choices, expected);
+    ASSERT_NE(std::find(expected.begin(), expected.end(), "pl"), expected.end());
+
+    open();
+    while (sheet.lit != Settings::Language)
+        key(K::Down);
+    const std::pair<const char*, const char*> shown[] = {{"en", "English"}, {"pl", "Polski"}, {"auto", "System"}};
+    for (const auto& [setting, name] : shown) {
+        while (game.settings.text(Settings::Language) != setting)
+            key(K::Right);
+        EXPECT_EQ(line(Settings::Language).value.getString().toUtf8(), sf::String(name).toUtf8()) << setting;
+    }
+    Catalogue::install(Catalogue());
 }
