@@ -45,10 +45,10 @@ void BoardOverlay::setUp(const sf::Font& font, const sf::Text& gameOver)
         line->setOutlineColor(sf::Color(10, 12, 16, 200));
         line->setOutlineThickness(1.5f);
     }
-    placeUnderGameOver(gameOverHint, hintBelow, false);
-    placeUnderGameOver(newRecordText, recordBelow, false);
+    placeUnderGameOver(gameOverHint, Playfield::gameOverHintBelow, false);
+    placeUnderGameOver(newRecordText, Playfield::gameOverRecordBelow, false);
     placeSummary(0.f);
-    placeUnderGameOver(againHint, againBelow, true);
+    placeUnderGameOver(againHint, Playfield::gameOverAgainBelow, true);
 
     // Paused: the board dims and the words stand centred on it, left of the panel.
     pauseVeil.setSize(sf::Vector2f(Playfield::width, Playfield::height));
@@ -65,8 +65,8 @@ void BoardOverlay::setUp(const sf::Font& font, const sf::Text& gameOver)
         const sf::FloatRect bounds = text->getLocalBounds();
         text->setOrigin(bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f);
     }
-    pausedText.setPosition(boardMiddle, pausedMiddleY);
-    pauseHint.setPosition(boardMiddle, pauseHintMiddleY);
+    pausedText.setPosition(boardMiddle, Playfield::pausedMiddleY);
+    pauseHint.setPosition(boardMiddle, Playfield::pauseHintMiddleY);
 
     setUpMutedSign(mutedText, font);
     markVeil.setSize(sf::Vector2f(Playfield::panelX, Playfield::height));
@@ -103,7 +103,7 @@ void BoardOverlay::note(Feedback::Event event, int lives, float playTime)
 void BoardOverlay::placeSummary(float playTime)
 {
     summaryText.setString(Wording::fromUtf8(summary(playTime)));
-    placeUnderGameOver(summaryText, summaryBelow, true);
+    placeUnderGameOver(summaryText, Playfield::gameOverSummaryBelow, true);
 }
 
 void BoardOverlay::placeUnderGameOver(sf::Text& line, float below, bool keepMiddle) const
@@ -223,7 +223,7 @@ void BoardOverlay::drawLives(
 
     // The misses counted toward the next life lost, one pip each, under the drops.
     for (int i = 0; i < missesPerLife && i < 3 && lives > 0; ++i) {
-        sf::RectangleShape pip(sf::Vector2f(pipWidth, pipHeight));
+        sf::RectangleShape pip(sf::Vector2f(Playfield::missPipWidth, Playfield::missPipHeight));
         pip.setPosition(
             Playfield::panelItemX + 1.f + Playfield::lifeSpacing * static_cast<float>(i), Playfield::missMeterY);
         const bool counted = i < missCounter;

@@ -78,17 +78,6 @@ public:
     sf::RectangleShape markVeil;
     static constexpr float lifeFadeSeconds = 0.7f;
     static constexpr float markSeconds = 1.2f;
-    // The miss meter's pips under the life drops.
-    static constexpr float pipWidth = 14.f;
-    static constexpr float pipHeight = 6.f;
-    // How far under the top of "GAME OVER!" each line stands, along its slant.
-    static constexpr float hintBelow = 52.f;
-    static constexpr float recordBelow = 82.f;
-    static constexpr float summaryBelow = 118.f;
-    static constexpr float againBelow = 142.f;
-    // The middles of "PAUSED" and its hint, over the middle of the board.
-    static constexpr float pausedMiddleY = 270.f;
-    static constexpr float pauseHintMiddleY = 315.f;
 
 private:
     // Sets the summary and centres it under "GAME OVER!", along its slant.

@@ -3,10 +3,9 @@
 The window sits at the screen's top-left corner, so these are screen
 coordinates too. Points are (x, y); boxes are (x, y, width, height). The
 playfield's own numbers (its size, the panel, the lanes, the drip points, the
-bucket, where "GAME OVER!" stands) are read from the game's
-src/gameplay/Playfield.hpp, the menu's rows and mode drops from
-src/app/MainMenu.hpp, the lines under GAME OVER and the paused words from
-src/gameplay/BoardOverlay.hpp, the history page's charts from
+bucket, where "GAME OVER!" and the lines under it stand, the paused words)
+are read from the game's src/gameplay/Playfield.hpp, the menu's rows and
+mode drops from src/app/MainMenu.hpp, the history page's charts from
 src/app/HistoryPanel.hpp and HistoryChart.hpp, and a drop's size from its
 image, so the harness and the game can't drift apart. What is left written
 here are the widths of words as the font draws them.
@@ -50,7 +49,6 @@ def _png_size(path):
 
 PLAYFIELD = _read_constants(ROOT / "src" / "gameplay" / "Playfield.hpp")
 MENU = _read_constants(ROOT / "src" / "app" / "MainMenu.hpp")
-OVERLAY = _read_constants(ROOT / "src" / "gameplay" / "BoardOverlay.hpp")
 HISTORY = {**_read_constants(ROOT / "src" / "app" / "HistoryPanel.hpp"),
            **_read_constants(ROOT / "src" / "app" / "HistoryChart.hpp")}
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
@@ -130,8 +128,8 @@ def scaled(shape, factor):
     return tuple(round(v * factor) for v in shape)
 
 # A paused game: "PAUSED" and the line under it, centred on the playfield.
-PAUSED_BOX = (80, int(OVERLAY["pausedMiddleY"]) - 20, 166, 42)
-PAUSE_HINT_BOX = (40, int(OVERLAY["pauseHintMiddleY"]) - 11, 246, 22)
+PAUSED_BOX = (80, int(PLAYFIELD["pausedMiddleY"]) - 20, 166, 42)
+PAUSE_HINT_BOX = (40, int(PLAYFIELD["pauseHintMiddleY"]) - 11, 246, 22)
 
 
 # ---- the scene in a window of any size, or on the whole screen ----------------
@@ -190,10 +188,10 @@ def _upright(x, below, width, height, down=0):
 
 
 UPRIGHT_GAME_OVER_BOX = _upright(48, 0, 256, 36, down=9)
-UPRIGHT_HINT_BOX = _upright(86, OVERLAY["hintBelow"], 198, 22, down=3)            # "release Esc to return"
-UPRIGHT_NEW_RECORD_BOX = _upright(94, OVERLAY["recordBelow"], 208, 28, down=1)    # "NEW RECORD!"
-UPRIGHT_SUMMARY_BOX = _upright(136, OVERLAY["summaryBelow"], 214, 22, down=-1)    # "caught 1  missed 3  time 00:06"
-UPRIGHT_AGAIN_BOX = _upright(134, OVERLAY["againBelow"], 232, 24, down=-1)        # "Enter, Space or pad A: play again"
+UPRIGHT_HINT_BOX = _upright(86, PLAYFIELD["gameOverHintBelow"], 198, 22, down=3)            # "release Esc to return"
+UPRIGHT_NEW_RECORD_BOX = _upright(94, PLAYFIELD["gameOverRecordBelow"], 208, 28, down=1)    # "NEW RECORD!"
+UPRIGHT_SUMMARY_BOX = _upright(136, PLAYFIELD["gameOverSummaryBelow"], 214, 22, down=-1)    # "caught 1  missed 3  time 00:06"
+UPRIGHT_AGAIN_BOX = _upright(134, PLAYFIELD["gameOverAgainBelow"], 232, 24, down=-1)        # "Enter, Space or pad A: play again"
 
 # The statistics sheet's second page (Right on the sheet): each mode's chart,
 # 50 slots of 7 pixels; "No games yet" stands in the box of a mode without games.
