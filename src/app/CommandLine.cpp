@@ -91,8 +91,8 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Plansza::formatPlayTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
-        << engine.board.misses;
+        << Plansza::formatPlayTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
+        << engine.board.overlay.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;
@@ -108,12 +108,6 @@ std::string CommandLine::version()
 
 namespace {
 
-// At least two digits, whatever the locale.
-std::string twoDigits(int value)
-{
-    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
-
 std::string isoLocalTime(std::int64_t when)
 {
     std::tm local{};
@@ -124,18 +118,18 @@ std::string isoLocalTime(std::int64_t when)
     std::string yearText = std::to_string(year);
     if (year >= 0 && year < 1000)
         yearText.insert(0, 4 - yearText.size(), '0');
-    return yearText + '-' + twoDigits(local.tm_mon + 1) + '-' + twoDigits(local.tm_mday) + 'T'
-           + twoDigits(local.tm_hour) + ':' + twoDigits(local.tm_min) + ':' + twoDigits(local.tm_sec);
+    return yearText + '-' + Wording::twoDigits(local.tm_mon + 1) + '-' + Wording::twoDigits(local.tm_mday) + 'T'
+           + Wording::twoDigits(local.tm_hour) + ':' + Wording::twoDigits(local.tm_min) + ':'
+           + Wording::twoDigits(local.tm_sec);
 }
 
 } // namespace
 
 std::string CommandLine::historyCsv(const History::Games& games)
 {
-    static const char* const modeNames[] = {"Realistic", "Mixed", "Arcade"};
     std::string csv = "time,mode,score,seconds\n";
     for (const History::Game& game : games)
-        csv += isoLocalTime(game.when) + ',' + modeNames[game.mode - 1] + ',' + std::to_string(game.score) + ','
+        csv += isoLocalTime(game.when) + ',' + GameMode::name(game.mode) + ',' + std::to_string(game.score) + ','
                + std::to_string(game.seconds) + '\n';
     return csv;
 }
@@ -146,7 +140,11 @@ std::string CommandLine::usage()
     for (const Settings::Row& row : Settings::rows) {
         std::string line = std::string("  ") + row.name + " = " + row.defaultValue;
         line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
-        settings += line + _(row.meaning) + "\n";
+        // A choice's words after the first (auto) fill its meaning's %s.
+        std::string words;
+        for (std::size_t i = 1; i < row.choices.size(); ++i)
+            words += (words.empty() ? "" : ", ") + row.choices[i];
+        settings += line + Wording::fill(_(row.meaning), {words}) + "\n";
     }
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.

@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
+#include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
@@ -10,21 +11,19 @@
 #include "gameplay/Playfield.hpp"
 #include "gameplay/ReplayWatch.hpp"
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
-      options(window, font, this->settings, muted, std::move(settingsPath))
+      options(window, font, this->settings, sounds, std::move(settingsPath))
 {
-    sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
+    sounds.setVolume(settings.volume());
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
-    if (!loadOrLog(font, "data/Arial.ttf"))
+    if (!loadOrLog(font, Media::font))
         return;
-    Plansza::setUpMutedSign(mutedText, font);
+    BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
     sounds.startAmbience();
 }
@@ -58,10 +57,7 @@ void Game::play()
         {
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
-            int action = KeyBindings::Left;
-            for (sf::Keyboard::Key& key : gamepad.gameKeys)
-                key = engine.bindings.keysOf(static_cast<KeyBindings::Action>(action++)).at(0);
-            engine.pipe.muted = muted;
+            gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(
@@ -73,7 +69,6 @@ void Game::play()
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.run(controls, menu.selectedMode);
-            setMuted(engine.pipe.muted);
             again = engine.again && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
@@ -95,9 +90,8 @@ bool Game::watchReplay(const Replay& replay)
     window.setFramerateLimit(Playfield::framesPerSecond);
     bool back = false;
     {
-        ReplayWatch watch(replay, sounds, muted);
+        ReplayWatch watch(replay, sounds);
         back = watch.run(controls);
-        setMuted(watch.muted);
     }
     controls.releaseAll();
     controls.inGame = wasInGame;
@@ -130,7 +124,7 @@ const Page* Game::page() const
     return nullptr;
 }
 
-void Game::switchTo(int next)
+void Game::switchTo(ScreenState next)
 {
     if (next == state)
         return;
@@ -191,38 +185,27 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     Page* shown = page();
     if (!shown)
         return;
-    // The player's mute keys mute in the menus too, but not while the
-    // options sheet waits for a key to bind.
-    const bool choosingKey = shown == &options && options.choosingKey;
-    if (event.type == sf::Event::KeyPressed && !choosingKey
+    // The player's mute keys mute in the menus too, but not while a page
+    // takes every key (the options sheet waiting for a key to bind).
+    if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
         && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
-        setMuted(!muted);
+        toggleMute();
         return;
     }
-    const int highlighted = menu.highlighted;
-    const int mode = menu.selectedMode;
-    const int next = shown->handleEvent(event, leftButtonDown);
-    // A click that closes a sheet still chooses the mode button under it;
-    // one that stays on the options sheet was meant for the sheet alone.
-    if (shown != &menu && next != ScreenState::Options && next != ScreenState::Watch)
+    const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
+    // A click that closes a sheet still chooses the mode button under it.
+    if (shown != &menu && answer.next == ScreenState::Menu)
         menu.takeModeClick(event);
-    // Heard: an item chosen (but not the way out, which ends the program), a
-    // mode changed, the keys' or a pad's highlight moved; not the pointer
-    // passing over the items.
-    const bool chosen = next != state && next != ScreenState::Exit;
-    const bool moved =
-        menu.selectedMode != mode || (event.type == sf::Event::KeyPressed && menu.highlighted != highlighted);
-    if (chosen)
+    if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
-    else if (moved)
+    else if (answer.cue == Page::Answer::Cue::Move)
         sounds.play(Feedback::Event::MenuMove);
-    switchTo(next);
+    switchTo(answer.next);
 }
 
-void Game::setMuted(bool on)
+void Game::toggleMute()
 {
-    muted = on;
-    sounds.setMuted(on);
+    sounds.setMuted(!sounds.muted());
 }
 
 void Game::setAmbienceVolume(int percent)
@@ -237,7 +220,7 @@ void Game::applySetting(int id)
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
         menu.enter();
         backdrop.relabel();
-        Plansza::setUpMutedSign(mutedText, font);
+        BoardOverlay::setUpMutedSign(mutedText, font);
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
         applyAmbience();
@@ -262,7 +245,7 @@ void Game::drawMenu(sf::RenderTarget& target) const
     target.clear(sf::Color(0, 0, 0, 255));
     target.draw(backdrop, sf::RenderStates::Default);
     menu.draw(target);
-    if (muted)
+    if (sounds.muted())
         target.draw(mutedText, sf::RenderStates::Default);
     if (const Page* shown = page(); shown && shown != &menu)
         shown->draw(target);

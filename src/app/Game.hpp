@@ -46,14 +46,15 @@ public:
     void menuFrame(float dt, sf::Vector2f mouse);
     void drawMenu(sf::RenderTarget& target) const;
     // Shows another screen; a page entered anew lays itself out.
-    void switchTo(int next);
+    void switchTo(ScreenState next);
     // The page on show, or none while a game is played or at the end.
     Page* page();
     const Page* page() const;
     // Mouse position in the view's coordinates, whatever the window's size.
     sf::Vector2f mousePosition() const;
-    // The session's mute switch (M): every sound, the rain and the drip included.
-    void setMuted(bool on);
+    // Turns the sound bank's mute switch (M) over: every sound, the rain and
+    // the drip included.
+    void toggleMute();
     // The rain's share of the master volume, 0 to 100.
     void setAmbienceVolume(int percent);
     // Applies what the options sheet changed.
@@ -72,13 +73,11 @@ public:
     Gamepad gamepad;
     // One for the menus and the games alike, so what is held in one is let go in the next.
     GameControls controls{window, screen, gamepad};
-    int state = ScreenState::Exit;
+    ScreenState state = ScreenState::Exit;
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.
     SoundBank sounds{SoundBank::Ambience::Later};
-    // The player's switch for every sound, kept for the whole session.
-    bool muted = false;
     sf::Text mutedText;
     MainMenu menu;
     StatisticsSheet statistics;

@@ -1,6 +1,7 @@
 #include "app/Gamepad.hpp"
 
 #include <algorithm>
+#include <utility>
 
 Gamepad::~Gamepad() = default;
 
@@ -56,11 +57,13 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
     }
     if (inGame)
         for (sf::Event& key : keys) {
-            const sf::Keyboard::Key designed[] = {
-                sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::P};
-            for (std::size_t i = 0; i < gameKeys.size(); ++i)
-                if (key.key.code == designed[i]) {
-                    key.key.code = gameKeys[i];
+            // The key each of the pad's directions and Start presses in the menus, and its action in a game.
+            const std::pair<sf::Keyboard::Key, KeyBindings::Action> actions[] = {
+                {sf::Keyboard::Left, KeyBindings::Left}, {sf::Keyboard::Down, KeyBindings::Down},
+                {sf::Keyboard::Right, KeyBindings::Right}, {sf::Keyboard::P, KeyBindings::Pause}};
+            for (const auto& [menuKey, action] : actions)
+                if (key.key.code == menuKey && !gameBindings.keysOf(action).empty()) {
+                    key.key.code = gameBindings.keysOf(action).front();
                     break;
                 }
         }

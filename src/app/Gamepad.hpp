@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/KeyBindings.hpp"
+
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 
@@ -30,11 +32,10 @@ public:
 
     virtual ~Gamepad();
 
-    // The keys the pad's left, down, right and Start stand for in a game: the
-    // first keys the player bound to those actions, so that a pad plays on
-    // whatever keys they chose.
-    std::array<sf::Keyboard::Key, 4> gameKeys{
-        sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::P};
+    // The keys a game is played with: in a game the pad's left, down, right
+    // and Start press the first key bound to those actions, so that a pad
+    // plays on whatever keys the player chose.
+    KeyBindings gameBindings;
 
     // The key events a joystick event stands for (none for other events, nor
     // for a pad number SFML never gives). A pad that is unplugged lets go of

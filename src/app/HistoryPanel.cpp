@@ -41,8 +41,8 @@ std::string HistoryPanel::averageText(double average)
 
 std::string HistoryPanel::durationText(std::int64_t seconds)
 {
-    auto twoDigits = [](std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    return std::to_string(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' + twoDigits(seconds % 60);
+    return std::to_string(seconds / 3600) + ':' + Wording::twoDigits(seconds / 60 % 60) + ':'
+           + Wording::twoDigits(seconds % 60);
 }
 
 void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
@@ -71,13 +71,15 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
             sf::String(L"\u25BA ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
         block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
         style(block.record, font, 16, recordColour);
-        block.record.setUtf8(_("Record: ") + std::to_string(summary.record));
+        // The record file's number, as the statistics page shows it.
+        const int record = records[static_cast<std::size_t>(mode - 1)];
+        block.record.setUtf8(_("Record: ") + std::to_string(record));
         block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
         style(block.noGames, font, 16, captionColour);
         block.noGames.setUtf8(_("No games yet"));
         block.noGames.place({box.left + box.width / 2.f, box.top + 30.f}, PixelText::Align::Centre);
 
-        block.chart.set(summary.lastScores, summary.record, box);
+        block.chart.set(summary.lastScores, record, box);
 
         const std::string figures[figureCount] = {
             averageText(summary.averageOfLast), std::to_string(summary.games), durationText(summary.secondsPlayed)};

@@ -19,7 +19,7 @@ class HistoryPanel : public sf::Drawable
 {
 public:
     // Where a mode's block stands on the 400 x 600 scene.
-    static constexpr float titleTop = 24.f;
+    static constexpr float titleTop = 31.f; // clear of the way back over it
     static constexpr float firstBlockTop = 76.f;
     static constexpr float blockPitch = 160.f;
     static constexpr float chartLeft = 25.f;

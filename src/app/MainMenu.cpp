@@ -3,6 +3,7 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "files/Catalogue.hpp"
+#include "files/Media.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
 
@@ -12,13 +13,13 @@
 MainMenu::MainMenu(const sf::RenderWindow& window, const sf::Font& font) : window(window), font(font)
 {
     // Missing drop images leave the buttons blank; the menu works without them.
-    dropTexture.loadFromFile("data/kropelka.png");
-    dimDropTexture.loadFromFile("data/kropelkadark.png");
+    dropTexture.loadFromFile(Media::images.drop);
+    dimDropTexture.loadFromFile(Media::images.dimDrop);
     for (int k = 0; k < 3; ++k) {
         modeButtons[k].setTexture(k == selectedMode - 1 ? dropTexture : dimDropTexture);
         modeButtons[k].setOrigin(8.f, 0.f);
         modeButtons[k].setPosition(
-            static_cast<float>(Screen::sceneWidth / 2 + 40 * (k - 1)), static_cast<float>(Screen::sceneHeight / 4));
+            static_cast<float>(Screen::sceneWidth / 2) + modeDropPitch * static_cast<float>(k - 1), modeDropTop);
     }
 }
 
@@ -31,9 +32,9 @@ void MainMenu::enter()
     const char* labels[itemCount] = {N_("Play"), N_("Statistics"), N_("Credits"), N_("Exit")};
     for (int i = 0; i < itemCount; ++i) {
         items[i].setFont(font);
-        items[i].setCharacterSize(45);
+        items[i].setCharacterSize(itemSize);
         items[i].setString(Wording::translated(labels[i]));
-        centre(items[i], 230.f + 80.f * static_cast<float>(i));
+        centre(items[i], firstItemTop + itemPitch * static_cast<float>(i));
     }
     modeLabel.setFont(font);
     modeLabel.setCharacterSize(25);
@@ -49,17 +50,16 @@ void MainMenu::enter()
     optionsCaption.setCharacterSize(12);
     optionsCaption.setLetterSpacing(1.3f);
     optionsCaption.setString(Wording::fromUtf8(_("OPTIONS")));
-    while (optionsCaption.getCharacterSize() > 8 && optionsCaption.getLocalBounds().width > 56.f)
-        optionsCaption.setCharacterSize(optionsCaption.getCharacterSize() - 1);
+    Wording::fitWidth(optionsCaption, 56.f, 8);
     const sf::FloatRect bounds = optionsCaption.getLocalBounds();
     const sf::FloatRect box = optionsBox.getGlobalBounds();
     optionsCaption.setPosition(std::round(box.left + (box.width - bounds.width) / 2.f - bounds.left),
         std::round(box.top + (box.height - bounds.height) / 2.f - bounds.top));
 }
 
-int MainMenu::screenOf(int item)
+ScreenState MainMenu::screenOf(int item)
 {
-    const int screens[itemCount] = {
+    const ScreenState screens[itemCount] = {
         ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
     if (item == optionsItem)
         return ScreenState::Options;
@@ -73,9 +73,11 @@ bool MainMenu::pressedOn(const sf::Event& event, const sf::FloatRect& bounds) co
     return bounds.contains(window.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}));
 }
 
-int MainMenu::handleEvent(const sf::Event& event, bool)
+Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
 {
-    int next = ScreenState::Menu;
+    const int wasHighlighted = highlighted;
+    const int wasMode = selectedMode;
+    ScreenState next = ScreenState::Menu;
     if (event.type == sf::Event::Closed
         || (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
         next = ScreenState::Exit;
@@ -98,10 +100,14 @@ int MainMenu::handleEvent(const sf::Event& event, bool)
             next = ScreenState::Options;
     }
     takeModeClick(event);
-    return next;
+    // Heard: the mode changed, or the keys' or a pad's highlight moved; not
+    // the pointer passing over the items.
+    const bool moved =
+        selectedMode != wasMode || (event.type == sf::Event::KeyPressed && highlighted != wasHighlighted);
+    return answer(ScreenState::Menu, next, moved);
 }
 
-int MainMenu::handleKey(sf::Keyboard::Key key)
+ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
 {
     if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
         highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);

@@ -22,13 +22,21 @@ public:
     static constexpr int itemCount = 4;
     // Where the keys stand on the options caption.
     static constexpr int optionsItem = itemCount;
+    // Where the items and the mode drops stand in the 400 x 600 layout: the
+    // items' tops a pitch apart, the drops' tops a quarter of the way down,
+    // their middles a pitch apart about the middle.
+    static constexpr float firstItemTop = 230.f;
+    static constexpr float itemPitch = 80.f;
+    static constexpr unsigned itemSize = 45;
+    static constexpr float modeDropTop = 150.f;
+    static constexpr float modeDropPitch = 40.f;
 
     // The window maps the pointer's pixels to the layout.
     MainMenu(const sf::RenderWindow& window, const sf::Font& font);
 
     // Lays out the title, the items and the mode label afresh.
     void enter() override;
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     // Lights the item under the pointer, or the one the keys point at.
     void update(float dt, sf::Vector2f mouse) override;
     void draw(sf::RenderTarget& target) const override;
@@ -52,13 +60,13 @@ public:
     int highlighted = -1;
 
 private:
-    int handleKey(sf::Keyboard::Key key);
+    ScreenState handleKey(sf::Keyboard::Key key);
     // Where the left button was pressed, in the layout; nowhere for other events.
     bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;
     // Where a click or the pointer takes the options caption: wider than its letters.
     sf::FloatRect captionArea() const;
     // What choosing an item does, by click, Enter or a pad's button.
-    static int screenOf(int item);
+    static ScreenState screenOf(int item);
 
     const sf::RenderWindow& window;
     const sf::Font& font;

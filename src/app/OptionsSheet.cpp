@@ -8,8 +8,6 @@
 #include "files/Language.hpp"
 #include "gameplay/Wording.hpp"
 
-#include <SFML/Audio/Listener.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -43,12 +41,8 @@ const sf::Color hintColour(170, 180, 190);
 const sf::Color notSavedColour(255, 150, 110);
 const sf::Color choosingColour(255, 230, 120);
 
-// A text too wide for its place is drawn smaller until it fits.
-void fit(sf::Text& text, float width)
-{
-    while (text.getCharacterSize() > 10 && text.getLocalBounds().width > width)
-        text.setCharacterSize(text.getCharacterSize() - 1);
-}
+// A text too wide for its place is drawn smaller, down to this size.
+constexpr unsigned smallestSize = 10;
 
 void place(sf::Text& text, const sf::Font& font, unsigned size, const std::string& string)
 {
@@ -114,8 +108,8 @@ int OptionsSheet::backgroundStep(int fps, int way)
 }
 
 OptionsSheet::OptionsSheet(
-    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted, std::string path)
-    : Sheet(ScreenState::Options), window(window), font(font), settings(settings), muted(muted), path(std::move(path))
+    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, SoundBank& sounds, std::string path)
+    : Sheet(ScreenState::Options), window(window), font(font), settings(settings), sounds(sounds), path(std::move(path))
 {
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
         barFrames[bar].setSize({barWidth, barHeight});
@@ -142,11 +136,7 @@ void OptionsSheet::enter()
     // Loaded when the sheet is first wanted, so that a missing drip is
     // logged as the game logs it, when it is to be heard. Without it the
     // volume still changes; only its sample is silent.
-    if (!dripLoaded) {
-        dripLoaded = true;
-        if (loadOrLog(dripBuffer, "data/kapanie.ogg"))
-            drip.setBuffer(dripBuffer);
-    }
+    sounds.loadSample();
     lit = 0;
     choosingKey = false;
     layOut();
@@ -161,7 +151,7 @@ void OptionsSheet::layOut()
         const float top = firstRowY + rowPitch * static_cast<float>(row);
         line.area = {12.f, top, 376.f, rowPitch};
         place(line.label, font, rowSize, label(row));
-        fit(line.label, labelWidth);
+        Wording::fitWidth(line.label, labelWidth, smallestSize);
         line.label.setPosition(labelX, top + textDown);
         place(line.less, font, rowSize, steps(row) ? "\xE2\x97\x84" : "");
         place(line.more, font, rowSize, steps(row) ? "\xE2\x96\xBA" : "");
@@ -169,10 +159,10 @@ void OptionsSheet::layOut()
         line.more.setPosition(moreRight - line.more.getLocalBounds().width, top + textDown);
     }
     place(hints[1], font, smallSize, _("Escape, Backspace or O: back to the menu"));
-    fit(hints[1], 380.f);
+    Wording::fitWidth(hints[1], 380.f, smallestSize);
     centre(hints[1], hintY + 20.f);
     place(notSaved, font, smallSize, _("Could not save: these settings last until the game closes."));
-    fit(notSaved, 380.f);
+    Wording::fitWidth(notSaved, 380.f, smallestSize);
     centre(notSaved, notSavedY);
     refresh();
 }
@@ -196,17 +186,22 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
-        else if (row == Settings::Language) {
-            // Each language by its own name; the one that follows the system in the player's.
-            const char* names[] = {_("System"), "English", "Polski"};
-            value = names[settings.number(row)];
-        } else {
+        else if (row == Settings::Language && settings.number(row) == 0)
+            value = _("System");
+        else if (row == Settings::Language)
+            // Each language by its own name, which the catalogue spoken now,
+            // the chosen one's, gives.
+            //
+            // TRANSLATORS: the name of this catalogue's language in that
+            // language, as the options show it: "Polski".
+            value = _("English");
+        else {
             for (int key : settings.keys(row))
                 if (const char* name = KeyNames::name(key))
                     value += (value.empty() ? "" : ", ") + std::string(name);
         }
         place(line.value, font, rowSize, value);
-        fit(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth);
+        Wording::fitWidth(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth, smallestSize);
         const sf::FloatRect bounds = line.value.getLocalBounds();
         if (isBar(row))
             line.value.setPosition(numberRight - bounds.width - bounds.left, top + textDown);
@@ -217,7 +212,7 @@ void OptionsSheet::refresh()
     const char* first = choosingKey ? _("Press the new key; Escape keeps the old ones")
                                     : _("Up, Down: row   Left, Right: change   Enter: set a key");
     place(hints[0], font, smallSize, first);
-    fit(hints[0], 380.f);
+    Wording::fitWidth(hints[0], 380.f, smallestSize);
     centre(hints[0], hintY);
     for (int bar = 0; bar < 2; ++bar) {
         const float share = static_cast<float>(settings.number(bar)) / 100.f;
@@ -225,9 +220,14 @@ void OptionsSheet::refresh()
     }
 }
 
-int OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+Page::Answer OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
-    const int self = ScreenState::Options;
+    return answer(ScreenState::Options, handle(event, leftButtonDown));
+}
+
+ScreenState OptionsSheet::handle(const sf::Event& event, bool leftButtonDown)
+{
+    const ScreenState self = ScreenState::Options;
     if (event.type == sf::Event::Closed) {
         if (unsaved)
             save();
@@ -273,7 +273,7 @@ int OptionsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
     return self;
 }
 
-int OptionsSheet::handleKey(sf::Keyboard::Key key)
+ScreenState OptionsSheet::handleKey(sf::Keyboard::Key key)
 {
     using K = sf::Keyboard;
     if (key == K::Escape || key == K::BackSpace || key == K::O) {
@@ -348,9 +348,9 @@ void OptionsSheet::choose(int row)
 void OptionsSheet::settle(int id)
 {
     if (id == Settings::Volume || id == defaultsRow)
-        sf::Listener::setGlobalVolume(static_cast<float>(settings.volume()));
-    if (id == Settings::Volume && !muted && dripBuffer.getSampleCount() > 0)
-        drip.play();
+        sounds.setVolume(settings.volume());
+    if (id == Settings::Volume)
+        sounds.playSample();
     if (id == Settings::Language || id == defaultsRow) {
         speak(settings);
         layOut();

@@ -2,9 +2,8 @@
 
 #include "app/Sheet.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/SoundBank.hpp"
 
-#include <SFML/Audio/Sound.hpp>
-#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -28,14 +27,15 @@ public:
     static constexpr int volumeStep = 10;
 
     // The window maps the pointer's pixels to the layout; the sheet changes
-    // `settings` and saves them to `path`. `muted` is the session's switch,
-    // which silences the volume's sample too.
-    OptionsSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, const bool& muted,
+    // `settings` and saves them to `path`, and sets the volume of `sounds`,
+    // whose sample step is heard at every change of it.
+    OptionsSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, SoundBank& sounds,
         std::string path = Settings::path);
 
     // Lights the first row and lays the sheet out.
     void enter() override;
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    bool takesEveryKey() const override { return choosingKey; }
     void update(float dt, sf::Vector2f mouse) override;
     // Lays every text out again, in the language now installed.
     void layOut();
@@ -80,7 +80,8 @@ protected:
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.
-    int handleKey(sf::Keyboard::Key key);
+    ScreenState handleKey(sf::Keyboard::Key key);
+    ScreenState handle(const sf::Event& event, bool leftButtonDown);
     void handleClick(sf::Vector2f at);
     // Steps the row's value by `way` (-1 or +1): a volume by 10, a switch or
     // a choice in turn.
@@ -102,9 +103,6 @@ private:
     const sf::RenderWindow& window;
     const sf::Font& font;
     Settings& settings;
-    const bool& muted;
+    SoundBank& sounds;
     std::string path;
-    bool dripLoaded = false;
-    sf::SoundBuffer dripBuffer;
-    sf::Sound drip;
 };

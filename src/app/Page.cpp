@@ -8,6 +8,18 @@ void Page::enter() {}
 
 void Page::update(float, sf::Vector2f) {}
 
+bool Page::takesEveryKey() const
+{
+    return false;
+}
+
+Page::Answer Page::answer(ScreenState self, ScreenState next, bool moved)
+{
+    if (next != self && next != ScreenState::Exit)
+        return {next, Answer::Cue::Choice};
+    return {next, moved ? Answer::Cue::Move : Answer::Cue::None};
+}
+
 void Page::centre(sf::Text& text, float y)
 {
     const float half = static_cast<float>(Screen::sceneWidth / 2);

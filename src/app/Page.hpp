@@ -1,21 +1,37 @@
 #pragma once
 
+#include "app/ScreenState.hpp"
+
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Window/Event.hpp>
 
 // One screen of the menus: the main menu or a sheet shown over it. Game shows
-// one at a time and switches to the ScreenState that handleEvent answers.
+// one at a time, plays what handleEvent answers and switches to the screen it
+// names.
 class Page
 {
 public:
+    // What a page answers to an event: the screen to show next, and what the
+    // player hears of it.
+    struct Answer {
+        enum class Cue { None, Move, Choice };
+        ScreenState next;
+        // Move: the keys' highlight or the mode moved; Choice: something was
+        // chosen that leads elsewhere (but not out of the program).
+        Cue cue = Cue::None;
+    };
+
     virtual ~Page();
 
     // Each time the page comes on screen.
     virtual void enter();
     // One event; leftButtonDown is the left button's state now, which Escape
-    // and a close request on a sheet heed. Returns the screen to show next.
-    virtual int handleEvent(const sf::Event& event, bool leftButtonDown) = 0;
+    // and a close request on a sheet heed.
+    virtual Answer handleEvent(const sf::Event& event, bool leftButtonDown) = 0;
+    // True while the page takes every key as it comes (a key being bound):
+    // the mute key is then a key like any other.
+    virtual bool takesEveryKey() const;
     // One frame; the pointer is in the layout's 400 x 600 coordinates.
     virtual void update(float dt, sf::Vector2f mouse);
     virtual void draw(sf::RenderTarget& target) const = 0;
@@ -23,4 +39,7 @@ public:
 protected:
     // Puts a text's middle at the middle of the layout's width, its top at y.
     static void centre(sf::Text& text, float y);
+    // The answer of a page `self` that leads to `next`: a choice when it
+    // leads elsewhere but out, else a move if something `moved`.
+    static Answer answer(ScreenState self, ScreenState next, bool moved = false);
 };

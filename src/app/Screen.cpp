@@ -2,6 +2,7 @@
 
 #include "app/Monitors.hpp"
 #include "app/SessionMessages.hpp"
+#include "files/Media.hpp"
 #include "gameplay/Playfield.hpp"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ sf::IntRect Screen::monitorOf(const sf::Window& window, bool workArea)
 void Screen::open(sf::RenderWindow& window, bool wholeScreen)
 {
     // An icon that won't load is not worth a word: the window keeps its default one.
-    if (!icon.loadFromFile("data/kropelka.png"))
+    if (!icon.loadFromFile(Media::images.drop))
         icon = sf::Image();
     const Placement placement = place(Monitors::list(true), sf::Mouse::getPosition(), desktopSize());
     windowedSize = {placement.scale * sceneWidth, placement.scale * sceneHeight};

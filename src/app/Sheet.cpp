@@ -4,13 +4,13 @@
 #include "app/ScreenState.hpp"
 #include "files/Catalogue.hpp"
 
-Sheet::Sheet(int self)
+Sheet::Sheet(ScreenState self)
     : overlay(sf::Vector2f(static_cast<float>(Screen::sceneWidth), static_cast<float>(Screen::sceneHeight))), self(self)
 {
     overlay.setFillColor(sf::Color(0, 0, 0, 220));
 }
 
-int Sheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+Page::Answer Sheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     const bool press = event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left;
     const bool back = event.type == sf::Event::KeyPressed
@@ -18,11 +18,12 @@ int Sheet::handleEvent(const sf::Event& event, bool leftButtonDown)
                           || event.key.code == sf::Keyboard::BackSpace);
     const bool closing = (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)
                          || event.type == sf::Event::Closed;
+    ScreenState next = self;
     if (press || back)
-        return ScreenState::Menu;
-    if (closing)
-        return leftButtonDown ? ScreenState::Menu : ScreenState::Exit;
-    return self;
+        next = ScreenState::Menu;
+    else if (closing)
+        next = leftButtonDown ? ScreenState::Menu : ScreenState::Exit;
+    return answer(self, next);
 }
 
 void Sheet::setUpBackLine(const sf::Font& font, float top)

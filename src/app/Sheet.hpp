@@ -12,10 +12,10 @@
 class Sheet : public Page
 {
 public:
-    // self: the ScreenState of this sheet.
-    explicit Sheet(int self);
+    // self: the screen of this sheet.
+    explicit Sheet(ScreenState self);
 
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     void draw(sf::RenderTarget& target) const override;
 
     sf::RectangleShape overlay;
@@ -32,5 +32,5 @@ protected:
     virtual void drawContent(sf::RenderTarget& target) const = 0;
 
 private:
-    int self;
+    ScreenState self;
 };

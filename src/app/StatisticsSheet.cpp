@@ -10,6 +10,7 @@
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
 #include "files/WholeFile.hpp"
+#include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
 
@@ -43,7 +44,9 @@ StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Stat
 
 void StatisticsSheet::enter()
 {
-    const ResultFile::UnsignedValues records = ResultFile::readUnsigned(ResultFile::recordPath);
+    // The record file read once: both pages show its numbers.
+    const std::string recordFile = WholeFile::readStart(ResultFile::recordPath, ResultFile::maxBytes);
+    const ResultFile::UnsignedValues records = ResultFile::parseUnsigned(recordFile);
     const ResultFile::UnsignedValues totals = ResultFile::readUnsigned(ResultFile::statisticsPath);
 
     title.setFont(font);
@@ -80,18 +83,7 @@ void StatisticsSheet::enter()
         row(mode.totalLabel, N_("Total: "), mode.total, totals[k], y + static_cast<float>(a));
     }
 
-    const std::string folder = WholeFile::saveProblem();
-    saveProblem.setFont(font);
-    saveProblem.setFillColor(sf::Color(255, 200, 120));
-    saveProblem.setString(folder.empty()
-                              ? sf::String()
-                              : Wording::fromUtf8(Wording::fill(_("Results could not be saved to %s"), {folder})));
-    // A long folder name gets smaller letters rather than running off the sheet.
-    for (unsigned size = 14; size >= 9; --size) {
-        saveProblem.setCharacterSize(size);
-        if (saveProblem.getLocalBounds().width <= static_cast<float>(Screen::sceneWidth) - 8.f)
-            break;
-    }
+    BoardOverlay::setUpSaveProblem(saveProblem, font, static_cast<float>(Screen::sceneWidth) - 8.f);
     centre(saveProblem, static_cast<float>(a) + 40.f);
 
     bool watchable[3];
@@ -100,7 +92,7 @@ void StatisticsSheet::enter()
         watchable[mode - 1] = std::filesystem::is_regular_file(
             Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
     }
-    history.set(History::read(History::path), ResultFile::read(ResultFile::recordPath), watchable);
+    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable);
     litWatch = 0;
     for (int mode = 3; mode >= 1; --mode)
         if (watchable[mode - 1])
@@ -145,21 +137,21 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     return 0;
 }
 
-int StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
+Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (historyShown) {
         if (const int mode = watchOf(event)) {
             watchMode = mode;
-            return ScreenState::Watch;
+            return answer(ScreenState::Statistics, ScreenState::Watch);
         }
         if (event.type == sf::Event::KeyPressed
             && (event.key.code == sf::Keyboard::Up || event.key.code == sf::Keyboard::Down
                 || event.key.code == sf::Keyboard::W || event.key.code == sf::Keyboard::S))
-            return ScreenState::Statistics;
+            return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (const int turn = turnOf(event)) {
         showPage(turn > 0);
-        return ScreenState::Statistics;
+        return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     return Sheet::handleEvent(event, leftButtonDown);
 }

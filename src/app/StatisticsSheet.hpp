@@ -21,7 +21,7 @@ public:
     // Reads the result files and the history again, lays out both pages and
     // opens on the first. Nothing is read while a game is played.
     void enter() override;
-    int handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
 
     // One mode's block: its name, then "Record: " and "Total: " rows, each
     // label followed by its number.

@@ -1,14 +1,8 @@
 #include "app/WindowWatch.hpp"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "files/WindowsApi.hpp"
+
+#ifndef _WIN32
 #include <X11/Xlib.h>
 #endif
 

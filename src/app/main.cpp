@@ -4,7 +4,7 @@
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
-#include "files/Language.hpp"
+#include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/Replay.hpp"
 #include "files/ResultFile.hpp"
@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -38,11 +37,11 @@ int main(int argc, char* argv[])
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
     Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
-    // The player's language, before anything is shown or said: --help and the
-    // error stream speak it too. Without a catalogue every text is English.
-    Catalogue catalogue;
-    catalogue.read(Language::cataloguePath(Settings::read().language()));
-    Catalogue::install(std::move(catalogue));
+    // Read once: the options sheet keeps them from here on. The player's
+    // language comes before anything is shown or said: --help and the error
+    // stream speak it too. Without a catalogue every text is English.
+    const Settings settings = Settings::read();
+    OptionsSheet::speak(settings);
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     // A recorded game to watch is read before any window opens.
@@ -73,17 +72,14 @@ int main(int argc, char* argv[])
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
     WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
-    // Read once: the options sheet keeps them from here on.
-    const Settings settings = Settings::read();
-    OptionsSheet::speak(settings);
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
-        std::cerr << _("drizzlet: cannot load data/Arial.ttf; nothing to show without it\n");
+        std::cerr << Wording::fill(_("drizzlet: cannot load %s; nothing to show without it\n"), {Media::font});
         Platform::tellFatalError(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
                                                  "The error log is in %s.\n"
                                                  "Unpacking or installing the game again brings the file back."),
-            {fullPath("data/Arial.ttf"), fullPath(Platform::errorLogPath())}));
+            {fullPath(Media::font), fullPath(Platform::errorLogPath())}));
         return 1;
     }
     if (toWatch) {

@@ -1,8 +1,11 @@
 #include "backdrop/TloMenu.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/Media.hpp"
 #include "files/ResultFile.hpp"
+#include "gameplay/Kapanie.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/SidePanel.hpp"
 
 #include <cstdlib>
 #include <ctime>
@@ -20,22 +23,16 @@ TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
     recordText.setString("0");
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (!loadOrLog(dropTexture, "data/kropelka.png") || !loadOrLog(pipeTexture, "data/rura.png")
-        || !loadOrLog(boardTexture, "data/tlo.png") || !loadOrLog(panelTexture, "data/menu.png")
-        || !loadOrLog(dungTexture, "data/kupa.png") || !loadOrLog(font, "data/Arial.ttf"))
+    if (!loadOrLog(dropTexture, Media::images.drop) || !loadOrLog(pipeTexture, Media::images.pipe)
+        || !loadOrLog(boardTexture, Media::images.board) || !loadOrLog(panelTexture, Media::images.panel)
+        || !loadOrLog(dungTexture, Media::images.dung) || !loadOrLog(font, Media::font))
         return;
 
-    pipeSprite.setTexture(pipeTexture);
-    pipeSprite.setPosition(Playfield::pipeX, Playfield::pipeY);
+    Kapanie::setUpPipe(pipeSprite, pipeTexture, dripPoints);
     boardSprite.setTexture(boardTexture);
-    panelSprite.setTexture(panelTexture);
-    panelSprite.setPosition(Playfield::panelX, 0.f);
-    scoreText.setFont(font);
-    scoreText.setCharacterSize(20);
-    scoreText.setPosition(Playfield::panelItemX, Playfield::scoreRowY);
-    timeText.setFont(font);
-    timeText.setCharacterSize(20);
-    timeText.setPosition(Playfield::panelItemX, Playfield::timeRowY);
+    SidePanel::setUpImage(panelSprite, panelTexture);
+    SidePanel::setUpNumber(scoreText, font, Playfield::scoreRowY);
+    SidePanel::setUpNumber(timeText, font, Playfield::timeRowY);
     overlay.setFillColor(sf::Color(0, 0, 0, 200));
     overlay.setSize(sf::Vector2f(Playfield::width, Playfield::height));
     dropTemplate.sprite.setTexture(dropTexture);
@@ -65,9 +62,7 @@ TloMenu::~TloMenu() = default;
 void TloMenu::loadRecord()
 {
     const int realisticRecord = ResultFile::read(ResultFile::recordPath)[0];
-    recordText.setFont(font);
-    recordText.setCharacterSize(20);
-    recordText.setPosition(Playfield::panelItemX, Playfield::recordRowY);
+    SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
     recordText.setString(std::to_string(realisticRecord));
 }
 
@@ -92,13 +87,8 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
     target.draw(boardSprite, plain);
-    target.draw(panelSprite, plain);
-    target.draw(captions, plain);
-    target.draw(recordText, plain);
-    target.draw(timeText, plain);
-    target.draw(scoreText, plain);
-    for (const Kropla& drop : drops)
-        target.draw(drop.sprite, plain);
+    SidePanel::draw(target, panelSprite, captions, {&recordText, &timeText, &scoreText});
+    Kapanie::drawDrops(target, drops);
     target.draw(pipeSprite, plain);
 }
 

@@ -57,6 +57,17 @@ std::vector<std::string> Language::translated()
     return languages;
 }
 
+const std::vector<std::string>& Language::settingChoices()
+{
+    static const std::vector<std::string> choices = [] {
+        std::vector<std::string> all{automatic, english};
+        for (const std::string& language : translated())
+            all.push_back(language);
+        return all;
+    }();
+    return choices;
+}
+
 std::string Language::choose(const std::string& setting, const std::string& systemName)
 {
     if (setting == english || isTranslated(setting))

@@ -19,6 +19,9 @@ public:
 
     // The languages the game has a catalogue for, as po/LINGUAS lists them.
     static std::vector<std::string> translated();
+    // What the language setting takes, in order: "auto", "en", then every
+    // translated language.
+    static const std::vector<std::string>& settingChoices();
 
     // The language the `setting` asks for: "en" or a translated language
     // itself; "auto" (and a setting the game doesn't know, which stands for

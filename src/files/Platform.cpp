@@ -22,13 +22,7 @@ extern "C" void onEndSignal(int signal)
 
 #if defined(_WIN32)
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "files/WindowsApi.hpp"
 
 #include <shlobj.h>
 

@@ -5,22 +5,29 @@
 
 ResultFile::~ResultFile() = default;
 
+namespace {
+
+// The three values in order, each 0 that can't be read, with the scanner's reader of their type.
+template <class Values, class Value>
+Values parseWith(const std::string& text, TextScanner::Read (TextScanner::*read)(Value&))
+{
+    Values values{};
+    TextScanner scanner(text);
+    for (Value& value : values)
+        (scanner.*read)(value);
+    return values;
+}
+
+} // namespace
+
 ResultFile::Values ResultFile::parse(const std::string& text)
 {
-    Values values{0, 0, 0};
-    TextScanner scanner(text);
-    for (int& value : values)
-        scanner.readInt(value);
-    return values;
+    return parseWith<Values>(text, &TextScanner::readInt);
 }
 
 ResultFile::UnsignedValues ResultFile::parseUnsigned(const std::string& text)
 {
-    UnsignedValues values{0, 0, 0};
-    TextScanner scanner(text);
-    for (unsigned& value : values)
-        scanner.readUnsigned(value);
-    return values;
+    return parseWith<UnsignedValues>(text, &TextScanner::readUnsigned);
 }
 
 std::string ResultFile::format(const Values& values)

@@ -2,6 +2,7 @@
 
 #include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
+#include "files/Language.hpp"
 #include "files/WholeFile.hpp"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"volume", "100", Kind::Number, 0, 100, {}, N_("0-100, percent, every sound of the game")},
     {"ambience", "60", Kind::Number, 0, 100, {}, N_("0-100, percent, the ambient sounds")},
     {"fullscreen", "0", Kind::Number, 0, 1, {}, N_("1 opens the game in full screen")},
-    {"language", "auto", Kind::Choice, 0, 2, {"auto", "en", "pl"}, N_("auto, en or pl")},
+    {"language", "auto", Kind::Choice, 0, static_cast<int>(::Language::settingChoices().size()) - 1,
+        ::Language::settingChoices(), N_("auto follows the system; or one of %s")},
     {"mouse", "1", Kind::Number, 0, 1, {}, N_("1 lets the mouse move the bucket")},
     {"hints", "1", Kind::Number, 0, 1, {}, N_("1 shows how to play in a mode's first games")},
     {"background_fps", "20", Kind::Number, 0, 60, {},
@@ -289,7 +291,7 @@ void Settings::bindKey(int action, int key)
 
 const char* Settings::language() const
 {
-    return rows[Language].choices[static_cast<std::size_t>(number(Language))];
+    return rows[Language].choices[static_cast<std::size_t>(number(Language))].c_str();
 }
 
 bool Settings::operator==(const Settings& other) const

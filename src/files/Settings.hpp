@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The player's settings in data/settings.txt: UTF-8 text, one "name = value"
 // a line, "#" starting a comment. The file is the player's to edit, so reading
@@ -47,7 +48,7 @@ public:
         Kind kind;
         int low;
         int high;
-        std::array<const char*, 3> choices;
+        std::vector<std::string> choices;
         const char* meaning; // a few words for --help, in English (shown through _())
     };
     static const std::array<Row, Count> rows;
@@ -92,7 +93,7 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
-    // "auto", "en" or "pl".
+    // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 
     bool operator==(const Settings& other) const;

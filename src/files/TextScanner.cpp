@@ -115,48 +115,49 @@ bool TextScanner::scanInteger(bool& negative, unsigned long long& magnitude, boo
     return true;
 }
 
+TextScanner::Integer TextScanner::nextInteger()
+{
+    Integer next;
+    if (halted)
+        next.read = Read::End;
+    else if (!skipWhitespace())
+        next.read = finish(Read::End);
+    else if (!scanInteger(next.negative, next.magnitude, next.overflow))
+        next.read = finish(Read::NotANumber);
+    return next;
+}
+
 TextScanner::Read TextScanner::readInt(int& value)
 {
-    if (halted)
-        return Read::End;
-    if (!skipWhitespace())
-        return finish(Read::End);
-    bool negative = false;
-    bool overflow = false;
-    unsigned long long magnitude = 0;
-    if (!scanInteger(negative, magnitude, overflow)) {
-        value = 0;
-        return finish(Read::NotANumber);
+    const Integer next = nextInteger();
+    if (next.read != Read::Ok) {
+        value = next.read == Read::NotANumber ? 0 : value;
+        return next.read;
     }
-    const unsigned long long limit = negative ? 2147483648ULL : 2147483647ULL;
-    if (overflow || magnitude > limit) {
-        value = negative ? INT_MIN : INT_MAX;
+    const unsigned long long limit = next.negative ? 2147483648ULL : 2147483647ULL;
+    if (next.overflow || next.magnitude > limit) {
+        value = next.negative ? INT_MIN : INT_MAX;
         return finish(Read::OutOfRange);
     }
-    value = negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+    value =
+        next.negative ? static_cast<int>(-static_cast<long long>(next.magnitude)) : static_cast<int>(next.magnitude);
     return Read::Ok;
 }
 
 TextScanner::Read TextScanner::readUnsigned(unsigned& value)
 {
-    if (halted)
-        return Read::End;
-    if (!skipWhitespace())
-        return finish(Read::End);
-    bool negative = false;
-    bool overflow = false;
-    unsigned long long magnitude = 0;
-    if (!scanInteger(negative, magnitude, overflow)) {
-        value = 0;
-        return finish(Read::NotANumber);
+    const Integer next = nextInteger();
+    if (next.read != Read::Ok) {
+        value = next.read == Read::NotANumber ? 0 : value;
+        return next.read;
     }
-    if (overflow || magnitude > UINT_MAX) {
+    if (next.overflow || next.magnitude > UINT_MAX) {
         value = UINT_MAX;
         return finish(Read::OutOfRange);
     }
     // A minus sign wraps around, as an unsigned stream extraction does: -3 reads as 2^32 - 3.
-    const unsigned low = static_cast<unsigned>(magnitude);
-    value = negative ? 0u - low : low;
+    const unsigned low = static_cast<unsigned>(next.magnitude);
+    value = next.negative ? 0u - low : low;
     return Read::Ok;
 }
 

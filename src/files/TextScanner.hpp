@@ -36,6 +36,15 @@ private:
     // 2^64 - 1; false (nothing consumed) when no digit follows the sign.
     bool scanInteger(bool& negative, unsigned long long& magnitude, bool& overflow);
     Read finish(Read result);
+    // The next integer's sign and digits, after the whitespace before it;
+    // read is Ok when there were digits.
+    struct Integer {
+        Read read = Read::Ok;
+        bool negative = false;
+        bool overflow = false;
+        unsigned long long magnitude = 0;
+    };
+    Integer nextInteger();
 
     std::string text;
     std::size_t pos = 0;

@@ -13,9 +13,15 @@
 #include <ctime>
 #include <utility>
 
-Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds) {}
+Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds)
+{
+    pipe.sounds = &sounds;
+}
 
-Engine::Engine(SoundBank& sounds) : sounds(sounds) {}
+Engine::Engine(SoundBank& sounds) : sounds(sounds)
+{
+    pipe.sounds = &sounds;
+}
 
 Engine::~Engine() = default;
 
@@ -37,7 +43,7 @@ void Engine::run(Controls& controls, int mode)
         if (std::exchange(watchAsked, false) && !quit) {
             Replay sofar = recording;
             sofar.when = static_cast<std::int64_t>(std::time(nullptr));
-            sofar.outcome = {board.score, board.lives, board.playTime, board.catches, board.misses};
+            sofar.outcome = {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
             quit = !watch(sofar);
             // Back at GAME OVER: what was held meanwhile is let go, and the scene is drawn again.
             releaseAll(controls);
@@ -204,7 +210,7 @@ bool Engine::handleEvent(const sf::Event& event)
         return false;
     }
     if (pressed && action == KeyBindings::Mute) {
-        pipe.muted = !pipe.muted;
+        sounds.setMuted(!sounds.muted());
         return false;
     }
     // A paused bucket doesn't move, but a key let go while paused still stops it.
@@ -248,13 +254,13 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
         frame->events.swap(recording.lastEvents);
         frame->seconds = frameSeconds;
         frame->wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
-        frame->catches = board.catches;
-        frame->misses = board.misses;
+        frame->catches = board.overlay.catches;
+        frame->misses = board.overlay.misses;
     }
     stepRules(frameSeconds, wobbleSeconds);
     if (frame) {
-        frame->catches = board.catches - frame->catches;
-        frame->misses = board.misses - frame->misses;
+        frame->catches = board.overlay.catches - frame->catches;
+        frame->misses = board.overlay.misses - frame->misses;
         if (Replay::isCheckpoint(recording.frames.size() - 1))
             frame->bucketX = bucket.bucketSprite.getPosition().x;
     }
@@ -262,12 +268,10 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
 
 void Engine::stepRules(float frameSeconds, float wobbleSeconds)
 {
-    // M reaches every sound, over the frozen GAME OVER scene as well.
-    sounds.setMuted(pipe.muted);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
         pipe.animate(std::min(frameSeconds, maxFrameSeconds));
-        board.animate(std::min(frameSeconds, maxFrameSeconds));
+        board.overlay.animate(std::min(frameSeconds, maxFrameSeconds));
     }
     if (board.lives <= 0 || paused)
         return;
@@ -291,9 +295,7 @@ void Engine::stepRules(float frameSeconds, float wobbleSeconds)
     // The last life gone, the frozen scene is the board's alone.
     if (board.lives <= 0)
         hint.hide();
-    // What the frame raised is counted for the GAME OVER summary, then heard.
-    board.tally(pipe.raised);
-    sounds.playAll(pipe.raised);
+    // What the frame's catches, misses and lives raised is heard.
     sounds.playAll(board.raised);
 }
 
@@ -306,10 +308,10 @@ void Engine::render(sf::RenderTarget& target) const
     target.draw(pipe, sf::RenderStates::Default);
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
-    if (pipe.muted)
-        target.draw(board.mutedText, sf::RenderStates::Default);
+    if (sounds.muted())
+        target.draw(board.overlay.mutedText, sf::RenderStates::Default);
     if (paused)
-        board.drawPause(target);
+        board.overlay.drawPause(target);
     if (board.lives <= 0 && watch && recordingOn)
         target.draw(watchHint, sf::RenderStates::Default);
 }
@@ -317,7 +319,7 @@ void Engine::render(sf::RenderTarget& target) const
 bool Engine::atRest() const
 {
     // The frozen GAME OVER scene rests once its bursts, fades and mark are over.
-    return paused || (board.lives <= 0 && !board.animating() && !pipe.animating());
+    return paused || (board.lives <= 0 && !board.overlay.animating() && !pipe.animating());
 }
 
 void Engine::togglePause()
@@ -326,7 +328,6 @@ void Engine::togglePause()
     if (board.lives <= 0)
         return;
     paused = !paused;
-    sounds.setMuted(pipe.muted);
     sounds.play(paused ? Feedback::Event::Pause : Feedback::Event::Resume);
     // What is held now is let go: after the resume only a new press moves the bucket.
     if (paused) {
@@ -442,7 +443,7 @@ void Engine::replay(const Replay::Event& input)
 void Engine::finishRecording(std::int64_t when)
 {
     recording.when = when;
-    recording.outcome = {board.score, board.lives, board.playTime, board.catches, board.misses};
+    recording.outcome = {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
 }
 
 void Engine::checkCatches()

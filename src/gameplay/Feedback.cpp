@@ -1,54 +1,41 @@
 #include "gameplay/Feedback.hpp"
 
+#include "files/Media.hpp"
+
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+// One row an event, in the order of Feedback::Event.
+constexpr Feedback::Cue cues[] = {
+    {Feedback::Sound::Drip, Feedback::Drawing::None}, // the pipe splashes a caught drop itself
+    {Feedback::Sound::Miss, Feedback::Drawing::FloorBurst},
+    {Feedback::Sound::LifeLost, Feedback::Drawing::LifeFade},
+    {Feedback::Sound::GameOver, Feedback::Drawing::GameOverMark},
+    {Feedback::Sound::NewRecord, Feedback::Drawing::RecordMark},
+    {Feedback::Sound::Pause, Feedback::Drawing::None}, // the board's overlay veils the paused scene
+    {Feedback::Sound::Resume, Feedback::Drawing::None},
+    // The menu's own lighting of items is all it shows.
+    {Feedback::Sound::MenuMove, Feedback::Drawing::None},
+    {Feedback::Sound::MenuChoice, Feedback::Drawing::None},
+};
+
+// One file a sound, in the order of Feedback::Sound.
+constexpr const char* files[] = {nullptr, Media::sounds.drip, Media::sounds.miss, Media::sounds.lifeLost,
+    Media::sounds.gameOver, Media::sounds.newRecord, Media::sounds.pause, Media::sounds.resume, Media::sounds.menuMove,
+    Media::sounds.menuChoice};
+
+} // namespace
+
 Feedback::Cue Feedback::cueFor(Event event)
 {
-    switch (event) {
-    case Event::Catch:
-        return {Sound::Drip, Drawing::Splash};
-    case Event::Miss:
-        return {Sound::Miss, Drawing::FloorBurst};
-    case Event::LifeLost:
-        return {Sound::LifeLost, Drawing::LifeFade};
-    case Event::GameOver:
-        return {Sound::GameOver, Drawing::GameOverMark};
-    case Event::NewRecord:
-        return {Sound::NewRecord, Drawing::RecordMark};
-    case Event::Pause:
-        return {Sound::Pause, Drawing::PauseVeil};
-    case Event::Resume:
-        return {Sound::Resume, Drawing::None};
-    // The menu's own lighting of items is all it shows.
-    case Event::MenuMove:
-        return {Sound::MenuMove, Drawing::None};
-    case Event::MenuChoice:
-        return {Sound::MenuChoice, Drawing::None};
-    }
-    return {Sound::None, Drawing::None};
+    const auto at = static_cast<std::size_t>(event);
+    return at < std::size(cues) ? cues[at] : Cue{Sound::None, Drawing::None};
 }
 
 const char* Feedback::fileOf(Sound sound)
 {
-    switch (sound) {
-    case Sound::None:
-        return nullptr;
-    case Sound::Drip:
-        return "data/kapanie.ogg";
-    case Sound::Miss:
-        return "data/pudlo.ogg";
-    case Sound::LifeLost:
-        return "data/zycie.ogg";
-    case Sound::GameOver:
-        return "data/koniec.ogg";
-    case Sound::NewRecord:
-        return "data/nowyrekord.ogg";
-    case Sound::Pause:
-        return "data/pauza.ogg";
-    case Sound::Resume:
-        return "data/wznowienie.ogg";
-    case Sound::MenuMove:
-        return "data/ruch.ogg";
-    case Sound::MenuChoice:
-        return "data/wybor.ogg";
-    }
-    return nullptr;
+    const auto at = static_cast<std::size_t>(sound);
+    return at < std::size(files) ? files[at] : nullptr;
 }

@@ -14,12 +14,10 @@ public:
 
     enum class Drawing {
         None,
-        Splash,       // a caught drop's splash of water
         FloorBurst,   // a missed drop bursts on the floor in the floor's colours
         LifeFade,     // the lost life's drop flashes and fades from the panel
         GameOverMark, // the last life fades and the board flashes red
         RecordMark,   // the last life fades and the board flashes gold
-        PauseVeil,    // the paused scene's veil
     };
 
     struct Cue {

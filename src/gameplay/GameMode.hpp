@@ -5,9 +5,9 @@
 #include <cctype>
 #include <string>
 
-// The game mode chosen in the menu (a plain int in Game::selectedMode,
-// Engine::run and Plansza::mode). Each mode's results sit at mode - 1 in the
-// record and statistics files.
+// The game mode chosen in the menu (a plain int in MainMenu::selectedMode,
+// Engine::run, Kapanie::update and Plansza::mode). Each mode's results sit at
+// mode - 1 in the record and statistics files.
 namespace GameMode {
 enum : int { Realistic = 1, Mixed = 2, Arcade = 3 };
 }

@@ -1,8 +1,10 @@
 #include "gameplay/Kapanie.hpp"
 
 #include "files/Error_log.hpp"
+#include "files/Media.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/SoundBank.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +18,14 @@ Kapanie::Kapanie()
     std::srand(seed);
     seedChipDice();
     // A missing image or sound is logged and the game goes on without it.
-    loadOrLog(dropTexture, "data/kropelka.png");
-    loadOrLog(pipeTexture, "data/rura.png");
-    loadOrLog(dungTexture, "data/kupa.png");
-    loadOrLog(dripBuffer, "data/kapanie.ogg");
+    loadOrLog(dropTexture, Media::images.drop);
+    loadOrLog(pipeTexture, Media::images.pipe);
+    loadOrLog(dungTexture, Media::images.dung);
+    loadOrLog(dripBuffer, Media::sounds.drip);
     loadConfig();
-    pipeSprite.setTexture(pipeTexture);
-    pipeSprite.setPosition(Playfield::pipeX, Playfield::pipeY);
+    setUpPipe(pipeSprite, pipeTexture, dripPoints);
     spawnTimer = 0.f;
     dripSound.setBuffer(dripBuffer);
-    for (int i = 0; i < 3; ++i)
-        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
     particleTemplate.sprite.setTexture(dropTexture);
     particleTemplate.sprite.setScale(0.5f, 0.5f);
     particleTemplate.sprite.setOrigin(8.f, 10.f);
@@ -154,7 +153,7 @@ void Kapanie::catchDrop(int index)
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
-    raised.push_back(Feedback::Event::Catch);
+    const bool muted = sounds && sounds->muted();
     if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
         dripSound.play();
 }
@@ -163,9 +162,7 @@ void Kapanie::dropMissed(int index)
 {
     const sf::Vector2f where = drops[static_cast<std::size_t>(index)].sprite.getPosition();
     drops.erase(drops.begin() + index);
-    raised.push_back(Feedback::Event::Miss);
-    if (Feedback::cueFor(Feedback::Event::Miss).drawing == Feedback::Drawing::FloorBurst)
-        burst(where.x + Playfield::dropImageHalfWidth);
+    burst(where.x + Playfield::dropImageHalfWidth);
 }
 
 unsigned Kapanie::chipDice()
@@ -234,10 +231,23 @@ void Kapanie::splash(sf::Vector2<float> position, float speed)
     }
 }
 
-void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
+void Kapanie::setUpPipe(sf::Sprite& pipe, const sf::Texture& texture, sf::Vector2f (&dripPoints)[3])
+{
+    pipe.setTexture(texture);
+    pipe.setPosition(Playfield::pipeX, Playfield::pipeY);
+    for (int i = 0; i < 3; ++i)
+        dripPoints[i] = {Playfield::dripPointX[i], Playfield::dripPointY};
+}
+
+void Kapanie::drawDrops(sf::RenderTarget& target, const std::vector<Kropla>& drops)
 {
     for (const Kropla& drop : drops)
         target.draw(drop.sprite, sf::RenderStates::Default);
+}
+
+void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
+{
+    drawDrops(target, drops);
     for (const Particle& particle : particles)
         target.draw(particle.sprite, sf::RenderStates::Default);
     for (const Splat& splat : splats) {

@@ -2,7 +2,6 @@
 
 #include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
-#include "gameplay/Feedback.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
 
@@ -16,6 +15,8 @@
 // The dripping pipe of one game: releases drops from three drip points at an
 // interval that shrinks with every drop, moves drops and splash particles, and
 // splashes a caught drop. Tuning comes from data/config.dat.
+class SoundBank;
+
 class Kapanie : public sf::Drawable, public sf::Transformable
 {
 public:
@@ -23,6 +24,11 @@ public:
     virtual ~Kapanie();
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    // The pipe across the top and its three drip points, as a game and the
+    // menu's backdrop both show them.
+    static void setUpPipe(sf::Sprite& pipe, const sf::Texture& texture, sf::Vector2f (&dripPoints)[3]);
+    static void drawDrops(sf::RenderTarget& target, const std::vector<Kropla>& drops);
 
     void update(sf::Clock frameClock, int mode);
     void update(float dt, int mode);
@@ -72,8 +78,9 @@ public:
     float spawnInterval = Tuning{}.spawnInterval;
     int dungChance = Tuning{}.dungChance;
     bool soundEnabled = Tuning{}.soundEnabled;
-    // The player's own switch (M): the drip plays only when both allow it.
-    bool muted = false;
+    // The bank whose mute switch the drip obeys as every other sound does;
+    // the tuning file's switch above decides whether it drips at all.
+    const SoundBank* sounds = nullptr;
     sf::Sound dripSound;
     sf::SoundBuffer dripBuffer;
     int speedSpread = Tuning{}.speedSpread;
@@ -90,8 +97,6 @@ public:
     Particle particleTemplate;
     std::vector<Chip> chips;
     std::vector<Splat> splats;
-    // Catches and misses since the owner last took them, to be heard and counted.
-    std::vector<Feedback::Event> raised;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.

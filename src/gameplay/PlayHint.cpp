@@ -67,11 +67,8 @@ void PlayHint::show(const sf::Font& font, const std::string& text)
         line.setFont(font);
         line.setString(Wording::fromUtf8(parts[i]));
         // A long key name makes the line smaller, never wider than the board.
-        for (unsigned size = 18; size >= 10; --size) {
-            line.setCharacterSize(size);
-            if (line.getLocalBounds().width <= widest)
-                break;
-        }
+        line.setCharacterSize(18);
+        Wording::fitWidth(line, widest, 10);
         const sf::FloatRect bounds = line.getLocalBounds();
         line.setPosition(std::round((Playfield::panelX - bounds.width) / 2.f - bounds.left),
             bandTop + 8.f + 26.f * static_cast<float>(i));

@@ -1,12 +1,13 @@
 #include "gameplay/Player.hpp"
 
+#include "files/Media.hpp"
 #include "gameplay/Playfield.hpp"
 
 Player::Player() : catchLine(sf::Vector2f(0.f, 0.f))
 {
     // A missing bucket image is not logged: the bucket stays invisible and
     // its catch line empty, so every drop is missed.
-    if (!bucketTexture.loadFromFile("data/wiadro.png"))
+    if (!bucketTexture.loadFromFile(Media::images.bucket))
         return;
     bucketSprite.setTexture(bucketTexture);
     bucketSprite.setTextureRect(sf::IntRect(0, 0, Playfield::bucketSize, Playfield::bucketSize));

@@ -20,9 +20,27 @@ constexpr float panelItemX = 335.f;
 constexpr float lifeRowY = 12.f;
 constexpr float lifeSpacing = 21.f; // between the left edges of two life drops
 constexpr float missMeterY = 33.f;  // the misses toward the next life, under the drops
+constexpr float missPipWidth = 14.f;
+constexpr float missPipHeight = 6.f;
 constexpr float scoreRowY = 85.f;
 constexpr float recordRowY = 165.f;
 constexpr float timeRowY = 260.f;
+
+// "GAME OVER!": its top-left corner, about which it and the lines under it
+// turn by the slant, in degrees.
+constexpr float gameOverX = 50.f;
+constexpr float gameOverY = 75.f;
+constexpr float gameOverSlant = 30.f;
+// How far under its top each line under it stands, along the slant: the way
+// back, NEW RECORD!, the summary and the keys that play again.
+constexpr float gameOverHintBelow = 52.f;
+constexpr float gameOverRecordBelow = 82.f;
+constexpr float gameOverSummaryBelow = 118.f;
+constexpr float gameOverAgainBelow = 142.f;
+
+// A paused game: the middles of "PAUSED" and its hint, over the middle of the board.
+constexpr float pausedMiddleY = 270.f;
+constexpr float pauseHintMiddleY = 315.f;
 
 // The pipe across the top and, just under it, the three drip points: where a
 // new drop's image has its top-left corner.

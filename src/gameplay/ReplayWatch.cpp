@@ -7,10 +7,9 @@
 
 #include <algorithm>
 
-ReplayWatch::ReplayWatch(const Replay& replay, SoundBank& sounds, bool muted)
-    : replay(replay), engine(sounds), rerun(engine, this->replay), muted(muted)
+ReplayWatch::ReplayWatch(const Replay& replay, SoundBank& sounds)
+    : replay(replay), engine(sounds), rerun(engine, this->replay)
 {
-    engine.pipe.muted = muted;
     sign.setFont(engine.board.font);
     sign.setCharacterSize(16);
     sign.setFillColor(sf::Color(255, 90, 70));
@@ -77,7 +76,7 @@ ReplayWatch::Answer ReplayWatch::handleEvent(const sf::Event& event)
         paused = !paused;
         break;
     case sf::Keyboard::M:
-        muted = !muted;
+        engine.sounds.setMuted(!engine.sounds.muted());
         break;
     default:
         break;
@@ -88,15 +87,13 @@ ReplayWatch::Answer ReplayWatch::handleEvent(const sf::Event& event)
 
 void ReplayWatch::advance(float seconds)
 {
-    engine.pipe.muted = muted;
-    engine.sounds.setMuted(muted);
     if (paused)
         return;
     const float watched = std::min(seconds, Engine::maxFrameSeconds) * static_cast<float>(speed);
     if (rerun.over()) {
         // The last scene's bursts and fades play out.
         engine.pipe.animate(watched);
-        engine.board.animate(watched);
+        engine.board.overlay.animate(watched);
         return;
     }
     if (engine.paused && pauseShown < pauseShownSeconds) {
@@ -108,7 +105,6 @@ void ReplayWatch::advance(float seconds)
         owed -= rerun.nextSeconds();
         const bool wasPaused = engine.paused;
         rerun.next();
-        engine.pipe.muted = muted;
         if (engine.paused && !wasPaused) {
             pauseShown = 0.f;
             break;
@@ -123,5 +119,5 @@ void ReplayWatch::render(sf::RenderTarget& target) const
     target.draw(sign, sf::RenderStates::Default);
     target.draw(keys, sf::RenderStates::Default);
     if (paused && !engine.paused)
-        engine.board.drawPause(target);
+        engine.board.overlay.drawPause(target);
 }

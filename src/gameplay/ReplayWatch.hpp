@@ -16,7 +16,8 @@
 class ReplayWatch
 {
 public:
-    ReplayWatch(const Replay& replay, SoundBank& sounds, bool muted);
+    // Sounds through the program's bank, whose mute M switches here too.
+    ReplayWatch(const Replay& replay, SoundBank& sounds);
     virtual ~ReplayWatch();
 
     // Shows the game until the player goes back (true) or closes the window
@@ -39,8 +40,6 @@ public:
     Rerun rerun;
     int speed = 1;
     bool paused = false;
-    // The session's mute switch, M here as everywhere.
-    bool muted = false;
 
 private:
     void relabel();

@@ -2,6 +2,8 @@
 
 #include "files/Error_log.hpp"
 
+#include <SFML/Audio/Listener.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -48,6 +50,7 @@ void SoundBank::loadAmbience()
 SoundBank::~SoundBank()
 {
     // Voices go before their buffers.
+    m_sample.stop();
     m_rain.stop();
     for (Kind& kind : m_kinds)
         for (sf::Sound& voice : kind.voices)
@@ -113,6 +116,7 @@ void SoundBank::setMuted(bool muted)
     if (m_muted) {
         // The rain only pauses, so unmuting carries on where it was.
         m_rain.pause();
+        m_sample.stop();
         for (Kind& kind : m_kinds)
             for (sf::Sound& voice : kind.voices)
                 voice.stop();
@@ -124,7 +128,28 @@ void SoundBank::setMuted(bool muted)
 void SoundBank::setVolume(int master)
 {
     m_master = std::clamp(master, 0, 100);
-    applyVolumes();
+    // The listener's volume reaches every sound, the pipe's drip too.
+    sf::Listener::setGlobalVolume(percent(m_master));
+}
+
+void SoundBank::loadSample()
+{
+    if (m_sampleTried)
+        return;
+    m_sampleTried = true;
+    m_sampleLoaded = loadOrLog(m_sampleBuffer, Feedback::fileOf(Feedback::Sound::Drip));
+    m_sample.setBuffer(m_sampleBuffer);
+}
+
+void SoundBank::playSample()
+{
+    if (m_sampleLoaded && !m_muted)
+        m_sample.play();
+}
+
+bool SoundBank::samplePlaying() const
+{
+    return m_sample.getStatus() == sf::Sound::Playing;
 }
 
 void SoundBank::setAmbienceVolume(int ambience)
@@ -135,10 +160,7 @@ void SoundBank::setAmbienceVolume(int ambience)
 
 void SoundBank::applyVolumes()
 {
-    for (Kind& kind : m_kinds)
-        for (sf::Sound& voice : kind.voices)
-            voice.setVolume(percent(m_master));
-    m_rain.setVolume(percent(m_master) * percent(m_ambience) / 100.f);
+    m_rain.setVolume(percent(m_ambience));
 }
 
 bool SoundBank::loaded(Feedback::Sound sound) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Media.hpp"
 #include "gameplay/Feedback.hpp"
 
 #include <SFML/Audio.hpp>
@@ -7,9 +8,11 @@
 #include <array>
 #include <vector>
 
-// Every sound of the game but the drip, loaded once when the bank is made so
-// that no frame ever waits on a file, and the rain that loops under the menu
-// and the games. A sound whose file is missing is logged and stays silent.
+// Every sound of the game but the pipe's drip, loaded once when the bank is
+// made so that no frame ever waits on a file, and the rain that loops under
+// the menu and the games. The bank keeps the one mute switch and the master
+// volume, which the pipe's drip obeys too. A sound whose file is missing is
+// logged and stays silent.
 class SoundBank
 {
 public:
@@ -39,10 +42,12 @@ public:
     void stopAmbience();
     bool ambiencePlaying() const;
 
-    // Muted, nothing new sounds, what sounds stops and the rain goes quiet.
+    // The player's switch for every sound (M), kept for the whole session:
+    // muted, nothing new sounds, what sounds stops and the rain goes quiet.
     void setMuted(bool muted);
     bool muted() const { return m_muted; }
-    // 0 to 100; the rain's own volume is a share of the master volume.
+    // The master volume, 0 to 100, of every sound there is, the drip
+    // included; the rain's own volume is a share of it.
     void setVolume(int master);
     void setAmbienceVolume(int ambience);
     int volume() const { return m_master; }
@@ -50,6 +55,12 @@ public:
 
     // True when the sound's file loaded; a sound that did not is never played.
     bool loaded(Feedback::Sound sound) const;
+    // The step a volume change is heard by: the drip, loaded when it is
+    // first wanted (logged then when it is missing).
+    void loadSample();
+    void playSample();
+    bool samplePlaying() const;
+
     // How many voices of the sound are playing now.
     int playing(Feedback::Sound sound) const;
     // How many times the sound was started since the bank was made; a play
@@ -59,7 +70,7 @@ public:
     // Voices per kind: enough for the misses of one busy frame.
     static constexpr int voicesPerSound = 4;
     static constexpr int defaultAmbienceVolume = 60;
-    static constexpr const char* ambienceFile = "data/deszcz.ogg";
+    static constexpr const char* ambienceFile = Media::sounds.rain;
 
 private:
     struct Kind {
@@ -73,6 +84,10 @@ private:
     void applyVolumes();
 
     std::array<Kind, kindCount> m_kinds;
+    sf::SoundBuffer m_sampleBuffer;
+    sf::Sound m_sample;
+    bool m_sampleLoaded = false;
+    bool m_sampleTried = false;
     sf::SoundBuffer m_rainBuffer;
     sf::Sound m_rain;
     bool m_rainLoaded = false;

@@ -12,6 +12,17 @@ sf::String Wording::fromUtf8(const std::string& utf8)
     return sf::String::fromUtf8(utf8.begin(), utf8.end());
 }
 
+void Wording::fitWidth(sf::Text& text, float width, unsigned smallest)
+{
+    while (text.getCharacterSize() > smallest && text.getLocalBounds().width > width)
+        text.setCharacterSize(text.getCharacterSize() - 1);
+}
+
+std::string Wording::twoDigits(long long value)
+{
+    return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
 std::string Wording::fill(const std::string& format, std::initializer_list<std::string> values)
 {
     std::string filled;

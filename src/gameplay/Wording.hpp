@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/String.hpp>
 
 #include <initializer_list>
@@ -19,4 +20,9 @@ public:
     // The format with each "%s" replaced by the next of `values`, in order:
     // a translation may move words about, never the numbers' own digits.
     static std::string fill(const std::string& format, std::initializer_list<std::string> values);
+    // A text too wide for its place drawn smaller, a size at a time, until it
+    // fits or reaches `smallest`.
+    static void fitWidth(sf::Text& text, float width, unsigned smallest);
+    // A number with at least two digits: 7 as "07".
+    static std::string twoDigits(long long value);
 };

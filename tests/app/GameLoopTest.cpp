@@ -71,7 +71,7 @@ TEST(GameLoop, TheRainPlaysOnThroughAGameAndMInTheGameSilencesItForTheSession)
     XEvents::sendKey(game.window, XK_Escape, true);
     XEvents::sendKey(game.window, XK_Escape, false);
     game.play();
-    EXPECT_TRUE(game.muted);
+    EXPECT_TRUE(game.sounds.muted());
     EXPECT_FALSE(game.sounds.ambiencePlaying()) << "muted in the game, the menu is silent too";
 }
 

@@ -82,7 +82,7 @@ TEST_F(GameTest, ClicksOnItemsChooseTheScreenAndGapsOrReleasesDoNothing)
     game.handleEvent(keyPress(sf::Keyboard::Tab), false);
     EXPECT_EQ(game.state, ScreenState::Menu);
 
-    const std::pair<int, int> items[] = {
+    const std::pair<int, ScreenState> items[] = {
         {0, ScreenState::Play}, {1, ScreenState::Statistics}, {2, ScreenState::Credits}, {3, ScreenState::Exit}};
     for (auto [i, state] : items) {
         game.state = ScreenState::Menu;
@@ -97,10 +97,10 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
     const sf::Event closed = plain(sf::Event::Closed);
     const sf::Vector2f nowhere(5.f, 590.f);
     struct Case {
-        int state;
+        ScreenState state;
         sf::Event event;
         bool left;
-        int after;
+        ScreenState after;
     };
     const Case cases[] = {
         {ScreenState::Menu, escape, false, ScreenState::Exit},
@@ -116,7 +116,7 @@ TEST_F(GameTest, EscapeOrCloseQuitsUnlessTheButtonDismissesAnOverlay)
     for (const Case& c : cases) {
         game.state = c.state;
         game.handleEvent(c.event.type == sf::Event::MouseMoved ? movedTo(nowhere) : c.event, c.left);
-        EXPECT_EQ(game.state, c.after) << c.state << ' ' << c.event.type << ' ' << c.left;
+        EXPECT_EQ(game.state, c.after) << static_cast<int>(c.state) << ' ' << c.event.type << ' ' << c.left;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(GameTest, ModeButtonsSwapImagesAndRecentreTheLabel)
 
 TEST_F(GameTest, TheItemUnderThePointerTurnsCyanEvenUnderASheet)
 {
-    for (int state : {ScreenState::Menu, ScreenState::Credits}) {
+    for (ScreenState state : {ScreenState::Menu, ScreenState::Credits}) {
         game.state = state;
         game.menuFrame(1.f / 60.f, middleOf(item(2)));
         for (int i = 0; i < 4; ++i)
@@ -213,8 +213,12 @@ TEST_F(GameTest, StatisticsShowResultsThatCouldNotBeSavedAndSaySo)
     ASSERT_EQ(game.state, ScreenState::Statistics);
     const StatisticsSheet& sheet = game.statistics;
     EXPECT_EQ(sheet.modes[1].record.getString(), "9");
-    EXPECT_EQ(sheet.saveProblem.getString().toAnsiString(),
-        "Results could not be saved to " + std::filesystem::path(dir.path() + "/data").u8string());
+    // The folder keeps its start and its end, at the size of the other small texts.
+    const sf::String said = sheet.saveProblem.getString();
+    const std::string start = "Results could not be saved to " + dir.path().substr(0, 8);
+    EXPECT_EQ(said.substring(0, start.size()).toAnsiString(), start);
+    EXPECT_EQ(said.substring(said.getSize() - 5).toAnsiString(), "/data");
+    EXPECT_EQ(sheet.saveProblem.getCharacterSize(), 14u);
     const sf::FloatRect line = sheet.saveProblem.getGlobalBounds();
     EXPECT_GE(line.left, 0.f);
     EXPECT_LE(line.left + line.width, 400.f);
@@ -240,9 +244,9 @@ TEST_F(GameTest, AResizedWindowStillTakesClicksWhereTheItemsAreShown)
 TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
 {
     struct Case {
-        int state;
+        ScreenState state;
         sf::FloatRect target;
-        int after;
+        ScreenState after;
         int mode;
     };
     const Case cases[] = {
@@ -260,7 +264,7 @@ TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
         // Both events are queued before the frame reads them; the button is up by then.
         game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, middleOf(c.target)), false);
         game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
-        EXPECT_EQ(game.state, c.after) << c.state << " at " << c.target.left << ',' << c.target.top;
+        EXPECT_EQ(game.state, c.after) << static_cast<int>(c.state) << " at " << c.target.left << ',' << c.target.top;
         EXPECT_EQ(menu.selectedMode, c.mode);
     }
 }
@@ -290,10 +294,10 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         sf::Keyboard::Key key;
         int highlighted;
         int mode;
-        int state;
+        ScreenState state;
     };
     using K = sf::Keyboard;
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {K::Down, 0, GameMode::Realistic, inMenu}, // the first arrow lights "Play"
         {K::Down, 1, GameMode::Realistic, inMenu},
@@ -367,9 +371,9 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
         sf::Event event;
         int highlighted;
         int mode;
-        int state;
+        ScreenState state;
     };
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {axis(sf::Joystick::PovY, -100.f), 0, 1, inMenu}, // D-pad down
         {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
@@ -413,9 +417,9 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 
 TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
 {
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     game.handleEvent(keyPress(sf::Keyboard::M), false);
-    EXPECT_TRUE(game.muted);
+    EXPECT_TRUE(game.sounds.muted());
     EXPECT_EQ(game.mutedText.getString(), "MUTED (M)");
     const sf::FloatRect shown = game.mutedText.getGlobalBounds();
     EXPECT_GE(shown.left, 0.f);
@@ -423,7 +427,7 @@ TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
     EXPECT_LE(shown.top + shown.height, 600.f);
     game.state = ScreenState::Statistics;
     game.handleEvent(keyPress(sf::Keyboard::M), false);
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     EXPECT_EQ(game.state, ScreenState::Statistics) << "M is no way out of a sheet";
 }
 
@@ -441,9 +445,9 @@ TEST_F(GameTest, TheMenuSoundsAMoveAndAChoiceAndMSilencesThemAndTheRain)
         int moves;   // menu moves heard by now
         int choices; // menu choices heard by now
         bool rain;
-        int state;
+        ScreenState state;
     };
-    const int inMenu = ScreenState::Menu;
+    const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
         {"the pointer over Credits", movedTo(middleOf(item(2))), 0, 0, true, inMenu},
         {"Down lights Play", keyPress(K::Down), 1, 0, true, inMenu},

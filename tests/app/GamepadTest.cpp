@@ -147,7 +147,10 @@ TEST(Gamepad, OtherEventsAndUnknownPadsGiveNoKeys)
 TEST(Gamepad, InAGameThePadPressesTheKeysThePlayerBound)
 {
     Gamepad pad;
-    pad.gameKeys = {sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::Space};
+    pad.gameBindings.bind(KeyBindings::Left, {sf::Keyboard::J});
+    pad.gameBindings.bind(KeyBindings::Down, {sf::Keyboard::K});
+    pad.gameBindings.bind(KeyBindings::Right, {sf::Keyboard::L});
+    pad.gameBindings.bind(KeyBindings::Pause, {sf::Keyboard::Space, sf::Keyboard::P});
     auto code = [](const std::vector<sf::Event>& events) {
         return events.size() == 1 ? events[0].key.code : sf::Keyboard::Unknown;
     };

@@ -1,5 +1,7 @@
 #include "app/Game.hpp"
+#include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
+#include "files/Language.hpp"
 #include "gameplay/KeyBindings.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/Listener.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -175,20 +179,20 @@ TEST_F(OptionsSheetTest, TheMuteKeysMuteButAreBoundWhileAKeyIsAwaited)
 {
     open();
     key(K::M);
-    EXPECT_TRUE(game.muted);
+    EXPECT_TRUE(game.sounds.muted());
     key(K::M);
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     sheet.lit = Settings::Left;
     key(K::Enter);
     key(K::M); // Left takes M, Mute takes Left's old first key
-    EXPECT_FALSE(game.muted);
+    EXPECT_FALSE(game.sounds.muted());
     EXPECT_EQ(game.settings.text(Settings::Left), "M A");
     EXPECT_EQ(game.settings.text(Settings::Mute), "Left");
     key(K::Escape);
     key(K::M);
-    EXPECT_FALSE(game.muted) << "M moves the bucket now";
+    EXPECT_FALSE(game.sounds.muted()) << "M moves the bucket now";
     key(K::Left);
-    EXPECT_TRUE(game.muted) << "the new mute key mutes in the menu too";
+    EXPECT_TRUE(game.sounds.muted()) << "the new mute key mutes in the menu too";
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.f) << "muting leaves the volume as it is";
     EXPECT_EQ(game.settings.volume(), 100);
 }
@@ -357,4 +361,25 @@ TEST(OptionsSheet, EveryRowFitsTheSheet)
         EXPECT_LE(value.left + value.width, 388.f) << line.value.getString().toAnsiString();
         EXPECT_LE(line.area.top + line.area.height, game.options.hints[0].getGlobalBounds().top);
     }
+}
+
+TEST_F(OptionsSheetTest, TheLanguageRowWalksTheLanguagesTheBuildShipsEachByItsOwnName)
+{
+    // The choices come from po/LINGUAS: auto, English, then each catalogue.
+    std::vector<std::string> expected{"auto", "en"};
+    for (const std::string& language : Language::translated())
+        expected.push_back(language);
+    EXPECT_EQ(Settings::rows[Settings::Language].choices, expected);
+    ASSERT_NE(std::find(expected.begin(), expected.end(), "pl"), expected.end());
+
+    open();
+    while (sheet.lit != Settings::Language)
+        key(K::Down);
+    const std::pair<const char*, const char*> shown[] = {{"en", "English"}, {"pl", "Polski"}, {"auto", "System"}};
+    for (const auto& [setting, name] : shown) {
+        while (game.settings.text(Settings::Language) != setting)
+            key(K::Right);
+        EXPECT_EQ(line(Settings::Language).value.getString().toUtf8(), sf::String(name).toUtf8()) << setting;
+    }
+    Catalogue::install(Catalogue());
 }

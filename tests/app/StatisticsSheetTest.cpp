@@ -91,7 +91,7 @@ TEST_F(StatisticsSheetTest, TheSheetsKeysAndClicksKeepTheirMeaningOnBothPages)
     struct Case {
         sf::Event event;
         bool leftButtonDown;
-        int after;
+        ScreenState after;
     };
     const Case cases[] = {
         {Events::press(K::Enter), false, ScreenState::Menu},                      // closes
@@ -163,10 +163,13 @@ TEST_F(StatisticsSheetTest, TheHistoryPageShowsEachModesLastGamesFromTheFile)
     }
     EXPECT_EQ(mix.captions[0].getString(), "Average of last 10");
 
-    // The best game shown beats Arcade's record file.
+    // A game shown beats Arcade's record file: the page still says the file's
+    // record, as the statistics page does, and draws its line there.
     EXPECT_EQ(arcade.summary.lastScores, (std::vector<int>{7, -2}));
-    EXPECT_EQ(arcade.record.getString(), "Record: 7");
-    EXPECT_FLOAT_EQ(arcade.chart.geometry().recordY, HistoryPanel::chartBox(3).top);
+    EXPECT_EQ(arcade.record.getString(), "Record: 3");
+    EXPECT_FLOAT_EQ(
+        arcade.chart.geometry().recordY, HistoryChart::layout({7, -2}, 3, HistoryPanel::chartBox(3)).recordY);
+    EXPECT_GT(arcade.chart.geometry().recordY, HistoryPanel::chartBox(3).top) << "7 tops the scale";
 }
 
 TEST_F(StatisticsSheetTest, EachPageDrawsItsOwnTextsAndAModeWithNoGamesSaysSo)
@@ -225,7 +228,7 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
     open();
     struct Step {
         sf::Event event;
-        int screen;
+        ScreenState screen;
         int watched;
         int lit;
     };

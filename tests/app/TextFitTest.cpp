@@ -1,7 +1,11 @@
 #include "app/Game.hpp"
 #include "files/Catalogue.hpp"
+#include "files/ResultFile.hpp"
+#include "files/WholeFile.hpp"
+#include "gameplay/BoardOverlay.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
+#include "gameplay/Playfield.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -9,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,7 +150,7 @@ TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
     board.loadRecord();
     // The captions keep to their line between the rivets, clear of the slots.
     for (int i = 0; i < PanelCaptions::count; ++i)
-        misfits.check("panel caption " + std::to_string(i), board.captions.captions[i],
+        misfits.check("panel caption " + std::to_string(i), board.overlay.captions.captions[i],
             {PanelCaptions::left, PanelCaptions::tops[i] - 4.f, PanelCaptions::right - PanelCaptions::left,
                 PanelCaptions::capitalHeight + 8.f});
 
@@ -153,16 +158,83 @@ TEST_P(TextFit, TheBoardsPanelGameOverAndPauseStayOnTheirPart)
     // missed. (Hundreds caught in one game take the line past the board's
     // left edge, in English too.)
     board.playTime = 234.f;
-    board.tally(std::vector<Feedback::Event>(88, Feedback::Event::Catch));
-    board.tally(std::vector<Feedback::Event>(9, Feedback::Event::Miss));
-    for (const sf::Text* line : {&board.gameOverText, &board.gameOverHint, &board.newRecordText, &board.summaryText})
+    for (int i = 0; i < 88; ++i)
+        board.addScore(+1);
+    for (int i = 0; i < 9; ++i)
+        board.addScore(-1);
+    for (const sf::Text* line :
+        {&board.gameOverText, &board.overlay.gameOverHint, &board.overlay.newRecordText, &board.overlay.summaryText})
         misfits.check("GAME OVER line", *line, boardPart);
-    for (const sf::Text* line : {&board.pausedText, &board.pauseHint})
+    for (const sf::Text* line : {&board.overlay.pausedText, &board.overlay.pauseHint})
         misfits.check("pause line", *line, boardPart);
-    misfits.check("muted sign in a game", board.mutedText, band(560.f, 40.f));
+    misfits.check("muted sign in a game", board.overlay.mutedText, band(560.f, 40.f));
 
     EXPECT_EQ(misfits.checked, 4 + 4 + 2 + 1);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+TEST_P(TextFit, TheGameOverLinesOfALongRecordGameStandApartOnTheBoard)
+{
+    Plansza board;
+    board.mode = GameMode::Arcade;
+    board.loadRecord();
+    board.startRecord = -1000; // beaten: NEW RECORD! stands among the lines
+    board.playTime = 5999.f;
+    // Three-digit counts, as the catch test gives them.
+    for (int i = 0; i < 123; ++i)
+        board.addScore(+1);
+    for (int i = 0; i < 456; ++i)
+        board.addScore(-1);
+    board.missCounter = 3;
+    board.update(0.f);
+    ASSERT_EQ(board.lives, 0);
+    ASSERT_EQ(board.raised.back(), Feedback::Event::NewRecord);
+
+    // In the frame of "GAME OVER!", each line stands under the one before,
+    // with air between them; on the scene each keeps to the board.
+    const BoardOverlay& overlay = board.overlay;
+    const sf::Text* const lines[] = {
+        &board.gameOverText, &overlay.gameOverHint, &overlay.newRecordText, &overlay.summaryText, &overlay.againHint};
+    float above = -1000.f;
+    for (const sf::Text* line : lines) {
+        const sf::Transform toFrame = board.gameOverText.getInverseTransform() * line->getTransform();
+        const sf::FloatRect box = toFrame.transformRect(line->getLocalBounds());
+        EXPECT_GE(box.top, above + 2.f) << utf8(line->getString()) << " runs into the line above it";
+        above = box.top + box.height;
+        misfits.check("GAME OVER line", *line, boardPart);
+    }
+    EXPECT_EQ(misfits.checked, 5);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+    board.score = -1; // nothing more to store
+}
+
+TEST_P(TextFit, ALongFolderInTheSaveProblemIsShortenedNotShrunk)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("data/Arial.ttf"));
+    sf::Text muted;
+    BoardOverlay::setUpMutedSign(muted, font);
+    // A player's folder deep in their games, with no data/ to save into.
+    const std::filesystem::path deep = std::filesystem::path(dir.path())
+                                       / "a-rather-long-folder-for-the-games-of-a-player" / "who-keeps-everything"
+                                       / "in-folders-named-like-sentences-for-some-reason";
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    ASSERT_FALSE(ResultFile::change(ResultFile::recordPath, [](ResultFile::Values&) { return true; }));
+    std::filesystem::current_path(back);
+    const std::string folder = WholeFile::saveProblem();
+    ASSERT_GT(folder.size(), 100u);
+
+    sf::Text line;
+    BoardOverlay::setUpSaveProblem(line, font, Playfield::width - 8.f);
+    WholeFile::forgetUnsaved();
+    EXPECT_EQ(line.getCharacterSize(), muted.getCharacterSize()) << "as big as the smallest other text";
+    EXPECT_LE(line.getLocalBounds().width, Playfield::width - 8.f);
+    const std::string said = utf8(line.getString());
+    EXPECT_NE(said.find(folder.substr(0, 12)), std::string::npos) << said << ": the folder's start stays";
+    EXPECT_EQ(said.substr(said.size() - 10), folder.substr(folder.size() - 10)) << said << ": so does its end";
+    EXPECT_NE(said.find("\xE2\x80\xA6"), std::string::npos) << said << ": the middle is left out, and says so";
 }
 
 TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)

@@ -7,6 +7,7 @@ import struct
 import subprocess
 
 import drive
+import views
 from drive import read_exact, wait_until
 
 # OpenAL may mix a little ahead: what is heard this long after a key is what
@@ -22,10 +23,13 @@ def expect_exit(game, after, status=0, timeout=5):
     assert ended == status, "exit status %s after %s, expected %d" % (drive.status_text(ended), after, status)
 
 
-def quit_from_menu(screen, game, what=""):
-    """Escape in the menu: the game ends with status 0."""
+def quit_from_menu(screen, game, what="", timeout=5, menu_first=False):
+    """Escape in the menu (once the menu shows again, with menu_first): the
+    game ends with status 0 within `timeout` seconds. `what` says when."""
+    if menu_first:
+        views.wait_for_menu(screen, what="no menu " + what)
     screen.press("Escape")
-    expect_exit(game, "Escape in the menu" + what)
+    expect_exit(game, "Escape in the menu" + (" " + what if what else ""), timeout=timeout)
 
 
 def tune(data, **values):

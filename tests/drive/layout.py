@@ -3,8 +3,12 @@
 The window sits at the screen's top-left corner, so these are screen
 coordinates too. Points are (x, y); boxes are (x, y, width, height). The
 playfield's own numbers (its size, the panel, the lanes, the drip points, the
-bucket) are read from the game's src/gameplay/Playfield.hpp, and a drop's size
-from its image, so the harness and the game can't drift apart.
+bucket, where "GAME OVER!" and the lines under it stand, the paused words)
+are read from the game's src/gameplay/Playfield.hpp, the menu's rows and
+mode drops from src/app/MainMenu.hpp, the history page's charts from
+src/app/HistoryPanel.hpp and HistoryChart.hpp, and a drop's size from its
+image, so the harness and the game can't drift apart. What is left written
+here are the widths of words as the font draws them.
 """
 
 import re
@@ -14,9 +18,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 
 
-def _read_playfield(path):
-    """The constants of Playfield.hpp by name: numbers, lists of numbers for
-    arrays, and lists of tuples for arrays of structs."""
+def _read_constants(path):
+    """The constants of a header of the game by name: numbers, lists of
+    numbers for arrays, and lists of tuples for arrays of structs."""
     values = {}
 
     def number(text):
@@ -24,7 +28,7 @@ def _read_playfield(path):
         return eval(expression, {"__builtins__": {}}, dict(values))  # noqa: S307 - our own header
 
     source = re.sub(r"//[^\n]*", "", path.read_text())
-    for name, array, value in re.findall(r"constexpr\s+\w+\s+(\w+)(\[\d*\])?\s*=\s*([^;]+);", source):
+    for name, array, value in re.findall(r"constexpr\s+[\w:]+\s+(\w+)(\[\d*\])?\s*=\s*([^;]+);", source):
         if not array:
             values[name] = number(value)
         elif "{" in value.strip()[1:]:
@@ -43,22 +47,30 @@ def _png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
-PLAYFIELD = _read_playfield(ROOT / "src" / "gameplay" / "Playfield.hpp")
+PLAYFIELD = _read_constants(ROOT / "src" / "gameplay" / "Playfield.hpp")
+MENU = _read_constants(ROOT / "src" / "app" / "MainMenu.hpp")
+HISTORY = {**_read_constants(ROOT / "src" / "app" / "HistoryPanel.hpp"),
+           **_read_constants(ROOT / "src" / "app" / "HistoryChart.hpp")}
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
 
 WIDTH, HEIGHT = int(PLAYFIELD["width"]), int(PLAYFIELD["height"])
 PANEL_X, PANEL_ITEM_X = int(PLAYFIELD["panelX"]), int(PLAYFIELD["panelItemX"])
 WINDOW = (0, 0, WIDTH, HEIGHT)
 
-# The menu: the title, then the items, 45-pixel text centred at y 230 + 80 i.
+# The menu: the title, then the items, their text centred, one a pitch
+# below the other; a box stands on an item's letters, a point in its middle.
+def _item_top(item):
+    return int(MENU["firstItemTop"] + MENU["itemPitch"] * item)
+
+
 TITLE_BOX = (110, 28, 180, 50)
-PLAY = (200, 255)
-PLAY_BOX = (158, 238, 90, 50)
-STATISTICS = (200, 335)
-STATISTICS_BOX = (106, 318, 190, 50)
-CREDITS_BOX = (126, 398, 150, 50)
-EXIT = (200, 495)
-EXIT_BOX = (160, 478, 85, 50)
+PLAY = (WIDTH // 2, _item_top(0) + 25)
+PLAY_BOX = (158, _item_top(0) + 8, 90, 50)
+STATISTICS = (WIDTH // 2, _item_top(1) + 25)
+STATISTICS_BOX = (106, _item_top(1) + 8, 190, 50)
+CREDITS_BOX = (126, _item_top(2) + 8, 150, 50)
+EXIT = (WIDTH // 2, _item_top(3) + 25)
+EXIT_BOX = (160, _item_top(3) + 8, 85, 50)
 # The "OPTIONS" caption on its inset in the side panel's lower box, level
 # with "Exit": a step below it for the keys.
 OPTIONS = (363, 498)
@@ -70,16 +82,17 @@ MENU_TEXT = [(TITLE_BOX, 750), (PLAY_BOX, 300), (STATISTICS_BOX, 600), (CREDITS_
 MENU_BARE = [(75, 80, 70, 60), (75, 530, 60, 60)]
 
 # The mode drops above "Play": 1 Realistic, 2 Mixed, 3 Arcade, a drop each,
-# 40 pixels apart around the middle.
+# a pitch apart around the middle.
 MODES = {1: "Realistic", 2: "Mixed", 3: "Arcade"}
+_MODE_TOP, _MODE_PITCH = int(MENU["modeDropTop"]), int(MENU["modeDropPitch"])
 
 
 def mode_drop(mode):
-    return (120 + 40 * mode, 160)
+    return (WIDTH // 2 + _MODE_PITCH * (mode - 2), _MODE_TOP + 10)
 
 
 def mode_drop_box(mode):
-    return (112 + 40 * mode, 150, DROP_WIDTH, DROP_HEIGHT)
+    return (WIDTH // 2 - DROP_WIDTH // 2 + _MODE_PITCH * (mode - 2), _MODE_TOP, DROP_WIDTH, DROP_HEIGHT)
 
 
 # Where the pointer waits out of the way, and a click that lands on nothing
@@ -98,7 +111,9 @@ OTHER_ROWS_BOX = (0, 40, 400, 380)
 PLAYFIELD_BOX = (0, 0, PANEL_X, HEIGHT)
 _LIFE_Y, _LIFE_SPACING = int(PLAYFIELD["lifeRowY"]), int(PLAYFIELD["lifeSpacing"])
 LIVES_BOX = (PANEL_ITEM_X, _LIFE_Y, 2 * _LIFE_SPACING + DROP_WIDTH + 2, DROP_HEIGHT + 2)
-GAME_OVER_BOX = (50, 75, 275, 175)
+GAME_OVER_CORNER = (int(PLAYFIELD["gameOverX"]), int(PLAYFIELD["gameOverY"]))
+GAME_OVER_SLANT = int(PLAYFIELD["gameOverSlant"])
+GAME_OVER_BOX = GAME_OVER_CORNER + (PANEL_X - GAME_OVER_CORNER[0], 175)
 
 # Between the pipe and the bucket, the 16-pixel columns under the three drip
 # points where drops fall (lanes 1, 2, 3: Left, Down, Right).
@@ -113,8 +128,8 @@ def scaled(shape, factor):
     return tuple(round(v * factor) for v in shape)
 
 # A paused game: "PAUSED" and the line under it, centred on the playfield.
-PAUSED_BOX = (80, 250, 166, 42)
-PAUSE_HINT_BOX = (40, 304, 246, 22)
+PAUSED_BOX = (80, int(PLAYFIELD["pausedMiddleY"]) - 20, 166, 42)
+PAUSE_HINT_BOX = (40, int(PLAYFIELD["pauseHintMiddleY"]) - 11, 246, 22)
 
 
 # ---- the scene in a window of any size, or on the whole screen ----------------
@@ -166,14 +181,21 @@ BUCKET_START_X = int(PLAYFIELD["bucketStartX"])
 # "GAME OVER!" and the lines under it stand slanted 30 degrees about the top-left
 # corner of "GAME OVER!". Their boxes are where they stand once a screenshot is
 # turned back upright about that point.
-GAME_OVER_CORNER, GAME_OVER_SLANT = (50, 75), 30
-UPRIGHT_GAME_OVER_BOX = (48, 84, 256, 36)
-UPRIGHT_HINT_BOX = (86, 130, 198, 22)       # "release Esc to return"
-UPRIGHT_NEW_RECORD_BOX = (94, 158, 208, 28)  # "NEW RECORD!"
-UPRIGHT_SUMMARY_BOX = (136, 192, 214, 22)    # "caught 1  missed 3  time 00:06"
-UPRIGHT_AGAIN_BOX = (148, 216, 218, 24)      # "Enter, Space or A: play again"
+# Each line's box: x and width as the font draws its words, y its distance
+# below the corner along the slant.
+def _upright(x, below, width, height, down=0):
+    return (x, GAME_OVER_CORNER[1] + int(below) + down, width, height)
+
+
+UPRIGHT_GAME_OVER_BOX = _upright(48, 0, 256, 36, down=9)
+UPRIGHT_HINT_BOX = _upright(86, PLAYFIELD["gameOverHintBelow"], 198, 22, down=3)            # "release Esc to return"
+UPRIGHT_NEW_RECORD_BOX = _upright(94, PLAYFIELD["gameOverRecordBelow"], 208, 28, down=1)    # "NEW RECORD!"
+UPRIGHT_SUMMARY_BOX = _upright(136, PLAYFIELD["gameOverSummaryBelow"], 214, 22, down=-1)    # "caught 1  missed 3  time 00:06"
+UPRIGHT_AGAIN_BOX = _upright(134, PLAYFIELD["gameOverAgainBelow"], 232, 24, down=-1)        # "Enter, Space or pad A: play again"
 
 # The statistics sheet's second page (Right on the sheet): each mode's chart,
 # 50 slots of 7 pixels; "No games yet" stands in the box of a mode without games.
-HISTORY_CHART_BOXES = {mode: (25, 106 + 160 * (mode - 1), 350, 80) for mode in MODES}
-HISTORY_SLOTS = 50
+HISTORY_CHART_BOXES = {mode: (int(HISTORY["chartLeft"]),
+                              int(HISTORY["firstBlockTop"] + HISTORY["blockPitch"] * (mode - 1) + HISTORY["chartTop"]),
+                              int(HISTORY["chartWidth"]), int(HISTORY["chartHeight"])) for mode in MODES}
+HISTORY_SLOTS = HISTORY["slots"]

@@ -32,12 +32,6 @@ def open_options(screen):
     return before
 
 
-def quit_from_menu(screen, game, what):
-    """Once the menu shows again, Escape ends the game."""
-    views.wait_for_menu(screen, what="no menu " + what)
-    helpers.quit_from_menu(screen, game, " " + what)
-
-
 def heard_at(screen, scratch, launch, volume):
     """The loudness (RMS, dBFS; -inf for silence) of two seconds of the menu,
     the rain under it, with the volume set to `volume` in the settings file."""
@@ -47,7 +41,7 @@ def heard_at(screen, scratch, launch, volume):
     views.wait_for_menu(screen)
     start = recording.seconds() + 1.0
     recording.wait_mixed(start + 2.0, "in the menu")
-    quit_from_menu(screen, game, "after listening")
+    helpers.quit_from_menu(screen, game, "after listening", menu_first=True)
     return recording.stats(start, 2.0)["rms"]
 
 
@@ -78,7 +72,7 @@ def drip_of_a_step(screen, scratch, launch, start, key):
     screen.press(key)
     recording.wait_mixed(stepped + 1.5, "after the step")
     screen.press("Escape")
-    quit_from_menu(screen, game, "after the options")
+    helpers.quit_from_menu(screen, game, "after the options", menu_first=True)
     return recording.stats(stepped - 0.2, 1.4)["loudest"], setting(scratch, "volume")
 
 
@@ -120,7 +114,7 @@ def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_doe
     new = moved_with("k")
     assert new < -30, "K, bound to Left, moved the bucket by %.0f" % new
     screen.press("Escape")
-    quit_from_menu(screen, game, "after the game")
+    helpers.quit_from_menu(screen, game, "after the game", menu_first=True)
     note("A moved the bucket by %.0f px, K by %.0f px" % (old, new))
 
 
@@ -136,7 +130,7 @@ def test_fullscreen_at_start_fills_the_screen(screen, x_server, scratch, launch,
     assert wait_until(5, lambda: (game.window_box() or (0, 0, 0, 0))[2:] == (layout.WIDTH, layout.HEIGHT)), \
         "F11 gave a window of %s" % (game.window_box(),)
     views.follow_window(screen, game)
-    quit_from_menu(screen, game, "windowed again")
+    helpers.quit_from_menu(screen, game, "windowed again", menu_first=True)
     assert setting(scratch, "fullscreen") == "1", "F11 changed the setting"
     note("fullscreen = 1 opened %s on a %dx%d screen" % (window, *x_server.size))
 
@@ -154,7 +148,7 @@ def test_o_opens_the_sheet_and_escape_closes_it_leaving_the_change_in_the_file(s
     assert game.running(), "Escape on the sheet ended the game"
     assert setting(scratch, "fullscreen") == "1"
     assert drive.differing_text_pixels(menu, screen.shot(), layout.STATISTICS_BOX) < 50
-    quit_from_menu(screen, game, "after the sheet")
+    helpers.quit_from_menu(screen, game, "after the sheet", menu_first=True)
     note("fullscreen = %s in the file after O, Down, Down, Enter, Escape" % setting(scratch, "fullscreen"))
 
 
@@ -167,7 +161,7 @@ def test_a_settings_file_of_noise_still_gives_a_menu_and_a_game(screen, scratch,
     screen.press("Left")  # the default keys work
     assert wait_until(3, lambda: (views.bucket_x(screen.shot()) or 999) < 100), "Left did not take the first lane"
     screen.press("Escape")
-    quit_from_menu(screen, game, "after a game over noise")
+    helpers.quit_from_menu(screen, game, "after a game over noise", menu_first=True)
     assert (scratch / "data" / "settings.txt").read_bytes() == noise, "the game rewrote a settings file no one changed"
     note("8000 bytes of noise: menu, a game of Mixed, Left took the first lane")
 
@@ -179,6 +173,6 @@ def test_a_click_on_options_opens_the_sheet_and_a_click_beside_it_closes_it(scre
     screen.park()
     assert wait_until(3, lambda: views.menu_problem(screen.shot()) is not None), "a click on OPTIONS opened nothing"
     screen.click(layout.NOWHERE)
-    quit_from_menu(screen, game, "after a click beside the sheet")
+    helpers.quit_from_menu(screen, game, "after a click beside the sheet", menu_first=True)
     assert not (scratch / "data" / "settings.txt").exists(), "a look at the options wrote the settings file"
     note("a click on OPTIONS opened the sheet, a click beside its rows closed it, nothing written")

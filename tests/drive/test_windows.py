@@ -28,7 +28,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit
+from helpers import expect_exit, quit_from_menu
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
 VERSION = re.search(r"drizzlet-(.+)-windows-x86_64\.zip$", ZIP)[1] if ZIP else ""
@@ -167,11 +167,6 @@ def run_to_end(folder, x_server, wine, cwd=None):
     return status
 
 
-def quit_from_menu(screen, game):
-    screen.press("Escape")
-    expect_exit(game, "Escape in the menu", timeout=30)
-
-
 # ---- the zip ------------------------------------------------------------------------
 
 
@@ -245,7 +240,7 @@ def test_the_window_shows_the_menu_and_escape_ends_it_with_status_0(unpacked, pl
     views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
     shot = work_dir / "windows-menu.png"
     screen.last_shot.save(shot)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     for log in (folder / "error_log.txt", user_folder / "error_log.txt"):
         assert not log.exists(), "error_log.txt written: %r" % read_exact(log)
     note('400x600 "Drizzlet", menu shown (%s), Escape quits with 0' % shot)
@@ -289,7 +284,7 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     # The game's line in the history, appended as bytes: no CR before the newline.
     history = (user_folder / "data" / "history.dat").read_bytes()
     assert re.fullmatch(rb"\d+ [123] 0 \d+\n", history), "history.dat is %r" % history
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     assert read_exact(data / "statistics.dat") == "5\r\n7\r\n9\r\n", "the results beside the exe changed"
     assert files_in(elsewhere) == ["stderr.txt", "stdout.txt"], "the game wrote into its working folder"
     assert not [name for name in files_in(user_folder) if "/." in name and not name.endswith("/.lock")], \
@@ -299,7 +294,7 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     (data / "statistics.dat").write_bytes(b"100 100 100 ")
     game = play(folder, cwd=elsewhere)
     play_and_leave(screen, game)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
 
 
@@ -318,7 +313,7 @@ def test_a_polish_named_portable_folder_holds_the_results(unpacked, play, screen
     slow_pipe(polish / "data")
     game = play(polish, cwd=new_scratch(), env=UTF8)
     play_and_leave(screen, game)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     assert read_exact(polish / "data" / "statistics.dat") == "0 0 0 "
     assert re.fullmatch(r"\d+ 1 0 \d+\r?\n", read_exact(polish / "data" / "history.dat"))
     assert not user_folder.exists(), "a user folder was made: %s" % files_in(user_folder)
@@ -353,7 +348,7 @@ def test_portable_txt_keeps_the_players_files_beside_the_exe(unpacked, play, scr
     elsewhere = new_scratch()
     game = play(folder, cwd=elsewhere)
     play_and_leave(screen, game)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     assert read_exact(folder / "data" / "statistics.dat") == "0 0 0 "
     assert not user_folder.exists(), "a user folder was made: %s" % files_in(user_folder)
 
@@ -367,7 +362,7 @@ def test_a_read_only_exe_folder_still_saves_into_the_user_folder(unpacked, play,
     cwd = folder.parent
     game = play(folder, cwd=cwd)
     play_and_leave(screen, game)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
     assert files_in(folder) == before, "the game wrote beside the exe"
 
@@ -377,7 +372,7 @@ def test_only_stale_temporary_files_of_saves_go_at_start(unpacked, play, screen,
     (user_folder / "data").mkdir(parents=True)
     expected = drive.plant_save_leftovers(user_folder / "data")
     game = play(folder)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     left = {name: (user_folder / "data" / name).exists() for name in expected}
     assert left == expected
 
@@ -482,7 +477,7 @@ def test_a_record_file_held_for_a_second_is_saved_after_the_retry(unpacked, play
     holder.wait_released(timeout=10)
     assert read_exact(record) == "0 -5 -5 "
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     # Beside the results only the lock the saves were made under.
     assert files_in(user_folder) == ["data/.lock", "data/history.dat", "data/rekord.dat", "data/statistics.dat"]
 
@@ -516,7 +511,7 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     assert wait_until(10, views.game_now, screen), "no game after clicking Play"
     screen.press("Escape")
     views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     values = read_exact(record).split(" ")
     assert values[:2] == ["-5", "-5"] and int(values[2]) > -5 and values[3:] == [""], values
 
@@ -583,7 +578,7 @@ def test_the_installer_installs_for_the_user_and_the_uninstaller_leaves_the_resu
     slow_pipe(program / "data")
     game = play(program, cwd=new_scratch(), shortcut=shortcut)
     play_and_leave(screen, game)
-    quit_from_menu(screen, game)
+    quit_from_menu(screen, game, timeout=30)
     settle(env)
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
 
@@ -630,7 +625,7 @@ def test_the_installer_installs_into_a_polish_named_folder_and_the_game_plays_th
         slow_pipe(installed / "data")
         game = play(installed, cwd=new_scratch(), env=UTF8)
         play_and_leave(screen, game)
-        quit_from_menu(screen, game)
+        quit_from_menu(screen, game, timeout=30)
         settle(env)
         assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
         subprocess.run(["wine", target + "\\uninstall.exe", "/S"], env=env, check=True, timeout=120)

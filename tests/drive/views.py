@@ -257,7 +257,8 @@ def history_page_problem(image, games, records):
             if words < 100 or bars:
                 return "mode %d without games: %d grey text pixels, %d bar pixels in %s" % (mode, words, bars, box)
             continue
-        problem = chart_problem(image, scores, max([records[mode - 1]] + scores[-layout.HISTORY_SLOTS:]), box)
+        # The record line stands at the record file's value, as the page says it.
+        problem = chart_problem(image, scores, records[mode - 1], box)
         if problem:
             return "mode %d: %s" % (mode, problem)
     return None
@@ -270,7 +271,7 @@ FONT = drive.ROOT / "data" / "Arial.ttf"
 
 # Each menu item's row, wide enough for its word in any language, clear of
 # the next row and of the mode drops.
-ITEM_ROWS = [(20, 230 + 80 * i, 360, 62) for i in range(4)]
+ITEM_ROWS = [(20, int(layout.MENU["firstItemTop"] + layout.MENU["itemPitch"] * i), 360, 62) for i in range(4)]
 MENU_WORDS = [("Play", "Graj"), ("Statistics", "Statystyki"), ("Credits", "Twórcy"), ("Exit", "Wyjście")]
 # "GAME OVER!" turned upright (views.game_over_lines), with room for a longer word.
 UPRIGHT_GAME_OVER_ROW = (40, 80, 285, 46)

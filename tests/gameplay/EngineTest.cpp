@@ -243,13 +243,12 @@ TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
     engine->handleEvent(press(sf::Keyboard::Left));
     EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 50.f) << "lanes still work after game over";
 
-    EXPECT_EQ(engine->board.misses, 3);
-    EXPECT_EQ(engine->board.catches, 0);
-    EXPECT_TRUE(engine->pipe.raised.empty()) << "every event raised was heard";
-    EXPECT_TRUE(engine->board.raised.empty());
+    EXPECT_EQ(engine->board.overlay.misses, 3);
+    EXPECT_EQ(engine->board.overlay.catches, 0);
+    EXPECT_TRUE(engine->board.raised.empty()) << "every event raised was heard";
     for (int i = 0; i < 60; ++i)
         engine->step(1.f / 60.f, 0.f);
-    EXPECT_EQ(engine->board.markLeft, 0.f) << "the mark played out over the frozen scene";
+    EXPECT_EQ(engine->board.overlay.markLeft, 0.f) << "the mark played out over the frozen scene";
 }
 
 TEST_F(EngineTest, TheBucketCatchesDropsUnderItsLane)
@@ -374,16 +373,16 @@ TEST_F(EngineTest, AStalledFrameCountsAtMostATenthOfASecond)
 TEST_F(EngineTest, MTogglesTheDripForTheGameAndShowsIt)
 {
     engine->start(GameMode::Mixed);
-    EXPECT_FALSE(engine->pipe.muted);
+    EXPECT_FALSE(engine->sounds.muted());
     engine->handleEvent(press(sf::Keyboard::M));
-    EXPECT_TRUE(engine->pipe.muted);
+    EXPECT_TRUE(engine->sounds.muted());
     dropAt(155.f, 495.f);
     engine->handleEvent(press(sf::Keyboard::Down));
     engine->checkCatches();
     EXPECT_EQ(engine->board.score, 1);
     EXPECT_NE(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "muted, a catch is silent";
     engine->handleEvent(press(sf::Keyboard::M));
-    EXPECT_FALSE(engine->pipe.muted);
+    EXPECT_FALSE(engine->sounds.muted());
     dropAt(155.f, 495.f);
     engine->checkCatches();
     EXPECT_EQ(engine->pipe.dripSound.getStatus(), sf::Sound::Playing) << "and unmuted it drips again";
@@ -519,7 +518,7 @@ TEST_F(EngineTest, AtGameOverEnterOrSpaceLeaveForAnotherGameOfTheSameMode)
     engine->board.lives = 0;
     engine->bindings.bind(KeyBindings::Mute, {sf::Keyboard::Space});
     EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Space)));
-    EXPECT_TRUE(engine->pipe.muted);
+    EXPECT_TRUE(engine->sounds.muted());
     EXPECT_FALSE(engine->again);
 
     // The whole loop: the frozen end waits for the key, then the game returns.

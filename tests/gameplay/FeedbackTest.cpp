@@ -18,12 +18,12 @@ struct Row {
 };
 
 const Row kTable[] = {
-    {Event::Catch, Sound::Drip, Drawing::Splash},
+    {Event::Catch, Sound::Drip, Drawing::None},
     {Event::Miss, Sound::Miss, Drawing::FloorBurst},
     {Event::LifeLost, Sound::LifeLost, Drawing::LifeFade},
     {Event::GameOver, Sound::GameOver, Drawing::GameOverMark},
     {Event::NewRecord, Sound::NewRecord, Drawing::RecordMark},
-    {Event::Pause, Sound::Pause, Drawing::PauseVeil},
+    {Event::Pause, Sound::Pause, Drawing::None},
     {Event::Resume, Sound::Resume, Drawing::None},
     {Event::MenuMove, Sound::MenuMove, Drawing::None},
     {Event::MenuChoice, Sound::MenuChoice, Drawing::None},

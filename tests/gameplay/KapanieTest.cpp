@@ -296,7 +296,6 @@ TEST_F(KapanieTest, AMissBurstsOnTheFloorUnderTheDropAndLeavesTheDropsDiceAlone)
         EXPECT_EQ(chip.particle.sprite.getPosition(), sf::Vector2f(163.f, Playfield::floorLineY));
         EXPECT_LT(chip.particle.speedY, 0.f) << "every chip flies up first";
     }
-    EXPECT_EQ(pipe.raised, std::vector<Feedback::Event>{Feedback::Event::Miss});
 
     // The chips rise, come down onto the floor, and are gone after their life.
     float highest = Playfield::floorLineY;

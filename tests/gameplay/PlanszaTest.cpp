@@ -131,21 +131,21 @@ TEST(PlanszaFeel, EachLostLifeIsRaisedFadedAndTheEndMarkedWithoutChangingTheCoun
             board.missCounter = 1;
             board.update(1.f / 60.f);
             EXPECT_EQ(board.lives, life) << "the designed count stays";
-            EXPECT_FLOAT_EQ(board.lifeFades[life], Plansza::lifeFadeSeconds) << "life " << life;
-            EXPECT_EQ(board.markLeft > 0.f, life == 0);
+            EXPECT_FLOAT_EQ(board.overlay.lifeFades[life], BoardOverlay::lifeFadeSeconds) << "life " << life;
+            EXPECT_EQ(board.overlay.markLeft > 0.f, life == 0);
         }
         EXPECT_EQ(board.raised, c.raised);
-        EXPECT_EQ(board.markVeil.getFillColor().r, c.markRed);
+        EXPECT_EQ(board.overlay.markVeil.getFillColor().r, c.markRed);
 
         // The fades and the mark ebb away with time, then are gone.
-        board.animate(Plansza::lifeFadeSeconds / 2.f);
-        EXPECT_GT(board.lifeFades[0], 0.f);
-        EXPECT_GT(board.markVeil.getFillColor().a, 0);
-        board.animate(Plansza::markSeconds);
-        for (const float fade : board.lifeFades)
+        board.overlay.animate(BoardOverlay::lifeFadeSeconds / 2.f);
+        EXPECT_GT(board.overlay.lifeFades[0], 0.f);
+        EXPECT_GT(board.overlay.markVeil.getFillColor().a, 0);
+        board.overlay.animate(BoardOverlay::markSeconds);
+        for (const float fade : board.overlay.lifeFades)
             EXPECT_EQ(fade, 0.f);
-        EXPECT_EQ(board.markLeft, 0.f);
-        EXPECT_EQ(board.markVeil.getFillColor().a, 0);
+        EXPECT_EQ(board.overlay.markLeft, 0.f);
+        EXPECT_EQ(board.overlay.markVeil.getFillColor().a, 0);
     }
 }
 
@@ -155,13 +155,17 @@ TEST(PlanszaFeel, TheSummaryCountsCatchesMissesAndTime)
     Plansza board;
     DiscardResults discard(board);
     using Event = Feedback::Event;
-    board.tally({Event::Catch, Event::Miss, Event::Catch});
-    board.tally({Event::Miss, Event::Catch, Event::Catch});
+    // The catch test's points, as it gives them: the summary counts what the score did.
+    for (const int delta : {+1, -1, +1, -1, +1, +1})
+        board.addScore(delta);
     board.playTime = 83.5f;
-    EXPECT_EQ(board.catches, 4);
-    EXPECT_EQ(board.misses, 2);
-    EXPECT_EQ(board.summary(), "caught 4  missed 2  time 01:23");
-    EXPECT_EQ(board.score, 0) << "counting for the summary scores nothing";
+    EXPECT_EQ(board.overlay.catches, 4);
+    EXPECT_EQ(board.overlay.misses, 2);
+    EXPECT_EQ(board.overlay.summary(board.playTime), "caught 4  missed 2  time 01:23");
+    EXPECT_EQ(board.score, 2);
+    EXPECT_EQ(board.raised,
+        (std::vector<Event>{Event::Catch, Event::Miss, Event::Catch, Event::Miss, Event::Catch, Event::Catch}))
+        << "each is heard once, in the order it was scored";
 }
 
 TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
@@ -175,12 +179,14 @@ TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
         Plansza board;
         DiscardResults discard(board);
         board.playTime = 605.f;
-        board.tally({Feedback::Event::Catch, Feedback::Event::Miss});
-        EXPECT_EQ(board.summary(), "złapane 1  pudła 1  czas 10:05") << "the numbers are put in by the code";
-        const std::string again = "Enter, spacja lub A: zagraj jeszcze raz";
-        EXPECT_EQ(board.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
-        const std::string summary = board.summary();
-        EXPECT_EQ(board.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
+        board.addScore(+1);
+        board.addScore(-1);
+        EXPECT_EQ(board.overlay.summary(board.playTime), "złapane 1  pudła 1  czas 10:05")
+            << "the numbers are put in by the code";
+        const std::string again = "Enter, spacja lub A pada: zagraj znowu";
+        EXPECT_EQ(board.overlay.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
+        const std::string summary = board.overlay.summary(board.playTime);
+        EXPECT_EQ(board.overlay.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
             << "drawn as UTF-8";
     }
     Catalogue::install(Catalogue());
@@ -198,9 +204,9 @@ TEST(PlanszaFeel, TheAgainHintStandsUnderTheSummaryOnTheBoardInEveryLanguage)
         Plansza board;
         DiscardResults discard(board);
         board.playTime = 5999.f; // the widest summary a long game makes
-        board.tally({Feedback::Event::Miss});
-        const sf::FloatRect summary = board.summaryText.getGlobalBounds();
-        const sf::FloatRect again = board.againHint.getGlobalBounds();
+        board.addScore(-1);
+        const sf::FloatRect summary = board.overlay.summaryText.getGlobalBounds();
+        const sf::FloatRect again = board.overlay.againHint.getGlobalBounds();
         EXPECT_GT(again.top, summary.top) << language << ": the hint comes after the summary";
         for (const sf::FloatRect& line : {summary, again}) {
             EXPECT_GE(line.left, 0.f) << language;
@@ -318,15 +324,20 @@ TEST(PlanszaResults, ARecordThatCantBeSavedAtGameOverIsSaidOnTheSceneAndKept)
         board.loadRecord();
         board.score = 5;
         board.update(0.1f);
-        EXPECT_TRUE(board.saveProblemText.getString().isEmpty()) << "no problem while lives are left";
+        EXPECT_TRUE(board.overlay.saveProblemText.getString().isEmpty()) << "no problem while lives are left";
         // The folder that held the record is gone when the last life goes.
         const std::string data = std::filesystem::path(dir.path() + "/data").u8string();
         dir.remove("data");
         board.missCounter = 9;
         board.update(0.1f);
         ASSERT_EQ(board.lives, 0);
-        EXPECT_EQ(board.saveProblemText.getString().toAnsiString(), "Results could not be saved to " + data);
-        EXPECT_LE(board.saveProblemText.getGlobalBounds().left + board.saveProblemText.getGlobalBounds().width,
+        // A folder too long for the line keeps its start and its end.
+        const sf::String said = board.overlay.saveProblemText.getString();
+        const std::string start = "Results could not be saved to " + data.substr(0, 8);
+        EXPECT_EQ(said.substring(0, start.size()).toAnsiString(), start);
+        EXPECT_EQ(said.substring(said.getSize() - 5).toAnsiString(), "/data");
+        EXPECT_LE(board.overlay.saveProblemText.getGlobalBounds().left
+                      + board.overlay.saveProblemText.getGlobalBounds().width,
             Playfield::width);
         board.score = -1; // nothing more to store when the board goes
     }

@@ -22,7 +22,8 @@ protected:
 TEST_F(ReplayWatchTest, GoesAtTheChosenSpeedAndReachesTheRecordedEnd)
 {
     const Replay game = RecordedGame::played(GameMode::Mixed, 600);
-    ReplayWatch watch(game, sounds, true);
+    sounds.setMuted(true);
+    ReplayWatch watch(game, sounds);
     for (int i = 0; i < 30; ++i)
         watch.advance(1.f / 60.f);
     const std::size_t atOne = watch.rerun.frame;
@@ -56,7 +57,8 @@ TEST_F(ReplayWatchTest, GoesAtTheChosenSpeedAndReachesTheRecordedEnd)
 TEST_F(ReplayWatchTest, ThePlayersPauseShows)
 {
     const Replay game = RecordedGame::played(GameMode::Mixed, 800);
-    ReplayWatch watch(game, sounds, true);
+    sounds.setMuted(true);
+    ReplayWatch watch(game, sounds);
     while (!watch.engine.paused && !watch.rerun.over())
         watch.advance(1.f / 60.f);
     ASSERT_TRUE(watch.engine.paused) << "the recorded game pauses at frame 700";
@@ -73,10 +75,10 @@ TEST_F(ReplayWatchTest, ThePlayersPauseShows)
 TEST_F(ReplayWatchTest, EscapeReleasedGoesBackAndACloseRequestCloses)
 {
     const Replay game = RecordedGame::played(GameMode::Realistic, 60);
-    ReplayWatch watch(game, sounds, false);
+    ReplayWatch watch(game, sounds);
     EXPECT_EQ(watch.handleEvent(press(sf::Keyboard::Escape)), ReplayWatch::Answer::Stay);
     EXPECT_EQ(watch.handleEvent(release(sf::Keyboard::Escape)), ReplayWatch::Answer::Back);
     EXPECT_EQ(watch.handleEvent(plain(sf::Event::Closed)), ReplayWatch::Answer::Closed);
     EXPECT_EQ(watch.handleEvent(press(sf::Keyboard::M)), ReplayWatch::Answer::Stay);
-    EXPECT_TRUE(watch.muted);
+    EXPECT_TRUE(sounds.muted());
 }

@@ -147,3 +147,30 @@ TEST(SoundBankMedia, AMissingRainIsLoggedAndTheAmbienceStaysSilent)
     bank.play(Sound::Miss);
     EXPECT_EQ(bank.playing(Sound::Miss), 1);
 }
+
+TEST(SoundBankSample, TheVolumeStepIsHeardThroughTheBankAndObeysItsMute)
+{
+    ScratchDir dir;
+    SoundBank bank;
+    bank.playSample();
+    EXPECT_FALSE(bank.samplePlaying()) << "not loaded until it is first wanted";
+    bank.loadSample();
+    bank.setMuted(true);
+    bank.playSample();
+    EXPECT_FALSE(bank.samplePlaying()) << "muted, the step is silent";
+    bank.setMuted(false);
+    bank.playSample();
+    EXPECT_TRUE(bank.samplePlaying());
+    bank.setMuted(true);
+    EXPECT_FALSE(bank.samplePlaying()) << "muting stops it as it stops every sound";
+
+    ScratchDir without;
+    without.remove(Feedback::fileOf(Sound::Drip));
+    SoundBank quiet;
+    EXPECT_FALSE(without.exists("error_log.txt")) << "a missing step is said when it is wanted";
+    quiet.loadSample();
+    EXPECT_EQ(
+        without.read("error_log.txt").substr(8), std::string(" Brak pliku: ") + Feedback::fileOf(Sound::Drip) + "\n");
+    quiet.playSample();
+    EXPECT_FALSE(quiet.samplePlaying());
+}
