@@ -71,9 +71,11 @@ public:
         bool operator==(const Frame& other) const;
     };
 
+    // What the game reached when it was left.
     struct Outcome {
         int score = 0;
         int lives = 0;
+        // Seconds, as the board counted them.
         float playTime = 0.f;
         int catches = 0;
         int misses = 0;

@@ -387,40 +387,42 @@ void Engine::record(Replay::Input input, int x, int y)
 void Engine::replay(const Replay::Event& input)
 {
     using Input = Replay::Input;
-    sf::Event event{};
-    const auto key = [&](sf::Event::EventType type, KeyBindings::Action action) {
-        event.type = type;
-        event.key.code = bindings.keysOf(action).at(0);
+    // The keys, as the default bindings of a game played again have them.
+    struct KeyInput {
+        Input input;
+        sf::Event::EventType type;
+        KeyBindings::Action action;
     };
+    static const KeyInput keys[] = {
+        {Input::LeftPress, sf::Event::KeyPressed, KeyBindings::Left},
+        {Input::LeftRelease, sf::Event::KeyReleased, KeyBindings::Left},
+        {Input::DownPress, sf::Event::KeyPressed, KeyBindings::Down},
+        {Input::RightPress, sf::Event::KeyPressed, KeyBindings::Right},
+        {Input::RightRelease, sf::Event::KeyReleased, KeyBindings::Right},
+        {Input::Pause, sf::Event::KeyPressed, KeyBindings::Pause},
+        {Input::Mute, sf::Event::KeyPressed, KeyBindings::Mute},
+    };
+    sf::Event event{};
+    for (const KeyInput& key : keys)
+        if (key.input == input.input) {
+            event.type = key.type;
+            event.key.code = bindings.keysOf(key.action).at(0);
+            handleEvent(event);
+            return;
+        }
     switch (input.input) {
-    case Input::LeftPress:
-        key(sf::Event::KeyPressed, KeyBindings::Left);
-        break;
-    case Input::LeftRelease:
-        key(sf::Event::KeyReleased, KeyBindings::Left);
-        break;
-    case Input::DownPress:
-        key(sf::Event::KeyPressed, KeyBindings::Down);
-        break;
-    case Input::RightPress:
-        key(sf::Event::KeyPressed, KeyBindings::Right);
-        break;
-    case Input::RightRelease:
-        key(sf::Event::KeyReleased, KeyBindings::Right);
-        break;
-    case Input::Pause:
-        key(sf::Event::KeyPressed, KeyBindings::Pause);
-        break;
-    case Input::Mute:
-        key(sf::Event::KeyPressed, KeyBindings::Mute);
-        break;
-    case Input::FocusLost:
-        event.type = sf::Event::LostFocus;
-        break;
     case Input::PointerMoved:
         event.type = sf::Event::MouseMoved;
         event.mouseMove.x = input.x;
         event.mouseMove.y = input.y;
+        break;
+    case Input::LetGo:
+        bucket.stop();
+        mouse.pointerGone();
+        lettingGo = false;
+        return;
+    case Input::FocusLost:
+        event.type = sf::Event::LostFocus;
         break;
     case Input::PointerLeft:
         event.type = sf::Event::MouseLeft;
@@ -428,12 +430,7 @@ void Engine::replay(const Replay::Event& input)
     case Input::PadUnplugged:
         event.type = sf::Event::JoystickDisconnected;
         break;
-    case Input::LetGo:
-        bucket.stop();
-        mouse.pointerGone();
-        lettingGo = false;
-        return;
-    case Input::Leave:
+    default:
         event.type = sf::Event::Closed;
         break;
     }
