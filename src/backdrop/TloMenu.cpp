@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
 {
@@ -69,6 +70,7 @@ void TloMenu::loadRecord()
     recordText.setCharacterSize(20);
     recordText.setPosition(Playfield::panelItemX, Playfield::recordRowY);
     recordText.setString(std::to_string(realisticRecord));
+    repaint();
 }
 
 void TloMenu::update(float dt)
@@ -91,19 +93,88 @@ void TloMenu::update(float dt)
 void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(boardSprite, plain);
-    target.draw(panelSprite, plain);
-    target.draw(captions, plain);
-    target.draw(recordText, plain);
-    target.draw(timeText, plain);
-    target.draw(scoreText, plain);
-    for (const Kropla& drop : drops)
-        target.draw(drop.sprite, plain);
+    keepStill(target);
+    if (stillSize.x > 0) {
+        // Wholly opaque: it replaces what was there, with no blending.
+        target.draw(stillSprite, sf::RenderStates(sf::BlendNone));
+    } else {
+        target.draw(boardSprite, plain);
+        target.draw(panelSprite, plain);
+        target.draw(captions, plain);
+        target.draw(recordText, plain);
+        target.draw(timeText, plain);
+        target.draw(scoreText, plain);
+    }
+    // Each drop's four corners, as its sprite would place them.
+    dropBatch.clear();
+    for (const Kropla& drop : drops) {
+        const sf::Transform& transform = drop.sprite.getTransform();
+        const sf::FloatRect bounds = drop.sprite.getLocalBounds();
+        const sf::IntRect rect = drop.sprite.getTextureRect();
+        const sf::Color colour = drop.sprite.getColor();
+        const float u[2] = {static_cast<float>(rect.left), static_cast<float>(rect.left + rect.width)};
+        const float v[2] = {static_cast<float>(rect.top), static_cast<float>(rect.top + rect.height)};
+        auto corner = [&](int i, int j) {
+            return sf::Vertex(
+                transform.transformPoint(bounds.width * static_cast<float>(i), bounds.height * static_cast<float>(j)),
+                colour, {u[i], v[j]});
+        };
+        // The two triangles of a sprite's strip, in its order.
+        for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}})
+            dropBatch.append(corner(i, j));
+    }
+    if (dropBatch.getVertexCount() > 0)
+        target.draw(dropBatch, sf::RenderStates(dropTemplate.sprite.getTexture()));
     target.draw(pipeSprite, plain);
+}
+
+void TloMenu::keepStill(const sf::RenderTarget& target) const
+{
+    const sf::IntRect port = target.getViewport(target.getView());
+    if (port.width <= 0 || port.height <= 0 || boardTexture.getSize().x == 0)
+        return;
+    if (stillSize == sf::Vector2i(port.width, port.height))
+        return;
+    // Drawn as the target would draw the pieces, at its own pixel size, so
+    // every pixel comes out as it would in the window.
+    sf::RenderTexture canvas;
+    if (!canvas.create(static_cast<unsigned>(port.width), static_cast<unsigned>(port.height))) {
+        stillSize = {};
+        return;
+    }
+    sf::View view = target.getView();
+    view.setViewport({0.f, 0.f, 1.f, 1.f});
+    canvas.setView(view);
+    canvas.clear(sf::Color::Black);
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    canvas.draw(boardSprite, plain);
+    canvas.draw(panelSprite, plain);
+    canvas.draw(captions, plain);
+    canvas.draw(recordText, plain);
+    canvas.draw(timeText, plain);
+    canvas.draw(scoreText, plain);
+    canvas.display();
+    // Kept in a texture of its own: the canvas and its context go now.
+    if (!still.loadFromImage(canvas.getTexture().copyToImage())) {
+        stillSize = {};
+        return;
+    }
+    stillSize = {port.width, port.height};
+    stillSprite.setTexture(still, true);
+    // Over the scene's 400 x 600, one pixel of the picture on each pixel of the target.
+    const sf::Vector2f scene = view.getSize();
+    stillSprite.setPosition(view.getCenter() - scene / 2.f);
+    stillSprite.setScale(scene.x / static_cast<float>(port.width), scene.y / static_cast<float>(port.height));
+}
+
+void TloMenu::repaint()
+{
+    stillSize = {};
 }
 
 void TloMenu::relabel()
 {
     // Dimmed as much as the panel under them.
     captions.setUp(font, static_cast<sf::Uint8>(255 - overlay.getFillColor().a));
+    repaint();
 }

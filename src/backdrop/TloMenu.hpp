@@ -20,6 +20,10 @@ public:
     void loadRecord();
     // Lays the panel's captions out again, in the language now installed.
     void relabel();
+    // The still part of the scene (the board, the panel, its captions and
+    // its three texts) is drawn again into its kept picture at the next
+    // draw: call it after changing any of them.
+    void repaint();
 
     static constexpr std::size_t maxDrops = 30;
 
@@ -42,4 +46,17 @@ public:
     sf::Vector2f dripPoints[3];
     Kropla dropTemplate;
     float spawnTimer = 0.f;
+
+private:
+    // Draws the still part into `still` at the pixel size the target gives
+    // the scene now, unless it is there already.
+    void keepStill(const sf::RenderTarget& target) const;
+
+    // The still part as the window shows it, pixel for pixel: one opaque
+    // picture drawn every frame instead of a dozen pieces.
+    mutable sf::Texture still;
+    mutable sf::Sprite stillSprite;
+    mutable sf::Vector2i stillSize;
+    // The drops of a frame as one batch (they share one image).
+    mutable sf::VertexArray dropBatch{sf::Triangles};
 };
