@@ -83,6 +83,24 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
     }
 }
 
+void HistoryPanel::keep(QuadBatch& batch, float scale) const
+{
+    batch.add(title.at(scale));
+    for (const ModeBlock& block : modes) {
+        batch.add(block.name.at(scale));
+        batch.add(block.record.at(scale));
+        if (block.summary.games == 0) {
+            batch.add(block.noGames.at(scale));
+            continue;
+        }
+        block.chart.keep(batch);
+        for (int i = 0; i < figureCount; ++i) {
+            batch.add(block.captions[i].at(scale));
+            batch.add(block.figures[i].at(scale));
+        }
+    }
+}
+
 void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(title, states);

@@ -4,6 +4,7 @@
 #include "files/ResultFile.hpp"
 #include "gameplay/Playfield.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -93,11 +94,7 @@ void TloMenu::update(float dt)
 void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
-    keepStill(target);
-    if (stillSize.x > 0) {
-        // Wholly opaque: it replaces what was there, with no blending.
-        target.draw(stillSprite, sf::RenderStates(sf::BlendNone));
-    } else {
+    if (!drawStill(target)) {
         target.draw(boardSprite, plain);
         target.draw(panelSprite, plain);
         target.draw(captions, plain);
@@ -105,6 +102,44 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
         target.draw(timeText, plain);
         target.draw(scoreText, plain);
     }
+    drawDrops(target);
+    target.draw(pipeSprite, plain);
+}
+
+bool TloMenu::drawStill(sf::RenderTarget& target) const
+{
+    keepStill(target);
+    if (stillSize.x == 0)
+        return false;
+    // Wholly opaque: it replaces what was there, with no blending.
+    target.draw(stillSprite, sf::RenderStates(sf::BlendNone));
+    return true;
+}
+
+void TloMenu::drawStillInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
+{
+    keepStill(target);
+    if (stillSize.x == 0)
+        return;
+    // The kept picture's pixels under each rectangle, one for one.
+    const sf::Vector2f origin = stillSprite.getPosition();
+    const sf::Vector2f scale = stillSprite.getScale();
+    stillParts.clear();
+    for (const sf::FloatRect& area : areas) {
+        const float left = area.left, top = area.top, right = area.left + area.width, bottom = area.top + area.height;
+        auto corner = [&](float x, float y) {
+            return sf::Vertex({x, y}, sf::Color::White, {(x - origin.x) / scale.x, (y - origin.y) / scale.y});
+        };
+        for (const sf::Vertex& vertex : {corner(left, top), corner(right, top), corner(left, bottom),
+                 corner(left, bottom), corner(right, top), corner(right, bottom)})
+            stillParts.append(vertex);
+    }
+    if (stillParts.getVertexCount() > 0)
+        target.draw(stillParts, sf::RenderStates(sf::BlendNone, sf::Transform(), &still, nullptr));
+}
+
+void TloMenu::drawDrops(sf::RenderTarget& target) const
+{
     // Each drop's four corners, as its sprite would place them.
     dropBatch.clear();
     for (const Kropla& drop : drops) {
@@ -125,22 +160,45 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
     }
     if (dropBatch.getVertexCount() > 0)
         target.draw(dropBatch, sf::RenderStates(dropTemplate.sprite.getTexture()));
-    target.draw(pipeSprite, plain);
 }
 
-void TloMenu::keepStill(const sf::RenderTarget& target) const
+std::vector<sf::FloatRect> TloMenu::dropAreas() const
+{
+    std::vector<sf::FloatRect> areas;
+    for (const Kropla& drop : drops)
+        areas.push_back(drop.sprite.getGlobalBounds());
+    // Those that overlap become the one rectangle round both, until none do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j)
+                if (areas[i].intersects(areas[j])) {
+                    const sf::FloatRect& a = areas[i];
+                    const sf::FloatRect& b = areas[j];
+                    const float left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+                    const float right = std::max(a.left + a.width, b.left + b.width);
+                    const float bottom = std::max(a.top + a.height, b.top + b.height);
+                    areas[i] = {left, top, right - left, bottom - top};
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    return areas;
+}
+
+bool TloMenu::keepStill(const sf::RenderTarget& target) const
 {
     const sf::IntRect port = target.getViewport(target.getView());
     if (port.width <= 0 || port.height <= 0 || boardTexture.getSize().x == 0)
-        return;
+        return false;
     if (stillSize == sf::Vector2i(port.width, port.height))
-        return;
+        return false;
     // Drawn as the target would draw the pieces, at its own pixel size, so
     // every pixel comes out as it would in the window.
     sf::RenderTexture canvas;
     if (!canvas.create(static_cast<unsigned>(port.width), static_cast<unsigned>(port.height))) {
         stillSize = {};
-        return;
+        return false;
     }
     sf::View view = target.getView();
     view.setViewport({0.f, 0.f, 1.f, 1.f});
@@ -157,7 +215,7 @@ void TloMenu::keepStill(const sf::RenderTarget& target) const
     // Kept in a texture of its own: the canvas and its context go now.
     if (!still.loadFromImage(canvas.getTexture().copyToImage())) {
         stillSize = {};
-        return;
+        return false;
     }
     stillSize = {port.width, port.height};
     stillSprite.setTexture(still, true);
@@ -165,6 +223,7 @@ void TloMenu::keepStill(const sf::RenderTarget& target) const
     const sf::Vector2f scene = view.getSize();
     stillSprite.setPosition(view.getCenter() - scene / 2.f);
     stillSprite.setScale(scene.x / static_cast<float>(port.width), scene.y / static_cast<float>(port.height));
+    return true;
 }
 
 void TloMenu::repaint()

@@ -25,6 +25,19 @@ public:
     // draw: call it after changing any of them.
     void repaint();
 
+    // The pieces of draw, for a caller that keeps a picture of its own: the
+    // still part (false when it has no kept picture of it), the same only
+    // inside some rectangles of the scene, and the drops.
+    bool drawStill(sf::RenderTarget& target) const;
+    void drawStillInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const;
+    void drawDrops(sf::RenderTarget& target) const;
+    // Where the drops are, as rectangles of the scene that don't overlap.
+    std::vector<sf::FloatRect> dropAreas() const;
+    // Draws the still part into its kept picture at the pixel size the
+    // target gives the scene now, unless it is there already; true when it
+    // was drawn anew.
+    bool keepStill(const sf::RenderTarget& target) const;
+
     static constexpr std::size_t maxDrops = 30;
 
     sf::Texture pipeTexture;
@@ -48,10 +61,6 @@ public:
     float spawnTimer = 0.f;
 
 private:
-    // Draws the still part into `still` at the pixel size the target gives
-    // the scene now, unless it is there already.
-    void keepStill(const sf::RenderTarget& target) const;
-
     // The still part as the window shows it, pixel for pixel: one opaque
     // picture drawn every frame instead of a dozen pieces.
     mutable sf::Texture still;
@@ -59,4 +68,5 @@ private:
     mutable sf::Vector2i stillSize;
     // The drops of a frame as one batch (they share one image).
     mutable sf::VertexArray dropBatch{sf::Triangles};
+    mutable sf::VertexArray stillParts{sf::Triangles};
 };
