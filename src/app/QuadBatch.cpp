@@ -6,8 +6,8 @@ QuadBatch::~QuadBatch() = default;
 
 bool QuadBatch::Quad::operator==(const Quad& other) const
 {
-    return left == other.left && top == other.top && right == other.right && bottom == other.bottom
-           && u1 == other.u1 && v1 == other.v1 && u2 == other.u2 && v2 == other.v2 && colour == other.colour;
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom && u1 == other.u1
+           && v1 == other.v1 && u2 == other.u2 && v2 == other.v2 && colour == other.colour;
 }
 
 bool QuadBatch::operator==(const QuadBatch& other) const
@@ -80,8 +80,8 @@ void QuadBatch::add(const sf::Text& text)
         const sf::Vector2f to = transform.transformPoint(x + right, y + bottom);
         const sf::IntRect& rect = glyph.textureRect;
         addQuad(&font->getTexture(size),
-            {from.x, from.y, to.x, to.y, static_cast<float>(rect.left) - padding, static_cast<float>(rect.top) - padding,
-                static_cast<float>(rect.left + rect.width) + padding,
+            {from.x, from.y, to.x, to.y, static_cast<float>(rect.left) - padding,
+                static_cast<float>(rect.top) - padding, static_cast<float>(rect.left + rect.width) + padding,
                 static_cast<float>(rect.top + rect.height) + padding, colour});
         x += glyph.advance + letterSpacing;
     }
@@ -98,8 +98,7 @@ void QuadBatch::add(const sf::Sprite& sprite)
     const sf::Vector2f to = transform.transformPoint(bounds.width, bounds.height);
     addQuad(sprite.getTexture(),
         {from.x, from.y, to.x, to.y, static_cast<float>(rect.left), static_cast<float>(rect.top),
-            static_cast<float>(rect.left + rect.width), static_cast<float>(rect.top + rect.height),
-            sprite.getColor()});
+            static_cast<float>(rect.left + rect.width), static_cast<float>(rect.top + rect.height), sprite.getColor()});
 }
 
 void QuadBatch::add(const sf::RectangleShape& shape)
@@ -162,8 +161,14 @@ void QuadBatch::drawInside(sf::RenderTarget& target, const std::vector<sf::Float
             return u1 + (at - from);
         return u1 + (at - from) * (u2 - u1) / (to - from);
     };
-    for (const Run& run : runs) {
-        vertices.clear();
+    auto overlap = [](const Quad& a, const Quad& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // The parts, each in the last draw of its texture that nothing drawn
+    // after it overlaps: parts that don't overlap may change places, and
+    // the picture stays the same with far fewer draws.
+    cuts.clear();
+    for (const Run& run : runs)
         for (const Quad& quad : run.quads)
             for (const sf::FloatRect& area : areas) {
                 Quad part = quad;
@@ -179,9 +184,20 @@ void QuadBatch::drawInside(sf::RenderTarget& target, const std::vector<sf::Float
                     part.v1 = cut(part.top, quad.top, quad.bottom, quad.v1, quad.v2);
                     part.v2 = cut(part.bottom, quad.top, quad.bottom, quad.v1, quad.v2);
                 }
-                append(vertices, part);
+                std::size_t k = cuts.size();
+                while (k > 0 && cuts[k - 1].texture != run.texture
+                       && std::none_of(cuts[k - 1].quads.begin(), cuts[k - 1].quads.end(),
+                           [&](const Quad& other) { return overlap(part, other); }))
+                    --k;
+                if (k > 0 && cuts[k - 1].texture == run.texture)
+                    cuts[k - 1].quads.push_back(part);
+                else
+                    cuts.push_back({run.texture, {part}});
             }
-        if (vertices.getVertexCount() > 0)
-            target.draw(vertices, sf::RenderStates(run.texture));
+    for (const Run& batch : cuts) {
+        vertices.clear();
+        for (const Quad& quad : batch.quads)
+            append(vertices, quad);
+        target.draw(vertices, sf::RenderStates(batch.texture));
     }
 }

@@ -50,4 +50,6 @@ private:
 
     std::vector<Run> runs;
     mutable sf::VertexArray vertices{sf::Triangles};
+    // The parts drawInside draws, by texture.
+    mutable std::vector<Run> cuts;
 };

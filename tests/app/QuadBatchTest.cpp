@@ -1,5 +1,5 @@
-#include "app/Game.hpp"
 #include "app/QuadBatch.hpp"
+#include "app/Game.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -128,8 +128,8 @@ TEST(QuadBatch, TheMenusFromTheirKeptPictureLookAsTheyDoPieceByPiece)
     dir.write("data/rekord.dat", "1234 5 6");
     Game game;
     // Drops over the pipe, two overlapping, one through "Statistics" and the mode buttons.
-    for (sf::Vector2f at : {sf::Vector2f(50.f, 35.f), {50.f, 37.5f}, {155.f, 148.3f}, {155.f, 300.25f},
-             {265.f, 250.f}, {265.f, 480.7f}}) {
+    for (sf::Vector2f at :
+        {sf::Vector2f(50.f, 35.f), {50.f, 37.5f}, {155.f, 148.3f}, {155.f, 300.25f}, {265.f, 250.f}, {265.f, 480.7f}}) {
         game.backdrop.drops.push_back(game.backdrop.dropTemplate);
         game.backdrop.drops.back().sprite.setPosition(at);
     }
