@@ -50,6 +50,9 @@ private:
 
     std::vector<Run> runs;
     mutable sf::VertexArray vertices{sf::Triangles};
-    // The parts drawInside draws, by texture.
+    // The pages of fonts the texts use.
+    std::vector<const sf::Texture*> fontPages;
+    // The parts drawInside draws, by texture, and the texture each run's parts take.
     mutable std::vector<Run> cuts;
+    mutable std::vector<const sf::Texture*> paints;
 };
