@@ -39,6 +39,11 @@ std::string CreditsSheet::text()
            + sfml + "\n";
 }
 
+void CreditsSheet::keepContent(QuadBatch& batch, float) const
+{
+    batch.add(credits);
+}
+
 void CreditsSheet::drawContent(sf::RenderTarget& target) const
 {
     target.draw(credits, sf::RenderStates::Default);

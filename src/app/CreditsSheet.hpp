@@ -28,4 +28,5 @@ private:
 
 protected:
     void drawContent(sf::RenderTarget& target) const override;
+    void keepContent(QuadBatch& batch, float scale) const override;
 };

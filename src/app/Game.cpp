@@ -12,6 +12,7 @@
 #include "gameplay/ReplayWatch.hpp"
 
 #include <algorithm>
+#include <utility>
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
@@ -126,6 +127,7 @@ const Page* Game::page() const
 
 void Game::switchTo(ScreenState next)
 {
+    stillChanged = true;
     if (next == state)
         return;
     state = next;
@@ -143,6 +145,7 @@ void Game::showMenu()
     controls.inGame = false;
     // Entered anew after a game: the title and the items are laid out again.
     menu.enter();
+    stillChanged = true;
     sf::Clock menuClock;
     while (page()) {
         // The session ends: the program goes as if the player chose Exit.
@@ -182,6 +185,7 @@ MenuPace::Pace Game::menuPace() const
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
+    stillChanged = true;
     Page* shown = page();
     if (!shown)
         return;
@@ -205,6 +209,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 
 void Game::toggleMute()
 {
+    stillChanged = true;
     sounds.setMuted(!sounds.muted());
 }
 
@@ -215,6 +220,7 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
+    stillChanged = true;
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -233,6 +239,11 @@ void Game::applyAmbience()
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)
 {
+    // The pointer lights the items.
+    if (mouse != lastMouse) {
+        lastMouse = mouse;
+        stillChanged = true;
+    }
     // The items are lit even under a sheet.
     menu.update(dt, mouse);
     if (Page* shown = page(); shown && shown != &menu)
@@ -243,10 +254,75 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
+    if (drawKept(target))
+        return;
     target.draw(backdrop, sf::RenderStates::Default);
+    drawOverDrops(target);
+}
+
+void Game::drawOverDrops(sf::RenderTarget& target) const
+{
     menu.draw(target);
     if (sounds.muted())
         target.draw(mutedText, sf::RenderStates::Default);
     if (const Page* shown = page(); shown && shown != &menu)
         shown->draw(target);
+}
+
+void Game::keepOverDrops(QuadBatch& batch, float scale) const
+{
+    batch.add(backdrop.pipeSprite);
+    menu.keep(batch, scale);
+    if (sounds.muted())
+        batch.add(mutedText);
+    if (const Page* shown = page(); shown && shown != &menu)
+        shown->keep(batch, scale);
+}
+
+bool Game::drawKept(sf::RenderTarget& target) const
+{
+    const sf::IntRect port = target.getViewport(target.getView());
+    const sf::Vector2i size(port.width, port.height);
+    const bool backdropNew = backdrop.keepStill(target);
+    if (stillChanged || backdropNew || size != keptFrameSize) {
+        stillChanged = false;
+        QuadBatch pieces;
+        keepOverDrops(pieces, PixelText::pixelScale(target));
+        if (pieces != overDrops || backdropNew || size != keptFrameSize) {
+            overDrops = std::move(pieces);
+            keptFrameSize = {};
+            // Drawn as the target would draw it, at its own pixel size, with no drops.
+            sf::RenderTexture canvas;
+            if (size.x <= 0 || size.y <= 0
+                || !canvas.create(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y)))
+                return false;
+            sf::View view = target.getView();
+            view.setViewport({0.f, 0.f, 1.f, 1.f});
+            canvas.setView(view);
+            canvas.clear(sf::Color(0, 0, 0, 255));
+            if (!backdrop.drawStill(canvas))
+                return false;
+            canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
+            drawOverDrops(canvas);
+            canvas.display();
+            if (!keptFrame.loadFromImage(canvas.getTexture().copyToImage()))
+                return false;
+            keptFrameSize = size;
+            keptFrameSprite.setTexture(keptFrame, true);
+            const sf::Vector2f scene = view.getSize();
+            keptFrameSprite.setPosition(view.getCenter() - scene / 2.f);
+            keptFrameSprite.setScale(scene.x / static_cast<float>(size.x), scene.y / static_cast<float>(size.y));
+        }
+    }
+    if (keptFrameSize != size)
+        return false;
+    target.draw(keptFrameSprite, sf::RenderStates(sf::BlendNone));
+    // Where the drops are, everything from the backdrop up, as it would be drawn there.
+    const std::vector<sf::FloatRect> areas = backdrop.dropAreas();
+    if (areas.empty())
+        return true;
+    backdrop.drawStillInside(target, areas);
+    backdrop.drawDrops(target);
+    overDrops.drawInside(target, areas);
+    return true;
 }

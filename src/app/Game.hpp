@@ -83,4 +83,23 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+
+private:
+    // Draws the menus as drawMenu does, from a kept picture of everything in
+    // them that stands still: that picture whole, then only the drops'
+    // places drawn anew, piece by piece. False when no picture could be kept.
+    bool drawKept(sf::RenderTarget& target) const;
+    // Everything drawn over the backdrop's drops: its pipe, the menu, the
+    // muted sign and a sheet.
+    void drawOverDrops(sf::RenderTarget& target) const;
+    void keepOverDrops(QuadBatch& batch, float scale) const;
+
+    // Something in the menus may look different now: looked at again before
+    // the next frame.
+    mutable bool stillChanged = true;
+    sf::Vector2f lastMouse{-1.f, -1.f};
+    mutable QuadBatch overDrops;
+    mutable sf::Texture keptFrame;
+    mutable sf::Sprite keptFrameSprite;
+    mutable sf::Vector2i keptFrameSize;
 };

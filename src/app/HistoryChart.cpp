@@ -80,6 +80,14 @@ void HistoryChart::set(const std::vector<int>& scores, int record, sf::FloatRect
     recordLine.setFillColor(recordColour);
 }
 
+void HistoryChart::keep(QuadBatch& batch) const
+{
+    batch.add(frame);
+    batch.add(zeroLine);
+    batch.add(bars);
+    batch.add(recordLine);
+}
+
 void HistoryChart::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(frame, states);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/QuadBatch.hpp"
+
 #include <SFML/Graphics.hpp>
 
 #include <vector>
@@ -28,6 +30,8 @@ public:
     const Geometry& geometry() const { return shown; }
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // What draw draws, as quads.
+    void keep(QuadBatch& batch) const;
 
     virtual ~HistoryChart();
 

@@ -110,6 +110,31 @@ int HistoryPanel::watchAt(sf::Vector2f point) const
     return 0;
 }
 
+void HistoryPanel::keep(QuadBatch& batch, float scale) const
+{
+    // What draw draws, in its order.
+    batch.add(title.at(scale));
+    bool anyWatchable = false;
+    for (const ModeBlock& block : modes) {
+        batch.add(block.name.at(scale));
+        if (block.watchable)
+            batch.add(block.watch.at(scale));
+        anyWatchable = anyWatchable || block.watchable;
+        batch.add(block.record.at(scale));
+        if (block.summary.games == 0) {
+            batch.add(block.noGames.at(scale));
+            continue;
+        }
+        block.chart.keep(batch);
+        for (int i = 0; i < figureCount; ++i) {
+            batch.add(block.captions[i].at(scale));
+            batch.add(block.figures[i].at(scale));
+        }
+    }
+    if (anyWatchable)
+        batch.add(watchHint.at(scale));
+}
+
 void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(title, states);

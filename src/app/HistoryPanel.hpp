@@ -2,6 +2,7 @@
 
 #include "app/HistoryChart.hpp"
 #include "app/PixelText.hpp"
+#include "app/QuadBatch.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
 
@@ -49,6 +50,8 @@ public:
     static std::string durationText(std::int64_t seconds);
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // What draw draws, as quads, at this many device pixels per scene pixel.
+    void keep(QuadBatch& batch, float scale) const;
 
     // Average of the last ten, games, time played.
     static constexpr int figureCount = 3;

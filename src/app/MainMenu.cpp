@@ -167,6 +167,18 @@ void MainMenu::draw(sf::RenderTarget& target) const
     target.draw(optionsCaption, plain);
 }
 
+void MainMenu::keep(QuadBatch& batch, float) const
+{
+    batch.add(title);
+    for (const sf::Text& item : items)
+        batch.add(item);
+    for (const sf::Sprite& button : modeButtons)
+        batch.add(button);
+    batch.add(modeLabel);
+    batch.add(optionsBox);
+    batch.add(optionsCaption);
+}
+
 sf::FloatRect MainMenu::captionArea() const
 {
     // The inset and a little around it: the letters alone are a small target.

@@ -385,6 +385,23 @@ void OptionsSheet::update(float, sf::Vector2f)
     litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
 }
 
+void OptionsSheet::keepContent(QuadBatch& batch, float) const
+{
+    batch.add(title);
+    batch.add(litBand);
+    for (const Line& line : lines)
+        for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
+            batch.add(*text);
+    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
+        batch.add(barFrames[bar]);
+        batch.add(barFills[bar]);
+    }
+    for (const sf::Text& hint : hints)
+        batch.add(hint);
+    if (unsaved)
+        batch.add(notSaved);
+}
+
 void OptionsSheet::drawContent(sf::RenderTarget& target) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;

@@ -77,6 +77,7 @@ public:
 
 protected:
     void drawContent(sf::RenderTarget& target) const override;
+    void keepContent(QuadBatch& batch, float scale) const override;
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.

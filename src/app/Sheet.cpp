@@ -36,6 +36,13 @@ void Sheet::setUpBackLine(const sf::Font& font, float top)
     centre(backLine, top);
 }
 
+void Sheet::keep(QuadBatch& batch, float scale) const
+{
+    batch.add(overlay);
+    keepContent(batch, scale);
+    batch.add(backLine);
+}
+
 void Sheet::draw(sf::RenderTarget& target) const
 {
     target.draw(overlay, sf::RenderStates::Default);

@@ -17,6 +17,7 @@ public:
 
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     void draw(sf::RenderTarget& target) const override;
+    void keep(QuadBatch& batch, float scale) const override;
 
     sf::RectangleShape overlay;
     // One line saying how to get back to the menu.
@@ -30,6 +31,7 @@ protected:
 
     // What the sheet shows on its veil.
     virtual void drawContent(sf::RenderTarget& target) const = 0;
+    virtual void keepContent(QuadBatch& batch, float scale) const = 0;
 
 private:
     ScreenState self;

@@ -163,6 +163,21 @@ void StatisticsSheet::showPage(bool historyPage)
     nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
 }
 
+void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+{
+    batch.add(previousHint.at(scale));
+    batch.add(nextHint.at(scale));
+    if (historyShown) {
+        history.keep(batch, scale);
+        return;
+    }
+    batch.add(title);
+    batch.add(saveProblem);
+    for (const ModeRows& mode : modes)
+        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
+            batch.add(*text);
+}
+
 void StatisticsSheet::drawContent(sf::RenderTarget& target) const
 {
     target.draw(previousHint, sf::RenderStates::Default);

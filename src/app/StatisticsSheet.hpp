@@ -53,6 +53,7 @@ public:
 
 protected:
     void drawContent(sf::RenderTarget& target) const override;
+    void keepContent(QuadBatch& batch, float scale) const override;
 
 private:
     void showPage(bool historyPage);

@@ -7,8 +7,10 @@
 #include "gameplay/Playfield.hpp"
 #include "gameplay/SidePanel.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 TloMenu::TloMenu() : overlay(sf::Vector2f(0.f, 0.f))
 {
@@ -64,6 +66,7 @@ void TloMenu::loadRecord()
     const int realisticRecord = ResultFile::read(ResultFile::recordPath)[0];
     SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
     recordText.setString(std::to_string(realisticRecord));
+    repaint();
 }
 
 void TloMenu::update(float dt)
@@ -86,14 +89,138 @@ void TloMenu::update(float dt)
 void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 {
     const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(boardSprite, plain);
-    SidePanel::draw(target, panelSprite, captions, {&recordText, &timeText, &scoreText});
-    Kapanie::drawDrops(target, drops);
+    if (!drawStill(target)) {
+        target.draw(boardSprite, plain);
+        SidePanel::draw(target, panelSprite, captions, {&recordText, &timeText, &scoreText});
+    }
+    drawDrops(target);
     target.draw(pipeSprite, plain);
+}
+
+bool TloMenu::drawStill(sf::RenderTarget& target) const
+{
+    keepStill(target);
+    if (stillSize.x == 0)
+        return false;
+    // Wholly opaque: it replaces what was there, with no blending.
+    target.draw(stillSprite, sf::RenderStates(sf::BlendNone));
+    return true;
+}
+
+void TloMenu::drawStillInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
+{
+    keepStill(target);
+    if (stillSize.x == 0)
+        return;
+    // The kept picture's pixels under each rectangle, one for one.
+    const sf::Vector2f origin = stillSprite.getPosition();
+    const sf::Vector2f scale = stillSprite.getScale();
+    stillParts.clear();
+    for (const sf::FloatRect& area : areas) {
+        const float left = area.left, top = area.top, right = area.left + area.width, bottom = area.top + area.height;
+        auto corner = [&](float x, float y) {
+            return sf::Vertex({x, y}, sf::Color::White, {(x - origin.x) / scale.x, (y - origin.y) / scale.y});
+        };
+        for (const sf::Vertex& vertex : {corner(left, top), corner(right, top), corner(left, bottom),
+                 corner(left, bottom), corner(right, top), corner(right, bottom)})
+            stillParts.append(vertex);
+    }
+    if (stillParts.getVertexCount() > 0)
+        target.draw(stillParts, sf::RenderStates(sf::BlendNone, sf::Transform(), &still, nullptr));
+}
+
+void TloMenu::drawDrops(sf::RenderTarget& target) const
+{
+    // Each drop's four corners, as its sprite would place them.
+    dropBatch.clear();
+    for (const Kropla& drop : drops) {
+        const sf::Transform& transform = drop.sprite.getTransform();
+        const sf::FloatRect bounds = drop.sprite.getLocalBounds();
+        const sf::IntRect rect = drop.sprite.getTextureRect();
+        const sf::Color colour = drop.sprite.getColor();
+        const float u[2] = {static_cast<float>(rect.left), static_cast<float>(rect.left + rect.width)};
+        const float v[2] = {static_cast<float>(rect.top), static_cast<float>(rect.top + rect.height)};
+        auto corner = [&](int i, int j) {
+            return sf::Vertex(
+                transform.transformPoint(bounds.width * static_cast<float>(i), bounds.height * static_cast<float>(j)),
+                colour, {u[i], v[j]});
+        };
+        // The two triangles of a sprite's strip, in its order.
+        for (auto [i, j] : {std::pair{0, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}})
+            dropBatch.append(corner(i, j));
+    }
+    if (dropBatch.getVertexCount() > 0)
+        target.draw(dropBatch, sf::RenderStates(dropTemplate.sprite.getTexture()));
+}
+
+std::vector<sf::FloatRect> TloMenu::dropAreas() const
+{
+    std::vector<sf::FloatRect> areas;
+    for (const Kropla& drop : drops)
+        areas.push_back(drop.sprite.getGlobalBounds());
+    // Those that overlap become the one rectangle round both, until none do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j)
+                if (areas[i].intersects(areas[j])) {
+                    const sf::FloatRect& a = areas[i];
+                    const sf::FloatRect& b = areas[j];
+                    const float left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+                    const float right = std::max(a.left + a.width, b.left + b.width);
+                    const float bottom = std::max(a.top + a.height, b.top + b.height);
+                    areas[i] = {left, top, right - left, bottom - top};
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    return areas;
+}
+
+bool TloMenu::keepStill(const sf::RenderTarget& target) const
+{
+    const sf::IntRect port = target.getViewport(target.getView());
+    if (port.width <= 0 || port.height <= 0 || boardTexture.getSize().x == 0)
+        return false;
+    if (stillSize == sf::Vector2i(port.width, port.height))
+        return false;
+    // Drawn as the target would draw the pieces, at its own pixel size, so
+    // every pixel comes out as it would in the window.
+    sf::RenderTexture canvas;
+    if (!canvas.create(static_cast<unsigned>(port.width), static_cast<unsigned>(port.height))) {
+        stillSize = {};
+        return false;
+    }
+    sf::View view = target.getView();
+    view.setViewport({0.f, 0.f, 1.f, 1.f});
+    canvas.setView(view);
+    canvas.clear(sf::Color::Black);
+    const sf::RenderStates& plain = sf::RenderStates::Default;
+    canvas.draw(boardSprite, plain);
+    SidePanel::draw(canvas, panelSprite, captions, {&recordText, &timeText, &scoreText});
+    canvas.display();
+    // Kept in a texture of its own: the canvas and its context go now.
+    if (!still.loadFromImage(canvas.getTexture().copyToImage())) {
+        stillSize = {};
+        return false;
+    }
+    stillSize = {port.width, port.height};
+    stillSprite.setTexture(still, true);
+    // Over the scene's 400 x 600, one pixel of the picture on each pixel of the target.
+    const sf::Vector2f scene = view.getSize();
+    stillSprite.setPosition(view.getCenter() - scene / 2.f);
+    stillSprite.setScale(scene.x / static_cast<float>(port.width), scene.y / static_cast<float>(port.height));
+    return true;
+}
+
+void TloMenu::repaint()
+{
+    stillSize = {};
 }
 
 void TloMenu::relabel()
 {
     // Dimmed as much as the panel under them.
     captions.setUp(font, static_cast<sf::Uint8>(255 - overlay.getFillColor().a));
+    repaint();
 }

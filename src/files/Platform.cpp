@@ -376,6 +376,11 @@ void Platform::keepLargeBlocksOffTheHeap()
     // Images, the font and the sound are loaded afresh for every game: blocks
     // of 128 KiB and more then go back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // What a frame frees at the top of the heap stays there for the next
+    // frame, instead of going back to the system and coming back with fresh
+    // pages every frame (a menu sheet made the system time triple so); the
+    // end of a game still hands it all back (returnFreedMemory).
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 

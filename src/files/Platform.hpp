@@ -44,7 +44,8 @@ public:
     static bool localTime(std::time_t when, std::tm& local);
 
     // Large blocks come from the system and go back to it when freed, instead
-    // of leaving holes in the heap. Called once, at the start.
+    // of leaving holes in the heap; a few MiB freed at the heap's top stay
+    // there for the next frame. Called once, at the start.
     static void keepLargeBlocksOffTheHeap();
     // Hands the freed part of the heap back to the system.
     static void returnFreedMemory();

@@ -11,7 +11,8 @@ fair baseline), both under an Xvfb of their own:
     each phase the CPU time of both and their frame rates; at the end the peak
     memory of both;
   - between the two, for SECONDS/2 each (3 at the least), the menu's own
-    phases, each against the idle menu's CPU just before it: each sheet
+    phases, each against the idle menu's CPU just before it, all of them
+    twice over in turns: each sheet
     shown over it (statistics, its history page, credits, options), the menu
     in the background (another window given the focus) and the menu
     unmapped, as a minimised window is;
@@ -50,6 +51,8 @@ BASELINE_CORNER = (240, 200)
 # A game of Realistic played by sweeping the bucket ends after 11 s at the
 # soonest, so one is left for a new one after this many seconds.
 GAME_SECONDS = 8
+# The menu's phases are taken this many times over, in turns.
+ROUNDS = 2
 # How long a key is held to sweep the bucket from wall to wall.
 SWEEP_SECONDS = 1.1
 
@@ -128,6 +131,7 @@ class Table:
         self.met = 0
         self.total = 0
         self.load = []
+        self.rounds = []
         self.short = False
 
     def row(self, figure, game, base, ratio, goal, met):
@@ -168,26 +172,29 @@ class Table:
         self.info("rain's own cost: CPU over %.1f s" % seconds, "%.2f s" % wet, "%.2f s" % dry, "%.2fx" % (wet / dry))
         self.info("rain's own cost: share of a core", "%.1f %%" % (100 * (wet - dry) / seconds), "-", "-")
 
-    def against_menu(self, name, phase, menu, goal, goal_text):
-        """The game's CPU in `phase` against the idle menu's, both (start,
-        end) snapshots, and its frame rate there. Each is taken as a share of
-        the baseline's CPU over the same seconds: the baseline does the same
+    def against_menu(self, name, rounds, goal, goal_text):
+        """The game's CPU in a phase against the idle menu's, over every
+        round, each a (phase, menu) pair of (start, end) snapshots taken in
+        turns, and its frame rate there. Each is taken as a share of the
+        baseline's CPU over the same seconds: the baseline does the same
         work all along, so a machine busier in one phase than in the other
         weighs on both sides alike."""
-        def per_second(snapshots):
-            start, end = snapshots
-            return (end["game"][0] - start["game"][0]) / HZ / (end["wall"] - start["wall"])
+        def ticks(snapshots, side):
+            return sum(end[side][0] - start[side][0] for start, end in snapshots)
 
         def share(snapshots):
-            start, end = snapshots
-            return (end["game"][0] - start["game"][0]) / max(1, end["base"][0] - start["base"][0])
-        ratio = share(phase) / share(menu)
-        start, end = phase
-        frames = end["game"][1] - start["game"][1]
-        span = end["game"][2] - start["game"][2]
+            return ticks(snapshots, "game") / max(1, ticks(snapshots, "base"))
+        phases = [phase for phase, _ in rounds]
+        menus = [menu for _, menu in rounds]
+        ratio = share(phases) / share(menus)
+        seconds = sum(end["wall"] - start["wall"] for start, end in phases)
+        frames = sum(end["game"][1] - start["game"][1] for start, end in phases)
+        span = sum(end["game"][2] - start["game"][2] for start, end in phases)
         fps = frames / span if span > 0 else 0.0
-        self.row("%s: CPU against the menu" % name, "%.1f %%" % (100 * per_second(phase)),
+        self.row("%s: CPU against the menu" % name, "%.1f %%" % (100 * ticks(phases, "game") / HZ / seconds),
                  "%.0f fps" % fps, "%.2fx" % ratio, goal_text, ratio <= goal)
+        self.rounds.append("%s: %s" % (name, " ".join("%.2fx" % (share([phase]) / share([menu]))
+                                                       for phase, menu in rounds)))
 
     def at_rest(self, name, rest, running):
         """The game's CPU per second in the phase `rest` against its CPU per
@@ -203,6 +210,8 @@ class Table:
     def print(self):
         print("\n".join(self.lines))
         print("\n%d of %d goals met" % (self.met, self.total))
+        print("The menu's phases round by round, each against the idle menu just before it:")
+        print("\n".join("  " + line for line in self.rounds))
         print("\n".join(self.load))
         if self.short:
             print("The baseline ran below 59 fps as well: the machine is short of time.")
@@ -294,9 +303,9 @@ def menu_phase(game, base, seconds):
 def side_by_side(screen, work, seconds, table):
     short = max(3, seconds // 2)
     print("== the game and the baseline side by side: menu idle %d s; each sheet, the menu in the background "
-          "and minimised %d s, each after the idle menu for as long; a game %d s, then paused %d s"
-          % (seconds, short, seconds, seconds))
-    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * short + 90])
+          "and minimised %d s, each after the idle menu for as long, %d rounds; a game %d s, then paused %d s"
+          % (seconds, short, ROUNDS, seconds, seconds))
+    base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * ROUNDS * short + 90])
     game = None
     try:
         base.wait_for_frames()
@@ -350,15 +359,17 @@ def side_by_side(screen, work, seconds, table):
              lambda: screen.xdotool("windowfocus", game.run.window), 0.40, "<= 40 %"),
             ("menu minimised (unmapped)", unmap, map_again, 0.10, "<= 10 %"),
         ]
-        compared = []
-        for name, enter, leave, goal, goal_text in menu_phases:
-            menu = menu_phase(game, base, short)
-            enter()
-            phase = menu_phase(game, base, short)
-            if name.endswith(("sheet", "page")):
-                screen.shot().save(SHOTS / (name.split()[0] + ".png"))
-            leave()
-            compared.append((name, phase, menu, goal, goal_text))
+        rounds = {name: [] for name, *_ in menu_phases}
+        for _ in range(ROUNDS):
+            for name, enter, leave, goal, goal_text in menu_phases:
+                menu = menu_phase(game, base, short)
+                enter()
+                phase = menu_phase(game, base, short)
+                if name.endswith(("sheet", "page")):
+                    screen.shot().save(SHOTS / (name.split()[0] + ".png"))
+                leave()
+                rounds[name].append((phase, menu))
+        compared = [(name, rounds[name], goal, goal_text) for name, _, _, goal, goal_text in menu_phases]
         screen.park()
 
         # Phase 2: a game of Realistic, the mode a fresh start selects.
@@ -401,8 +412,8 @@ def side_by_side(screen, work, seconds, table):
     print("(screenshots: build/bench-shots/statistics.png, history.png, credits.png, options.png, started.png, "
           "sampled.png, paused.png)")
     table.phase("menu idle", menu_from, menu_to, goal=1.00)
-    for name, phase, menu, goal, goal_text in compared:
-        table.against_menu(name, phase, menu, goal, goal_text)
+    for name, pairs, goal, goal_text in compared:
+        table.against_menu(name, pairs, goal, goal_text)
     table.phase("game in progress", play_from, play_to)
     table.at_rest("game paused", (pause_from, pause_to), (play_from, play_to))
     return rss

@@ -4,6 +4,8 @@
 #include "gameplay/Engine.hpp"
 #include "support/Events.hpp"
 
+#include <cstdlib>
+
 // A game recorded through the engine's pieces, as the frame loop plays it.
 namespace RecordedGame {
 
@@ -19,6 +21,9 @@ inline float clockFrame(int i)
 inline Replay played(int mode, int frames, bool toTheEnd = false)
 {
     Engine engine;
+    // The same numbers every run: the pipe seeded the runtime from the clock.
+    engine.pipe.seed = 20261216u + static_cast<unsigned>(mode);
+    std::srand(engine.pipe.seed);
     engine.start(mode);
     float wobble = 0.f;
     for (int i = 0; i < frames && (!toTheEnd || engine.board.lives > 0 || i % 300 != 0); ++i) {

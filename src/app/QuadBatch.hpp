@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SFML/Graphics.hpp>
+
+#include <vector>
+
+// Still pieces of a picture (texts, sprites, rectangles, their outlines) as
+// the quads the graphics library would draw for them, in the same order: all
+// of them in as few draws as their textures allow, or only what lies inside
+// some rectangles, pixel for pixel as the pieces themselves would draw there.
+// Only pieces that are neither rotated nor slanted.
+class QuadBatch : public sf::Drawable
+{
+public:
+    // Corners on the scene and in the texture (none for a plain colour).
+    struct Quad {
+        float left, top, right, bottom;
+        float u1, v1, u2, v2;
+        sf::Color colour;
+        bool operator==(const Quad& other) const;
+    };
+
+    void clear();
+    void add(const sf::Text& text);
+    void add(const sf::Sprite& sprite);
+    // Its fill, then its outline.
+    void add(const sf::RectangleShape& shape);
+    // The quads of an untextured sf::Quads array, each of one colour.
+    void add(const sf::VertexArray& quads);
+    bool empty() const { return runs.empty(); }
+    bool operator==(const QuadBatch& other) const;
+    bool operator!=(const QuadBatch& other) const { return !(*this == other); }
+
+    // Only what lies inside the rectangles, which must not overlap.
+    void drawInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const;
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    virtual ~QuadBatch();
+
+private:
+    // Quads that follow one another with the same texture.
+    struct Run {
+        const sf::Texture* texture;
+        std::vector<Quad> quads;
+        bool operator==(const Run& other) const { return texture == other.texture && quads == other.quads; }
+    };
+    void addQuad(const sf::Texture* texture, const Quad& quad);
+    void addRect(const sf::Transform& transform, float left, float top, float right, float bottom, sf::Color colour);
+    static void append(sf::VertexArray& vertices, const Quad& quad);
+
+    std::vector<Run> runs;
+    mutable sf::VertexArray vertices{sf::Triangles};
+    // The pages of fonts the texts use.
+    std::vector<const sf::Texture*> fontPages;
+    // The parts drawInside draws, by texture, and the texture each run's parts take.
+    mutable std::vector<Run> cuts;
+    mutable std::vector<const sf::Texture*> paints;
+};
