@@ -478,8 +478,11 @@ def test_a_record_file_held_for_a_second_is_saved_after_the_retry(unpacked, play
     assert read_exact(record) == "0 -5 -5 "
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
     quit_from_menu(screen, game, timeout=30)
-    # Beside the results only the lock the saves were made under.
-    assert files_in(user_folder) == ["data/.lock", "data/history.dat", "data/rekord.dat", "data/statistics.dat"]
+    # Beside the results and the game's replays only the lock the saves were made under.
+    files = files_in(user_folder)
+    assert [name for name in files if not name.startswith("data/replays/")] == \
+        ["data/.lock", "data/history.dat", "data/rekord.dat", "data/statistics.dat"], files
+    assert len([name for name in files if re.fullmatch(r"data/replays/[-\w]+\.replay", name)]) == 2, files
 
 
 def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_save(
