@@ -19,11 +19,7 @@ std::string withRightSum(std::string bytes)
     if (bytes.size() < 4)
         return bytes;
     bytes.resize(bytes.size() - 4);
-    std::uint32_t sum = 2166136261u;
-    for (const char c : bytes) {
-        sum ^= static_cast<unsigned char>(c);
-        sum *= 16777619u;
-    }
+    const std::uint32_t sum = Replay::checkSum(bytes, bytes.size());
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<char>((sum >> (8 * i)) & 0xffu));
     return bytes;

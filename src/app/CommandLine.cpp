@@ -82,8 +82,7 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
         return refused;
     }
     if (!Monitors::displayReachable()) {
-        err << _("drizzlet: no display to open the window on (is DISPLAY set?); "
-                 "without a desktop it runs under Xvfb: xvfb-run drizzlet\n");
+        err << Monitors::noDisplay();
         return refused;
     }
     Engine engine;

@@ -85,15 +85,11 @@ bool Game::watchReplay(const Replay& replay)
 {
     const bool wasInGame = controls.inGame;
     controls.inGame = false;
-    for (const sf::Event& release : controls.releaseAll())
-        (void)release;
+    // What the game or the page held is let go: the replay takes no key of it.
+    controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    bool back = false;
-    {
-        ReplayWatch watch(replay, sounds);
-        back = watch.run(controls);
-    }
+    const bool back = ReplayWatch(replay, sounds).run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();

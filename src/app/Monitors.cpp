@@ -1,5 +1,7 @@
 #include "app/Monitors.hpp"
 
+#include "files/Catalogue.hpp"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -8,6 +10,12 @@
 #endif
 
 Monitors::~Monitors() = default;
+
+std::string Monitors::noDisplay()
+{
+    return _("drizzlet: no display to open the window on (is DISPLAY set?); "
+             "without a desktop it runs under Xvfb: xvfb-run drizzlet\n");
+}
 
 #ifdef _WIN32
 

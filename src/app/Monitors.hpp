@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Window/WindowHandle.hpp>
 
+#include <string>
 #include <vector>
 
 // What the system says about the monitors, kept apart from the choices made
@@ -24,4 +25,6 @@ public:
     // Whether there is a display to open a window on: an X server that
     // answers (a Windows desktop always is one).
     static bool displayReachable();
+    // What the program says, in one line, when there is none.
+    static std::string noDisplay();
 };

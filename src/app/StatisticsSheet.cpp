@@ -38,6 +38,17 @@ int turnOf(const sf::Event& event)
     return 0;
 }
 
+// Down (S) moves the history page's lit Watch down, Up (W) up: 1, -1, or 0.
+int verticalStep(const sf::Event& event)
+{
+    if (event.type != sf::Event::KeyPressed)
+        return 0;
+    const sf::Keyboard::Key key = event.key.code;
+    return key == sf::Keyboard::Down || key == sf::Keyboard::S ? 1
+           : key == sf::Keyboard::Up || key == sf::Keyboard::W ? -1
+                                                               : 0;
+}
+
 } // namespace
 
 StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Statistics), history(font), font(font) {}
@@ -125,9 +136,7 @@ int StatisticsSheet::watchOf(const sf::Event& event)
             return mode;
     if (key == sf::Keyboard::V)
         return litWatch;
-    const int step = key == sf::Keyboard::Down || key == sf::Keyboard::S ? 1
-                     : key == sf::Keyboard::Up || key == sf::Keyboard::W ? -1
-                                                                         : 0;
+    const int step = verticalStep(event);
     for (int mode = litWatch + step; step != 0 && mode >= 1 && mode <= 3; mode += step)
         if (history.modes[mode - 1].watchable) {
             litWatch = mode;
@@ -144,9 +153,7 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
             watchMode = mode;
             return answer(ScreenState::Statistics, ScreenState::Watch);
         }
-        if (event.type == sf::Event::KeyPressed
-            && (event.key.code == sf::Keyboard::Up || event.key.code == sf::Keyboard::Down
-                || event.key.code == sf::Keyboard::W || event.key.code == sf::Keyboard::S))
+        if (verticalStep(event) != 0)
             return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (const int turn = turnOf(event)) {

@@ -56,8 +56,7 @@ int main(int argc, char* argv[])
     }
     // SFML ends the process when it finds no display: say so first, in one line.
     if (!Monitors::displayReachable()) {
-        std::cerr << _("drizzlet: no display to open the window on (is DISPLAY set?); "
-                       "without a desktop it runs under Xvfb: xvfb-run drizzlet\n");
+        std::cerr << Monitors::noDisplay();
         return 1;
     }
     std::setlocale(LC_ALL, "polish");

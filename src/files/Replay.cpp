@@ -16,17 +16,6 @@ constexpr std::size_t headerBytes = magicLength + 1;
 constexpr std::size_t checkBytes = 4;
 constexpr std::size_t longestVersion = 64;
 
-std::uint32_t checkSum(const std::string& bytes, std::size_t length)
-{
-    // FNV-1a over the bytes.
-    std::uint32_t sum = 2166136261u;
-    for (std::size_t i = 0; i < length; ++i) {
-        sum ^= static_cast<unsigned char>(bytes[i]);
-        sum *= 16777619u;
-    }
-    return sum;
-}
-
 std::uint32_t bitsOf(float value)
 {
     std::uint32_t bits = 0;
@@ -289,6 +278,17 @@ float readFloat(BitReader& in)
 
 } // namespace
 
+std::uint32_t Replay::checkSum(const std::string& bytes, std::size_t length)
+{
+    // FNV-1a over the bytes.
+    std::uint32_t sum = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) {
+        sum ^= static_cast<unsigned char>(bytes[i]);
+        sum *= 16777619u;
+    }
+    return sum;
+}
+
 bool Replay::Event::operator==(const Event& other) const
 {
     return input == other.input && x == other.x && y == other.y;
@@ -514,12 +514,17 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
 
 bool Replay::write(const std::string& path) const
 {
+    return save(path, encode());
+}
+
+bool Replay::save(const std::string& path, const std::string& bytes)
+{
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(
             Platform::fileSystemPath(Platform::playerPath(folder.generic_string())), error);
-    return WholeFile::write(path, encode());
+    return WholeFile::write(path, bytes);
 }
 
 std::optional<Replay> Replay::read(const std::string& path, std::string& problem)

@@ -98,12 +98,16 @@ public:
     static bool isCheckpoint(std::size_t frame) { return frame % checkpointEvery == 0; }
 
     std::string encode() const;
+    // The check sum kept at the end of a file, of its first `length` bytes.
+    static std::uint32_t checkSum(const std::string& bytes, std::size_t length);
     // The replay the bytes hold, or nothing with one line saying why in
     // `problem` (not ours, another format's version, damaged).
     static std::optional<Replay> decode(const std::string& bytes, std::string& problem);
 
     // The file, through WholeFile (whole or not at all, in the player's folder).
     bool write(const std::string& path) const;
+    // Encoded bytes to a file, the same way (into its folder, made if missing).
+    static bool save(const std::string& path, const std::string& bytes);
     static std::optional<Replay> read(const std::string& path, std::string& problem);
 
     virtual ~Replay();

@@ -51,10 +51,12 @@ std::string ReplayShelf::store(const Replay& replay, const std::string& modeName
     for (int n = 2; std::filesystem::exists(Platform::fileSystemPath(Platform::playerPath(path)), error) && n < 100;
          ++n)
         path = first.substr(0, first.size() - std::string(extension).size()) + "-" + std::to_string(n) + extension;
-    if (!replay.write(path))
+    // Encoded once for both names.
+    const std::string bytes = replay.encode();
+    if (!Replay::save(path, bytes))
         path.clear();
     if (beatRecord)
-        replay.write(recordName(modeName));
+        Replay::save(recordName(modeName), bytes);
     const std::vector<std::string> games = lastGames();
     for (std::size_t i = 0; i + kept < games.size(); ++i)
         std::filesystem::remove(Platform::fileSystemPath(Platform::playerPath(games[i])), error);

@@ -43,7 +43,7 @@ void Engine::run(Controls& controls, int mode)
         if (std::exchange(watchAsked, false) && !quit) {
             Replay sofar = recording;
             sofar.when = static_cast<std::int64_t>(std::time(nullptr));
-            sofar.outcome = {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
+            sofar.outcome = outcome();
             quit = !watch(sofar);
             // Back at GAME OVER: what was held meanwhile is let go, and the scene is drawn again.
             releaseAll(controls);
@@ -247,23 +247,20 @@ bool Engine::handleEvent(const sf::Event& event)
 
 void Engine::step(float frameSeconds, float wobbleSeconds)
 {
-    Replay::Frame* frame = nullptr;
-    if (recordingOn) {
-        recording.frames.emplace_back();
-        frame = &recording.frames.back();
-        frame->events.swap(recording.lastEvents);
-        frame->seconds = frameSeconds;
-        frame->wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
-        frame->catches = board.overlay.catches;
-        frame->misses = board.overlay.misses;
+    if (!recordingOn) {
+        stepRules(frameSeconds, wobbleSeconds);
+        return;
     }
+    const Replay::Outcome before = outcome();
     stepRules(frameSeconds, wobbleSeconds);
-    if (frame) {
-        frame->catches = board.overlay.catches - frame->catches;
-        frame->misses = board.overlay.misses - frame->misses;
-        if (Replay::isCheckpoint(recording.frames.size() - 1))
-            frame->bucketX = bucket.bucketSprite.getPosition().x;
-    }
+    Replay::Frame& frame = recording.frames.emplace_back();
+    frame.events.swap(recording.lastEvents);
+    frame.seconds = frameSeconds;
+    frame.wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
+    frame.catches = board.overlay.catches - before.catches;
+    frame.misses = board.overlay.misses - before.misses;
+    if (Replay::isCheckpoint(recording.frames.size() - 1))
+        frame.bucketX = bucket.bucketSprite.getPosition().x;
 }
 
 void Engine::stepRules(float frameSeconds, float wobbleSeconds)
@@ -440,7 +437,12 @@ void Engine::replay(const Replay::Event& input)
 void Engine::finishRecording(std::int64_t when)
 {
     recording.when = when;
-    recording.outcome = {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
+    recording.outcome = outcome();
+}
+
+Replay::Outcome Engine::outcome() const
+{
+    return {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
 }
 
 void Engine::checkCatches()

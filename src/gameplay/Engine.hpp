@@ -69,6 +69,8 @@ public:
     void replay(const Replay::Event& input);
     // The recording's result, from the board as the game was left.
     void finishRecording(std::int64_t when);
+    // What the game has reached so far, as a recording keeps it.
+    Replay::Outcome outcome() const;
 
     static constexpr float maxFrameSeconds = 0.1f;
     // Over the board, left of the side panel, the pointer steers the bucket.

@@ -41,8 +41,7 @@ bool Rerun::next()
     if (frame == replay.frames.size()) {
         for (const Replay::Event& input : replay.lastEvents)
             engine.replay(input);
-        const Replay::Outcome now{engine.board.score, engine.board.lives, engine.board.playTime,
-            engine.board.overlay.catches, engine.board.overlay.misses};
+        const Replay::Outcome now = engine.outcome();
         if (!(now == replay.outcome))
             differs("the end: recorded score " + std::to_string(replay.outcome.score) + ", lives "
                     + std::to_string(replay.outcome.lives) + ", "
@@ -59,11 +58,10 @@ bool Rerun::next()
             engine.replay(input);
     if (silent)
         engine.sounds.setMuted(true);
-    const int catches = engine.board.overlay.catches;
-    const int misses = engine.board.overlay.misses;
+    const Replay::Outcome before = engine.outcome();
     engine.stepRules(recorded.seconds, recorded.wobble ? 1.f : 0.f);
-    const int caught = engine.board.overlay.catches - catches;
-    const int missed = engine.board.overlay.misses - misses;
+    const int caught = engine.board.overlay.catches - before.catches;
+    const int missed = engine.board.overlay.misses - before.misses;
     if (caught != recorded.catches || missed != recorded.misses)
         differs("recorded " + counted(recorded.catches, recorded.misses) + ", played again " + counted(caught, missed));
     else if (Replay::isCheckpoint(frame) && !sameBits(engine.bucket.bucketSprite.getPosition().x, recorded.bucketX))

@@ -24,6 +24,19 @@ def is_replay_red(r, g, b):
     return r > 200 and 50 < g < 130 and 30 < b < 110
 
 
+def replay_sign_pixels(screen):
+    """The REPLAY sign's pixels in the board's top-left corner."""
+    return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
+
+
+def play_and_leave(screen, mode, seconds):
+    """From the menu: a game of the mode played for `seconds`, left, back at the menu."""
+    views.start_mode(screen, mode)
+    views.play_arcade(screen, seconds)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after leaving mode %d" % mode)
+
+
 def stored_files(data):
     return {path.relative_to(data): path.read_bytes() for path in data.rglob("*") if path.is_file()}
 
@@ -32,14 +45,8 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
                                                              game_env, note):
     data = scratch / "data"
     game = launch(scratch)
-    views.start_mode(screen, 3)
-    views.play_arcade(screen, 5)
-    screen.press("Escape")
-    views.wait_for_menu(screen, what="no menu after leaving Arcade")
-    views.start_mode(screen, 2)
-    views.play_arcade(screen, 4)
-    screen.press("Escape")
-    views.wait_for_menu(screen, what="no menu after leaving Mixed")
+    play_and_leave(screen, 3, 5)
+    play_and_leave(screen, 2, 4)
     screen.press("Escape")
     expect_exit(game, "Escape in the menu")
 
@@ -78,10 +85,7 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
 def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(screen, scratch, launch, note):
     data = scratch / "data"
     game = launch(scratch)
-    views.start_mode(screen, 2)
-    views.play_arcade(screen, 6)
-    screen.press("Escape")
-    views.wait_for_menu(screen, what="no menu after leaving Mixed")
+    play_and_leave(screen, 2, 6)
     assert (data / "replays" / "record-mixed.replay").exists() or \
         int(read_exact(data / "history.dat").split()[2]) <= 0, "no record game kept"
     if not (data / "replays" / "record-mixed.replay").exists():
@@ -94,14 +98,14 @@ def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(
     assert wait_until(3, views.statistics_now, screen), "no statistics sheet"
     screen.press("Right")
     screen.press("2")
-    assert wait_until(5, lambda: drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) > 40), "no REPLAY sign"
+    assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
     screen.last_shot.save(scratch / "replay.png")
     # No key is held, yet the bucket moves as it moved in the game.
     seen = set()
     assert wait_until(8, lambda: seen.add(views.bucket_x(screen.shot())) or len(seen - {None}) >= 3), \
         "the bucket stood still at %s" % seen
     screen.press("Escape")
-    assert wait_until(5, lambda: drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) == 0
+    assert wait_until(5, lambda: replay_sign_pixels(screen) == 0
                       and not views.game_now(screen)), "not back from the replay"
     screen.last_shot.save(scratch / "history-watch.png")
     assert stored_files(data) == before, "watching changed the player's files"
@@ -117,14 +121,14 @@ def test_r_at_game_over_watches_the_game_just_played_and_comes_back(screen, scra
     # Nobody moves the bucket: Arcade's misses end it.
     assert wait_until(60, views.game_over_now, screen), "no GAME OVER"
     screen.press("r")
-    assert wait_until(5, lambda: drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) > 40), "no REPLAY sign"
+    assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
     # The replay begins where the game began: three lives on the panel.
     assert wait_until(5, lambda: views.lives_shown(screen.shot()) == 3), "the replay does not start with 3 lives"
     screen.press("Right")
     screen.press("Right")
     screen.press("Escape")
     assert wait_until(5, lambda: views.game_over_now(screen)
-                      and drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red) == 0), "not back at GAME OVER"
+                      and replay_sign_pixels(screen) == 0), "not back at GAME OVER"
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after leaving GAME OVER")
     screen.press("Escape")
