@@ -6,6 +6,7 @@ with no key pressed, under a REPLAY sign, and stores nothing."""
 
 import re
 import subprocess
+import time
 
 import drive
 import layout
@@ -29,10 +30,20 @@ def replay_sign_pixels(screen):
     return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
 
 
-def play_and_leave(screen, mode, seconds):
-    """From the menu: a game of the mode played for `seconds`, left, back at the menu."""
+def play_and_leave(screen, mode, seconds, visit_lanes=False):
+    """From the menu: a game of the mode played for `seconds`, left, back at the
+    menu. With `visit_lanes`, halfway through the bucket also stands half a
+    second in each lane, so the game surely moves it to three places."""
     views.start_mode(screen, mode)
-    views.play_arcade(screen, seconds)
+    if visit_lanes:
+        views.play_arcade(screen, seconds / 2)
+        # play_arcade starts again from the middle lane, where this ends.
+        for lane in (1, 3, 2):
+            screen.tap(layout.LANE_KEYS[lane])
+            time.sleep(0.5)
+        views.play_arcade(screen, seconds / 2)
+    else:
+        views.play_arcade(screen, seconds)
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after leaving mode %d" % mode)
 
@@ -85,7 +96,7 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
 def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(screen, scratch, launch, note):
     data = scratch / "data"
     game = launch(scratch)
-    play_and_leave(screen, 2, 6)
+    play_and_leave(screen, 2, 6, visit_lanes=True)
     assert (data / "replays" / "record-mixed.replay").exists() or \
         int(read_exact(data / "history.dat").split()[2]) <= 0, "no record game kept"
     if not (data / "replays" / "record-mixed.replay").exists():
