@@ -39,7 +39,7 @@ void Game::run()
         } else if (state == ScreenState::Watch) {
             std::string problem;
             const std::optional<Replay> record =
-                Replay::read(ReplayShelf::recordName(GameMode::fileName(statistics.watchMode)), problem);
+                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -60,16 +60,15 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
-            if (settings.hints() && gamesPlayed(menu.selectedMode) < PlayHint::teachingGames)
-                engine.hint.show(
-                    engine.board.font, PlayHint::text(menu.selectedMode, engine.bindings, settings.mouse()));
+            if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
+                engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.keep = [&engine] {
                 ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
                     engine.board.score > engine.board.startRecord);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
-            engine.run(controls, menu.selectedMode);
+            engine.run(controls, selectedMode);
             again = engine.again && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
@@ -193,9 +192,13 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         return;
     }
     const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
-    // A click that closes a sheet still chooses the mode button under it.
-    if (shown != &menu && answer.next == ScreenState::Menu)
-        menu.takeModeClick(event);
+    if (answer.next == ScreenState::Watch)
+        watchMode = answer.mode;
+    else if (shown != &menu && answer.next == ScreenState::Menu)
+        // A click that closes a sheet still chooses the mode button under it.
+        selectedMode = menu.takeModeClick(event);
+    else if (answer.mode)
+        selectedMode = answer.mode;
     if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)

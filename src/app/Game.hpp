@@ -12,6 +12,7 @@
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/GameMode.hpp"
 #include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -74,6 +75,10 @@ public:
     // One for the menus and the games alike, so what is held in one is let go in the next.
     GameControls controls{window, screen, gamepad};
     ScreenState state = ScreenState::Exit;
+    // The mode the next game is played in, as the menu last answered it, and
+    // the mode whose record game is watched next (GameMode values; 0 for none).
+    int selectedMode = GameMode::Realistic;
+    int watchMode = 0;
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.

@@ -104,7 +104,9 @@ Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
     // the pointer passing over the items.
     const bool moved =
         selectedMode != wasMode || (event.type == sf::Event::KeyPressed && highlighted != wasHighlighted);
-    return answer(ScreenState::Menu, next, moved);
+    Answer said = answer(ScreenState::Menu, next, moved);
+    said.mode = selectedMode;
+    return said;
 }
 
 ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
@@ -127,11 +129,12 @@ ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
     return ScreenState::Menu;
 }
 
-void MainMenu::takeModeClick(const sf::Event& event)
+int MainMenu::takeModeClick(const sf::Event& event)
 {
     for (int k = 0; k < 3; ++k)
         if (pressedOn(event, modeButtons[k].getGlobalBounds()))
             selectMode(k + 1);
+    return selectedMode;
 }
 
 void MainMenu::selectMode(int mode)

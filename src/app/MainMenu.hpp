@@ -42,8 +42,9 @@ public:
     void draw(sf::RenderTarget& target) const override;
     void keep(QuadBatch& batch, float scale) const override;
 
-    // A click that closes a sheet over the menu still chooses the mode under it.
-    void takeModeClick(const sf::Event& event);
+    // A click that closes a sheet over the menu still chooses the mode under
+    // it. The mode chosen now.
+    int takeModeClick(const sf::Event& event);
     void selectMode(int mode);
 
     sf::Text title;

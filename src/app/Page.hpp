@@ -21,6 +21,9 @@ public:
         // Move: the keys' highlight or the mode moved; Choice: something was
         // chosen that leads elsewhere (but not out of the program).
         Cue cue = Cue::None;
+        // The mode chosen with it (a GameMode): the one a game is played in,
+        // or whose record game is watched; 0 when none was.
+        int mode = 0;
     };
 
     virtual ~Page();

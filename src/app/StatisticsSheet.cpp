@@ -150,8 +150,9 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
 {
     if (historyShown) {
         if (const int mode = watchOf(event)) {
-            watchMode = mode;
-            return answer(ScreenState::Statistics, ScreenState::Watch);
+            Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
+            watch.mode = mode;
+            return watch;
         }
         if (verticalStep(event) != 0)
             return answer(ScreenState::Statistics, ScreenState::Statistics);

@@ -42,9 +42,7 @@ public:
     // The second page, and whether it is the one shown.
     HistoryPanel history;
     bool historyShown = false;
-    // The mode whose record game the history page asked to watch (1-3), and
-    // the one whose Watch is lit (0 for none).
-    int watchMode = 0;
+    // The mode whose Watch is lit (0 for none).
     int litWatch = 0;
     // "◄" and "►"; the way that leads nowhere is dimmed.
     PixelText previousHint;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-// The game mode chosen in the menu (a plain int in MainMenu::selectedMode,
+// The game mode chosen in the menu (a plain int in Game::selectedMode,
 // Engine::run, Kapanie::update and Plansza::mode). Each mode's results sit at
 // mode - 1 in the record and statistics files.
 namespace GameMode {

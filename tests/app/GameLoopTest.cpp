@@ -34,7 +34,7 @@ TEST(GameLoop, AGameLeftByACloseRequestReturnsToTheMenuAndIsCounted)
 {
     ScratchDir dir;
     Game game;
-    game.menu.selectedMode = GameMode::Mixed;
+    game.selectedMode = GameMode::Mixed;
     game.state = ScreenState::Play;
     XEvents::requestClose(game.window);
     game.play();
@@ -42,7 +42,7 @@ TEST(GameLoop, AGameLeftByACloseRequestReturnsToTheMenuAndIsCounted)
     EXPECT_TRUE(game.window.isOpen());
     EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 0 ") << "a game left at once adds its 0";
     EXPECT_FALSE(dir.exists("data/rekord.dat")) << "0 beats no record";
-    EXPECT_EQ(game.menu.selectedMode, GameMode::Mixed) << "the mode played stays selected";
+    EXPECT_EQ(game.selectedMode, GameMode::Mixed) << "the mode played stays selected";
 }
 
 TEST(GameLoop, AGameIsLeftWhenEscapeIsReleased)
@@ -88,7 +88,7 @@ TEST(GameLoop, TheEndOfTheSessionEndsAGameAsLeavingDoesAndThenTheProgram)
         Game game;
         const Ending ending;
         if (inGame) {
-            game.menu.selectedMode = GameMode::Arcade;
+            game.selectedMode = GameMode::Arcade;
             game.state = ScreenState::Play;
         }
         game.run();

@@ -266,6 +266,7 @@ TEST_F(GameTest, APressAndAReleaseInOneFrameAreOneClickOnEveryElement)
         game.handleEvent(buttonAt(sf::Event::MouseButtonReleased, middleOf(c.target)), false);
         EXPECT_EQ(game.state, c.after) << static_cast<int>(c.state) << " at " << c.target.left << ',' << c.target.top;
         EXPECT_EQ(menu.selectedMode, c.mode);
+        EXPECT_EQ(game.selectedMode, c.mode) << "the next game's mode is the one the menu shows";
     }
 }
 
@@ -333,6 +334,7 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         game.handleEvent(keyPress(step.key), false);
         EXPECT_EQ(menu.highlighted, step.highlighted) << "step " << i;
         EXPECT_EQ(menu.selectedMode, step.mode) << "step " << i;
+        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
         EXPECT_EQ(game.state, step.state) << "step " << i++;
     }
     EXPECT_EQ(menu.modeLabel.getString(), "Mixed");
@@ -398,6 +400,7 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
         feed(step.event);
         EXPECT_EQ(menu.highlighted, step.highlighted) << "step " << i;
         EXPECT_EQ(menu.selectedMode, step.mode) << "step " << i;
+        EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
         EXPECT_EQ(game.state, step.state) << "step " << i++;
     }
 

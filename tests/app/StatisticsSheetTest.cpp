@@ -254,10 +254,10 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
     int i = 0;
     for (const Step& step : steps) {
         game.state = ScreenState::Statistics;
-        sheet.watchMode = 0;
+        game.watchMode = 0;
         feed(step.event);
         EXPECT_EQ(game.state, step.screen) << "step " << i;
-        EXPECT_EQ(sheet.watchMode, step.watched) << "step " << i;
+        EXPECT_EQ(game.watchMode, step.watched) << "step " << i;
         EXPECT_EQ(sheet.litWatch, step.lit) << "step " << i;
         ++i;
     }
