@@ -306,6 +306,15 @@ bool Game::drawKept(sf::RenderTarget& target) const
             canvas.display();
             if (!keptFrame.loadFromImage(canvas.getTexture().copyToImage()))
                 return false;
+            // The same pieces alone over nothing: blended as always, they
+            // leave each pixel's colour already weighed by how much it
+            // covers, which is what one draw over the drops needs.
+            canvas.clear(sf::Color::Transparent);
+            canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
+            drawOverDrops(canvas);
+            canvas.display();
+            if (!keptOver.loadFromImage(canvas.getTexture().copyToImage()))
+                return false;
             keptFrameSize = size;
             keptFrameSprite.setTexture(keptFrame, true);
             const sf::Vector2f scene = view.getSize();
@@ -322,6 +331,26 @@ bool Game::drawKept(sf::RenderTarget& target) const
         return true;
     backdrop.drawStillInside(target, areas);
     backdrop.drawDrops(target);
-    overDrops.drawInside(target, areas);
+    drawOverInside(target, areas);
     return true;
+}
+
+void Game::drawOverInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
+{
+    // The kept pixels over the drops under each rectangle, one for one, laid
+    // on what is there as their weights say: one draw, whatever the page holds.
+    const sf::Vector2f origin = keptFrameSprite.getPosition();
+    const sf::Vector2f scale = keptFrameSprite.getScale();
+    overParts.clear();
+    for (const sf::FloatRect& area : areas) {
+        const float left = area.left, top = area.top, right = area.left + area.width, bottom = area.top + area.height;
+        auto corner = [&](float x, float y) {
+            return sf::Vertex({x, y}, sf::Color::White, {(x - origin.x) / scale.x, (y - origin.y) / scale.y});
+        };
+        for (const sf::Vertex& vertex : {corner(left, top), corner(right, top), corner(left, bottom),
+                 corner(left, bottom), corner(right, top), corner(right, bottom)})
+            overParts.append(vertex);
+    }
+    const sf::BlendMode weighed(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+    target.draw(overParts, sf::RenderStates(weighed, sf::Transform(), &keptOver, nullptr));
 }

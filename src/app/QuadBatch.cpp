@@ -18,7 +18,6 @@ bool QuadBatch::operator==(const QuadBatch& other) const
 void QuadBatch::clear()
 {
     runs.clear();
-    fontPages.clear();
 }
 
 void QuadBatch::addQuad(const sf::Texture* texture, const Quad& quad)
@@ -80,12 +79,10 @@ void QuadBatch::add(const sf::Text& text)
         const sf::Vector2f from = transform.transformPoint(x + left, y + top);
         const sf::Vector2f to = transform.transformPoint(x + right, y + bottom);
         const sf::IntRect& rect = glyph.textureRect;
-        const sf::Texture* page = &font->getTexture(size);
-        if (std::find(fontPages.begin(), fontPages.end(), page) == fontPages.end())
-            fontPages.push_back(page);
-        addQuad(page, {from.x, from.y, to.x, to.y, static_cast<float>(rect.left) - padding,
-                          static_cast<float>(rect.top) - padding, static_cast<float>(rect.left + rect.width) + padding,
-                          static_cast<float>(rect.top + rect.height) + padding, colour});
+        addQuad(&font->getTexture(size),
+            {from.x, from.y, to.x, to.y, static_cast<float>(rect.left) - padding,
+                static_cast<float>(rect.top) - padding, static_cast<float>(rect.left + rect.width) + padding,
+                static_cast<float>(rect.top + rect.height) + padding, colour});
         x += glyph.advance + letterSpacing;
     }
 }
@@ -152,74 +149,5 @@ void QuadBatch::draw(sf::RenderTarget& target, sf::RenderStates) const
         for (const Quad& quad : run.quads)
             append(vertices, quad);
         target.draw(vertices, sf::RenderStates(run.texture));
-    }
-}
-
-void QuadBatch::drawInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
-{
-    // Along one side: where a cut at `at` falls in the texture, for a quad
-    // from `from` to `to` showing `u1` to `u2`.
-    auto cut = [](float at, float from, float to, float u1, float u2) {
-        if (u2 - u1 == to - from)
-            return u1 + (at - from);
-        return u1 + (at - from) * (u2 - u1) / (to - from);
-    };
-    auto overlap = [](const Quad& a, const Quad& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    // The parts, each in the last draw of its texture that nothing drawn
-    // after it overlaps: parts that don't overlap may change places, and
-    // the picture stays the same with far fewer draws.
-    // A plain colour is drawn from the white corner every page of a font
-    // keeps (where sf::Text takes its underlines from): the colour times
-    // white is the colour itself, and a draw without a texture among the
-    // others would cost more than the draw. The page of the next text is
-    // taken, so the colour can share that text's draw.
-    paints.assign(runs.size(), nullptr);
-    const sf::Texture* next = nullptr;
-    for (std::size_t r = runs.size(); r-- > 0;) {
-        if (runs[r].texture && std::find(fontPages.begin(), fontPages.end(), runs[r].texture) != fontPages.end())
-            next = runs[r].texture;
-        paints[r] = runs[r].texture ? runs[r].texture : next;
-    }
-    for (std::size_t r = runs.size(); r-- > 0;)
-        if (!paints[r] && !runs[r].texture)
-            paints[r] = fontPages.empty() ? nullptr : fontPages.back();
-    cuts.clear();
-    for (std::size_t r = 0; r < runs.size(); ++r)
-        for (const Quad& quad : runs[r].quads)
-            for (const sf::FloatRect& area : areas) {
-                Quad part = quad;
-                part.left = std::max(quad.left, area.left);
-                part.top = std::max(quad.top, area.top);
-                part.right = std::min(quad.right, area.left + area.width);
-                part.bottom = std::min(quad.bottom, area.top + area.height);
-                if (part.left >= part.right || part.top >= part.bottom)
-                    continue;
-                const Run& run = runs[r];
-                const sf::Texture* texture = paints[r];
-                if (run.texture) {
-                    part.u1 = cut(part.left, quad.left, quad.right, quad.u1, quad.u2);
-                    part.u2 = cut(part.right, quad.left, quad.right, quad.u1, quad.u2);
-                    part.v1 = cut(part.top, quad.top, quad.bottom, quad.v1, quad.v2);
-                    part.v2 = cut(part.bottom, quad.top, quad.bottom, quad.v1, quad.v2);
-                } else if (texture) {
-                    part.u1 = part.u2 = part.v1 = part.v2 = 1.f;
-                }
-                std::size_t k = cuts.size();
-                while (k > 0 && cuts[k - 1].texture != texture
-                       && std::none_of(cuts[k - 1].quads.begin(), cuts[k - 1].quads.end(),
-                           [&](const Quad& other) { return overlap(part, other); }))
-                    --k;
-                if (k > 0 && cuts[k - 1].texture == texture)
-                    cuts[k - 1].quads.push_back(part);
-                else
-                    cuts.push_back({texture, {part}});
-            }
-    for (const Run& batch : cuts) {
-        vertices.clear();
-        for (const Quad& quad : batch.quads)
-            append(vertices, quad);
-        target.draw(vertices, sf::RenderStates(batch.texture));
     }
 }

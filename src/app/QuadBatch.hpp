@@ -5,9 +5,10 @@
 #include <vector>
 
 // Still pieces of a picture (texts, sprites, rectangles, their outlines) as
-// the quads the graphics library would draw for them, in the same order: all
-// of them in as few draws as their textures allow, or only what lies inside
-// some rectangles, pixel for pixel as the pieces themselves would draw there.
+// the quads the graphics library would draw for them, in the same order: two
+// batches that are equal draw the same picture, so a kept picture of the
+// pieces is made anew only when they are not; and all of them draw in as few
+// draws as their textures allow, pixel for pixel as the pieces themselves.
 // Only pieces that are neither rotated nor slanted.
 class QuadBatch : public sf::Drawable
 {
@@ -31,8 +32,6 @@ public:
     bool operator==(const QuadBatch& other) const;
     bool operator!=(const QuadBatch& other) const { return !(*this == other); }
 
-    // Only what lies inside the rectangles, which must not overlap.
-    void drawInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     virtual ~QuadBatch();
@@ -50,9 +49,4 @@ private:
 
     std::vector<Run> runs;
     mutable sf::VertexArray vertices{sf::Triangles};
-    // The pages of fonts the texts use.
-    std::vector<const sf::Texture*> fontPages;
-    // The parts drawInside draws, by texture, and the texture each run's parts take.
-    mutable std::vector<Run> cuts;
-    mutable std::vector<const sf::Texture*> paints;
 };

@@ -5,18 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-// The pixels that differ between two pictures of one size.
-int differing(const sf::Image& a, const sf::Image& b)
+// The pixels that differ between two pictures of one size by more than
+// `slack` in some colour.
+int differing(const sf::Image& a, const sf::Image& b, int slack = 0)
 {
     int count = 0;
+    auto apart = [slack](sf::Uint8 p, sf::Uint8 q) { return std::abs(int(p) - int(q)) > slack; };
     for (unsigned y = 0; y < a.getSize().y; ++y)
         for (unsigned x = 0; x < a.getSize().x; ++x) {
             const sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
-            count += p.r != q.r || p.g != q.g || p.b != q.b;
+            count += apart(p.r, q.r) || apart(p.g, q.g) || apart(p.b, q.b);
         }
     return count;
 }
@@ -49,7 +52,7 @@ void drawPieceByPiece(const Game& game, sf::RenderTarget& target)
 
 } // namespace
 
-TEST(QuadBatch, DrawsTextsSpritesAndOutlinedRectanglesAsTheyDrawThemselvesWholeOrInside)
+TEST(QuadBatch, DrawsTextsSpritesAndOutlinedRectanglesAsTheyDrawThemselves)
 {
     ScratchDir dir;
     sf::Font font;
@@ -79,8 +82,8 @@ TEST(QuadBatch, DrawsTextsSpritesAndOutlinedRectanglesAsTheyDrawThemselvesWholeO
 
     QuadBatch batch;
     for (unsigned scale : {1u, 2u}) {
-        sf::RenderTexture pieces, batched, inside;
-        for (sf::RenderTexture* target : {&pieces, &batched, &inside}) {
+        sf::RenderTexture pieces, batched;
+        for (sf::RenderTexture* target : {&pieces, &batched}) {
             makeTarget(*target, scale);
             target->clear(sf::Color(30, 90, 160));
         }
@@ -97,28 +100,10 @@ TEST(QuadBatch, DrawsTextsSpritesAndOutlinedRectanglesAsTheyDrawThemselvesWholeO
         batch.add(lines);
         batch.add(veil);
         batched.draw(batch);
-        // Inside rectangles that cut through letters, the sprite and the box's outline.
-        const std::vector<sf::FloatRect> areas = {{120.f, 10.f, 16.5f, 300.f}, {150.f, 140.f, 40.f, 25.f},
-            {330.f, 480.f, 20.f, 20.f}, {45.25f, 305.f, 60.f, 40.f}};
-        batch.drawInside(inside, areas);
-        for (sf::RenderTexture* target : {&pieces, &batched, &inside})
+        for (sf::RenderTexture* target : {&pieces, &batched})
             target->display();
         const sf::Image expected = pieces.getTexture().copyToImage();
         EXPECT_EQ(differing(batched.getTexture().copyToImage(), expected), 0) << "scale " << scale;
-        // Inside the rectangles as the pieces, outside as before.
-        sf::Image cut = inside.getTexture().copyToImage();
-        sf::Image mask = expected;
-        for (unsigned y = 0; y < cut.getSize().y; ++y)
-            for (unsigned x = 0; x < cut.getSize().x; ++x) {
-                const sf::Vector2f at((static_cast<float>(x) + 0.5f) / static_cast<float>(scale),
-                    (static_cast<float>(y) + 0.5f) / static_cast<float>(scale));
-                bool in = false;
-                for (const sf::FloatRect& area : areas)
-                    in = in || area.contains(at);
-                if (!in)
-                    mask.setPixel(x, y, sf::Color(30, 90, 160));
-            }
-        EXPECT_EQ(differing(cut, mask), 0) << "scale " << scale;
     }
 }
 
@@ -146,7 +131,10 @@ TEST(QuadBatch, TheMenusFromTheirKeptPictureLookAsTheyDoPieceByPiece)
             drawPieceByPiece(game, pieces);
             kept.display();
             pieces.display();
-            EXPECT_EQ(differing(kept.getTexture().copyToImage(), pieces.getTexture().copyToImage()), 0)
+            // Over the drops the pieces come from their kept picture, each
+            // pixel already weighed by its cover: that is rounded once more
+            // than blending them one by one, a level or two at most.
+            EXPECT_EQ(differing(kept.getTexture().copyToImage(), pieces.getTexture().copyToImage(), 2), 0)
                 << what << " at scale " << scale;
         }
     };

@@ -57,7 +57,8 @@ ROUNDS = 2
 SWEEP_SECONDS = 1.1
 
 HZ = os.sysconf("SC_CLK_TCK")
-CORES = len(os.sched_getaffinity(0))
+CPUS = os.sched_getaffinity(0)
+CORES = len(CPUS)
 
 
 def fail(text):
@@ -85,7 +86,10 @@ class Counted:
 
     def wait_for_frames(self):
         if not drive.wait_until(15, self.counting):
-            fail("%s showed no frame" % self.tally_file.stem)
+            status = self.run.process.poll()
+            fail("%s showed no frame (%s; its stderr: %r)" % (
+                self.tally_file.stem, "still running" if status is None else drive.status_text(status),
+                (self.run.cwd / "stderr.txt").read_text(errors="replace")[-500:]))
 
     def tally(self):
         """The frame tally: frames, first_frame_s, span_s ... (whole, as the
@@ -106,9 +110,17 @@ class Counted:
 
 
 def machine_ticks():
-    """Busy and all clock ticks of the whole machine so far (all cores)."""
-    fields = [int(v) for v in Path("/proc/stat").read_text().split("\n", 1)[0].split()[1:9]]
-    return sum(fields) - fields[3] - fields[4], sum(fields)
+    """Busy and all clock ticks so far of the cores this may run on (all of
+    the machine's, unless taskset gave it fewer)."""
+    busy = every = 0
+    for line in Path("/proc/stat").read_text().splitlines():
+        name, *values = line.split()
+        if not name.startswith("cpu") or name == "cpu" or int(name[3:]) not in CPUS:
+            continue
+        fields = [int(v) for v in values[:8]]
+        busy += sum(fields) - fields[3] - fields[4]
+        every += sum(fields)
+    return busy, every
 
 
 def snapshot(game, base):
@@ -276,10 +288,14 @@ def play(screen, seconds):
 
 def rain_cost(screen, work, seconds, table):
     print("== the rain's own cost: the baseline with and without it side by side, %d s" % seconds)
+    # One after the other: with no window manager, a window mapped in the
+    # same place as another but under it is never told it can be seen, and
+    # the graphics library waits for that word before it draws at all.
     wet = Counted(screen, work, "rain", [BASELINE, seconds + 30])
-    dry = Counted(screen, work, "dry", [BASELINE, seconds + 30, "--no-rain"])
+    dry = None
     try:
         wet.wait_for_frames()
+        dry = Counted(screen, work, "dry", [BASELINE, seconds + 30, "--no-rain"])
         dry.wait_for_frames()
         time.sleep(1)  # past the first frames and the rain's loading
         start = snapshot(wet, dry)
@@ -287,7 +303,8 @@ def rain_cost(screen, work, seconds, table):
         end = snapshot(wet, dry)
     finally:
         for program in (wet, dry):
-            program.run.stop()
+            if program:
+                program.run.stop()
     table.rain(start, end)
 
 

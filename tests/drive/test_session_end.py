@@ -155,15 +155,20 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
     the history, and the total holds both scores."""
     data = scratch / "data"
     (data / "statistics.dat").write_text("5 0 10 ")
-    copies = [start(scratch), start(scratch)]
-    for copy in copies:
+    copies = []
+    for _ in range(2):
+        # One after the other: with no window manager, a window mapped in the
+        # same place as another but under it is never told it can be seen,
+        # and the graphics library waits for that word before the game starts.
+        copy = start(scratch)
+        copies.append(copy)
         window = window_of(screen, copy)
         assert window, "no window of copy %d" % copy.pid
         # The game centres its window just after it appears: moved until it stays.
         assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
         screen.xdotool("windowraise", window, check=False)
         screen.xdotool("windowfocus", window, check=False)
-        # Two copies starting at once on a busy machine: the menu may take a while.
+        # A copy starting beside another on a busy machine: the menu may take a while.
         views.wait_for_menu(screen, seconds=30, what="no menu of copy %d" % copy.pid)
         views.start_mode(screen, 3)
         views.play_arcade(screen, 4)
