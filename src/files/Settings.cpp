@@ -19,7 +19,7 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
         ::Language::settingChoices(), N_("auto follows the system; or one of %s")},
     {"mouse", "1", Kind::Number, 0, 1, {}, N_("1 lets the mouse move the bucket")},
     {"hints", "1", Kind::Number, 0, 1, {}, N_("1 shows how to play in a mode's first games")},
-    {"background_fps", "20", Kind::Number, 0, 60, {},
+    {"background_fps", "15", Kind::Number, 0, 60, {},
         N_("0-60, frames a second of the menu while another window has the focus; 0: the full rate")},
     {"left", "Left A", Kind::Keys, 0, 0, {}, N_("keys that move the bucket left")},
     {"down", "Down S", Kind::Keys, 0, 0, {}, N_("keys for the middle lane")},

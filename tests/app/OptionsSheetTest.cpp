@@ -115,8 +115,9 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Down, 5, "1"}, // the first games' hint
         {K::Right, 5, "0"},
         {K::Space, 5, "1"},
-        {K::Down, 6, "20"},
-        {K::Left, 6, "15"},
+        {K::Down, 6, "15"},
+        {K::Left, 6, "10"},
+        {K::Right, 6, "15"},
         {K::Right, 6, "20"},
         {K::Right, 6, "30"},
         {K::Right, 6, "0"}, // the full rate

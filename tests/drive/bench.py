@@ -52,7 +52,7 @@ BASELINE_CORNER = (240, 200)
 # soonest, so one is left for a new one after this many seconds.
 GAME_SECONDS = 8
 # The menu's phases are taken this many times over, in turns.
-ROUNDS = 2
+ROUNDS = 3
 # How long a key is held to sweep the bucket from wall to wall.
 SWEEP_SECONDS = 1.1
 
