@@ -12,7 +12,7 @@ fair baseline), both under an Xvfb of their own:
     memory of both;
   - between the two, for SECONDS/2 each (3 at the least), the menu's own
     phases, each against the idle menu's CPU just before it, all of them
-    twice over in turns: each sheet
+    three times over in turns: each sheet
     shown over it (statistics, its history page, credits, options), the menu
     in the background (another window given the focus) and the menu
     unmapped, as a minimised window is;
