@@ -283,28 +283,24 @@ bool Game::drawKept(sf::RenderTarget& target) const
     const sf::IntRect port = target.getViewport(target.getView());
     const sf::Vector2i size(port.width, port.height);
     const bool backdropNew = backdrop.keepStill(target);
-    if (stillChanged || backdropNew || size != keptFrameSize) {
+    if (stillChanged || backdropNew || !keptFrame.keptFor(size)) {
         stillChanged = false;
         QuadBatch pieces;
         keepOverDrops(pieces, PixelText::pixelScale(target));
-        if (pieces != overDrops || backdropNew || size != keptFrameSize) {
+        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(size)) {
             overDrops = std::move(pieces);
-            keptFrameSize = {};
+            keptFrame.forget();
             // Drawn as the target would draw it, at its own pixel size, with no drops.
             sf::RenderTexture canvas;
-            if (size.x <= 0 || size.y <= 0
-                || !canvas.create(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y)))
+            if (!KeptPicture::prepare(canvas, target))
                 return false;
-            sf::View view = target.getView();
-            view.setViewport({0.f, 0.f, 1.f, 1.f});
-            canvas.setView(view);
             canvas.clear(sf::Color(0, 0, 0, 255));
             if (!backdrop.drawStill(canvas))
                 return false;
             canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
             drawOverDrops(canvas);
             canvas.display();
-            if (!keptFrame.loadFromImage(canvas.getTexture().copyToImage()))
+            if (!keptFrame.keep(canvas, canvas.getView()))
                 return false;
             // The same pieces alone over nothing: blended as always, they
             // leave each pixel's colour already weighed by how much it
@@ -313,44 +309,21 @@ bool Game::drawKept(sf::RenderTarget& target) const
             canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
             drawOverDrops(canvas);
             canvas.display();
-            if (!keptOver.loadFromImage(canvas.getTexture().copyToImage()))
+            if (!keptOver.keep(canvas, canvas.getView()))
                 return false;
-            keptFrameSize = size;
-            keptFrameSprite.setTexture(keptFrame, true);
-            const sf::Vector2f scene = view.getSize();
-            keptFrameSprite.setPosition(view.getCenter() - scene / 2.f);
-            keptFrameSprite.setScale(scene.x / static_cast<float>(size.x), scene.y / static_cast<float>(size.y));
         }
     }
-    if (keptFrameSize != size)
+    if (!keptFrame.keptFor(size))
         return false;
-    target.draw(keptFrameSprite, sf::RenderStates(sf::BlendNone));
+    keptFrame.draw(target, sf::BlendNone);
     // Where the drops are, everything from the backdrop up, as it would be drawn there.
     const std::vector<sf::FloatRect> areas = backdrop.dropAreas();
     if (areas.empty())
         return true;
     backdrop.drawStillInside(target, areas);
     backdrop.drawDrops(target);
-    drawOverInside(target, areas);
+    // What stands over the drops, laid on them as its weights say: one draw,
+    // whatever the page holds.
+    keptOver.drawInside(target, areas, sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
     return true;
-}
-
-void Game::drawOverInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
-{
-    // The kept pixels over the drops under each rectangle, one for one, laid
-    // on what is there as their weights say: one draw, whatever the page holds.
-    const sf::Vector2f origin = keptFrameSprite.getPosition();
-    const sf::Vector2f scale = keptFrameSprite.getScale();
-    overParts.clear();
-    for (const sf::FloatRect& area : areas) {
-        const float left = area.left, top = area.top, right = area.left + area.width, bottom = area.top + area.height;
-        auto corner = [&](float x, float y) {
-            return sf::Vertex({x, y}, sf::Color::White, {(x - origin.x) / scale.x, (y - origin.y) / scale.y});
-        };
-        for (const sf::Vertex& vertex : {corner(left, top), corner(right, top), corner(left, bottom),
-                 corner(left, bottom), corner(right, top), corner(right, bottom)})
-            overParts.append(vertex);
-    }
-    const sf::BlendMode weighed(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
-    target.draw(overParts, sf::RenderStates(weighed, sf::Transform(), &keptOver, nullptr));
 }

@@ -9,6 +9,7 @@
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
+#include "backdrop/KeptPicture.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
@@ -98,18 +99,14 @@ private:
     // muted sign and a sheet.
     void drawOverDrops(sf::RenderTarget& target) const;
     void keepOverDrops(QuadBatch& batch, float scale) const;
-    // The kept pieces over the drops, only inside these rectangles.
-    void drawOverInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const;
 
     // Something in the menus may look different now: looked at again before
     // the next frame.
     mutable bool stillChanged = true;
     sf::Vector2f lastMouse{-1.f, -1.f};
     mutable QuadBatch overDrops;
-    mutable sf::Texture keptFrame;
-    // What lies over the drops, alone, each pixel's colour weighed by its cover.
-    mutable sf::Texture keptOver;
-    mutable sf::VertexArray overParts{sf::Triangles};
-    mutable sf::Sprite keptFrameSprite;
-    mutable sf::Vector2i keptFrameSize;
+    // The whole frame without its drops, and what stands over the drops
+    // alone, each pixel's colour weighed by its cover.
+    mutable KeptPicture keptFrame;
+    mutable KeptPicture keptOver;
 };

@@ -100,33 +100,20 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 bool TloMenu::drawStill(sf::RenderTarget& target) const
 {
     keepStill(target);
-    if (stillSize.x == 0)
+    const sf::IntRect port = target.getViewport(target.getView());
+    if (!still.keptFor({port.width, port.height}))
         return false;
     // Wholly opaque: it replaces what was there, with no blending.
-    target.draw(stillSprite, sf::RenderStates(sf::BlendNone));
+    still.draw(target, sf::BlendNone);
     return true;
 }
 
 void TloMenu::drawStillInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
 {
     keepStill(target);
-    if (stillSize.x == 0)
-        return;
-    // The kept picture's pixels under each rectangle, one for one.
-    const sf::Vector2f origin = stillSprite.getPosition();
-    const sf::Vector2f scale = stillSprite.getScale();
-    stillParts.clear();
-    for (const sf::FloatRect& area : areas) {
-        const float left = area.left, top = area.top, right = area.left + area.width, bottom = area.top + area.height;
-        auto corner = [&](float x, float y) {
-            return sf::Vertex({x, y}, sf::Color::White, {(x - origin.x) / scale.x, (y - origin.y) / scale.y});
-        };
-        for (const sf::Vertex& vertex : {corner(left, top), corner(right, top), corner(left, bottom),
-                 corner(left, bottom), corner(right, top), corner(right, bottom)})
-            stillParts.append(vertex);
-    }
-    if (stillParts.getVertexCount() > 0)
-        target.draw(stillParts, sf::RenderStates(sf::BlendNone, sf::Transform(), &still, nullptr));
+    const sf::IntRect port = target.getViewport(target.getView());
+    if (still.keptFor({port.width, port.height}))
+        still.drawInside(target, areas, sf::BlendNone);
 }
 
 void TloMenu::drawDrops(sf::RenderTarget& target) const
@@ -180,42 +167,26 @@ std::vector<sf::FloatRect> TloMenu::dropAreas() const
 bool TloMenu::keepStill(const sf::RenderTarget& target) const
 {
     const sf::IntRect port = target.getViewport(target.getView());
-    if (port.width <= 0 || port.height <= 0 || boardTexture.getSize().x == 0)
-        return false;
-    if (stillSize == sf::Vector2i(port.width, port.height))
+    if (boardTexture.getSize().x == 0 || still.keptFor({port.width, port.height}))
         return false;
     // Drawn as the target would draw the pieces, at its own pixel size, so
     // every pixel comes out as it would in the window.
     sf::RenderTexture canvas;
-    if (!canvas.create(static_cast<unsigned>(port.width), static_cast<unsigned>(port.height))) {
-        stillSize = {};
+    if (!KeptPicture::prepare(canvas, target)) {
+        still.forget();
         return false;
     }
-    sf::View view = target.getView();
-    view.setViewport({0.f, 0.f, 1.f, 1.f});
-    canvas.setView(view);
     canvas.clear(sf::Color::Black);
     const sf::RenderStates& plain = sf::RenderStates::Default;
     canvas.draw(boardSprite, plain);
     SidePanel::draw(canvas, panelSprite, captions, {&recordText, &timeText, &scoreText});
     canvas.display();
-    // Kept in a texture of its own: the canvas and its context go now.
-    if (!still.loadFromImage(canvas.getTexture().copyToImage())) {
-        stillSize = {};
-        return false;
-    }
-    stillSize = {port.width, port.height};
-    stillSprite.setTexture(still, true);
-    // Over the scene's 400 x 600, one pixel of the picture on each pixel of the target.
-    const sf::Vector2f scene = view.getSize();
-    stillSprite.setPosition(view.getCenter() - scene / 2.f);
-    stillSprite.setScale(scene.x / static_cast<float>(port.width), scene.y / static_cast<float>(port.height));
-    return true;
+    return still.keep(canvas, canvas.getView());
 }
 
 void TloMenu::repaint()
 {
-    stillSize = {};
+    still.forget();
 }
 
 void TloMenu::relabel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backdrop/KeptPicture.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/PanelCaptions.hpp"
 
@@ -63,10 +64,7 @@ public:
 private:
     // The still part as the window shows it, pixel for pixel: one opaque
     // picture drawn every frame instead of a dozen pieces.
-    mutable sf::Texture still;
-    mutable sf::Sprite stillSprite;
-    mutable sf::Vector2i stillSize;
+    mutable KeptPicture still;
     // The drops of a frame as one batch (they share one image).
     mutable sf::VertexArray dropBatch{sf::Triangles};
-    mutable sf::VertexArray stillParts{sf::Triangles};
 };
