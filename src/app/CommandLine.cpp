@@ -90,7 +90,7 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Plansza::formatPlayTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
+        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
         << engine.board.overlay.misses;
     if (rerun.matches()) {
         out << "  ok\n";

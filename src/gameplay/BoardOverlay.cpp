@@ -2,7 +2,6 @@
 
 #include "files/Catalogue.hpp"
 #include "files/WholeFile.hpp"
-#include "gameplay/Plansza.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
 
@@ -117,7 +116,7 @@ void BoardOverlay::placeUnderGameOver(sf::Text& line, float below, bool keepMidd
 std::string BoardOverlay::summary(float playTime) const
 {
     return Wording::fill(_("caught %s  missed %s  time %s"),
-        {std::to_string(catches), std::to_string(misses), Plansza::formatPlayTime(playTime)});
+        {std::to_string(catches), std::to_string(misses), Wording::playTime(playTime)});
 }
 
 void BoardOverlay::animate(float dt)

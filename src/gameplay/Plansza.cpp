@@ -100,7 +100,7 @@ void Plansza::update(sf::Clock frameClock)
 void Plansza::update(float dt)
 {
     playTime += dt;
-    timeText.setString(formatPlayTime(playTime));
+    timeText.setString(Wording::playTime(playTime));
     scoreText.setString(std::to_string(score));
     loseLivesForMisses();
     if (lives == 0) {
@@ -127,12 +127,6 @@ void Plansza::raise(Feedback::Event event)
 {
     raised.push_back(event);
     overlay.note(event, lives, playTime);
-}
-
-std::string Plansza::formatPlayTime(float seconds)
-{
-    const int whole = static_cast<int>(seconds);
-    return Wording::twoDigits(whole / 60) + ":" + Wording::twoDigits(whole % 60);
 }
 
 int Plansza::missesPerLife(int mode)

@@ -47,8 +47,6 @@ public:
     void appendToHistory();
     void appendToHistory(std::time_t now);
 
-    // Play time as minutes and seconds, two digits at least on each side.
-    static std::string formatPlayTime(float seconds);
     // Net misses that cost one life in the given mode.
     static int missesPerLife(int mode);
 

@@ -37,3 +37,9 @@ std::string Wording::fill(const std::string& format, std::initializer_list<std::
     }
     return filled;
 }
+
+std::string Wording::playTime(float seconds)
+{
+    const int whole = static_cast<int>(seconds);
+    return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
+}

@@ -25,4 +25,7 @@ public:
     static void fitWidth(sf::Text& text, float width, unsigned smallest);
     // A number with at least two digits: 7 as "07".
     static std::string twoDigits(long long value);
+    // Seconds played as whole minutes and seconds, each at least two digits:
+    // 75 as "01:15", an hour and a half as "90:00".
+    static std::string playTime(float seconds);
 };

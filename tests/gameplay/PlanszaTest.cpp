@@ -1,6 +1,7 @@
 #include "gameplay/Plansza.hpp"
 #include "files/Catalogue.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Wording.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -48,7 +49,7 @@ TEST(PlanszaTime, ShowsMinutesAndSecondsWithTwoDigitsEach)
         {6000.f, "100:00"},
     };
     for (auto [seconds, text] : cases)
-        EXPECT_EQ(Plansza::formatPlayTime(seconds), text) << seconds;
+        EXPECT_EQ(Wording::playTime(seconds), text) << seconds;
 }
 
 TEST(PlanszaBoard, StartsWithThreeLivesAndALaidOutPanel)
