@@ -12,7 +12,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, quit_from_menu
+from helpers import expect_exit, quit_from_menu, tune
 
 
 def test_start_and_menu(screen, scratch, launch, note):
@@ -134,15 +134,19 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
     data = scratch / "data"
     (data / "statistics.dat").write_text("0 0 7 ")
     (data / "rekord.dat").write_text("9 8 1 ")
+    # Drops a second and a half apart at the most, played for 20 s: the
+    # player below catches most of them, more than the three misses that end
+    # the game take back.
+    tune(data, startSpawnInterval=1.5, minSpawnInterval=1.5)
     game = launch(scratch)
     before = statistics_shot(screen)
 
-    # Play until the Arcade total grows (an unlucky game may end at 0 or less).
+    # Play until the Arcade total grows (an unlucky game may still end at 0 or less).
     games, total, totals = 0, 7, ["7"]
-    while total == 7 and games < 2:
+    while total == 7 and games < 4:
         games += 1
         views.start_mode(screen, 3)
-        views.play_arcade(screen, 10)
+        views.play_arcade(screen, 20)
         game_over_after_lives(screen)
         screen.press("Escape")
         views.wait_for_menu(screen, what="no menu after Escape")

@@ -95,13 +95,13 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
 
 def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(screen, scratch, launch, note):
     data = scratch / "data"
+    # A record far below anything a game of 6 s can score: the game beats it,
+    # however it goes, and is kept as the record game.
+    (data / "rekord.dat").write_text("0 -1000 0 ")
     game = launch(scratch)
     play_and_leave(screen, 2, 6, visit_lanes=True)
-    assert (data / "replays" / "record-mixed.replay").exists() or \
-        int(read_exact(data / "history.dat").split()[2]) <= 0, "no record game kept"
-    if not (data / "replays" / "record-mixed.replay").exists():
-        note("the game scored nothing, so no record game: nothing to watch")
-        return
+    assert (data / "replays" / "record-mixed.replay").exists(), \
+        "no record game kept (history %r)" % read_exact(data / "history.dat")
     before = stored_files(data)
 
     screen.click(layout.STATISTICS)

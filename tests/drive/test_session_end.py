@@ -131,12 +131,14 @@ def test_a_lost_display_stores_the_game_in_progress_and_ends_with_1(scratch, gam
         said[0], read_exact(scratch / "data" / "history.dat")))
 
 
-def window_of(screen, game, timeout=10):
-    """The window of this copy of the game (xdotool's id), None if none came."""
+def new_window(screen, known, timeout=10):
+    """A window of the game that is not among `known` (xdotool's id), None if
+    none came: the game's windows carry no process id to tell them apart."""
     found = []
 
     def look():
-        found[:] = screen.xdotool("search", "--pid", game.pid, "--name", "^Drizzlet$", check=False).split()
+        found[:] = [window for window in screen.xdotool("search", "--name", "^Drizzlet$", check=False).split()
+                    if window not in known]
         return bool(found)
 
     return found[0] if wait_until(timeout, look) else None
@@ -155,14 +157,15 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
     the history, and the total holds both scores."""
     data = scratch / "data"
     (data / "statistics.dat").write_text("5 0 10 ")
-    copies = []
+    copies, windows = [], []
     for _ in range(2):
         # One after the other: with no window manager, a window mapped in the
         # same place as another but under it is never told it can be seen,
         # and the graphics library waits for that word before the game starts.
         copy = start(scratch)
         copies.append(copy)
-        window = window_of(screen, copy)
+        window = new_window(screen, windows)
+        windows.append(window)
         assert window, "no window of copy %d" % copy.pid
         # The game centres its window just after it appears: moved until it stays.
         assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
