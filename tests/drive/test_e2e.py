@@ -134,10 +134,11 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
     data = scratch / "data"
     (data / "statistics.dat").write_text("0 0 7 ")
     (data / "rekord.dat").write_text("9 8 1 ")
-    # Drops a second and a half apart at the most, played for 20 s: the
-    # player below catches most of them, more than the three misses that end
-    # the game take back.
-    tune(data, startSpawnInterval=1.5, minSpawnInterval=1.5)
+    # Drops 3 s apart, each alone in the air, played for 24 s: the player
+    # below catches them all, more than the three misses that end the game
+    # take back. (With two in the air it leaves the lower one as soon as it
+    # drops out of the shot's band, just above the bucket.)
+    tune(data, startSpawnInterval=3, minSpawnInterval=3)
     game = launch(scratch)
     before = statistics_shot(screen)
 
@@ -146,7 +147,7 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
     while total == 7 and games < 4:
         games += 1
         views.start_mode(screen, 3)
-        views.play_arcade(screen, 20)
+        views.play_arcade(screen, 24)
         game_over_after_lives(screen)
         screen.press("Escape")
         views.wait_for_menu(screen, what="no menu after Escape")
