@@ -280,40 +280,36 @@ void Game::keepOverDrops(QuadBatch& batch, float scale) const
 
 bool Game::drawKept(sf::RenderTarget& target) const
 {
-    const sf::IntRect port = target.getViewport(target.getView());
-    const sf::Vector2i size(port.width, port.height);
     const bool backdropNew = backdrop.keepStill(target);
-    if (stillChanged || backdropNew || !keptFrame.keptFor(size)) {
+    if (stillChanged || backdropNew || !keptFrame.keptFor(target)) {
         stillChanged = false;
         QuadBatch pieces;
         keepOverDrops(pieces, PixelText::pixelScale(target));
-        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(size)) {
+        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(target)) {
             overDrops = std::move(pieces);
             keptFrame.forget();
             // Drawn as the target would draw it, at its own pixel size, with no drops.
             sf::RenderTexture canvas;
             if (!KeptPicture::prepare(canvas, target))
                 return false;
+            auto keepOver = [&](KeptPicture& picture) {
+                canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
+                drawOverDrops(canvas);
+                canvas.display();
+                return picture.keep(canvas);
+            };
             canvas.clear(sf::Color(0, 0, 0, 255));
-            if (!backdrop.drawStill(canvas))
-                return false;
-            canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
-            drawOverDrops(canvas);
-            canvas.display();
-            if (!keptFrame.keep(canvas, canvas.getView()))
+            if (!backdrop.drawStill(canvas) || !keepOver(keptFrame))
                 return false;
             // The same pieces alone over nothing: blended as always, they
             // leave each pixel's colour already weighed by how much it
             // covers, which is what one draw over the drops needs.
             canvas.clear(sf::Color::Transparent);
-            canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
-            drawOverDrops(canvas);
-            canvas.display();
-            if (!keptOver.keep(canvas, canvas.getView()))
+            if (!keepOver(keptOver))
                 return false;
         }
     }
-    if (!keptFrame.keptFor(size))
+    if (!keptFrame.keptFor(target))
         return false;
     keptFrame.draw(target, sf::BlendNone);
     // Where the drops are, everything from the backdrop up, as it would be drawn there.

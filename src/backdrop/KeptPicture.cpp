@@ -12,7 +12,7 @@ bool KeptPicture::prepare(sf::RenderTexture& canvas, const sf::RenderTarget& tar
     return true;
 }
 
-bool KeptPicture::keep(const sf::RenderTexture& canvas, const sf::View& view)
+bool KeptPicture::keep(const sf::RenderTexture& canvas)
 {
     // Kept in a texture of its own: the canvas and its context may go now.
     if (!texture.loadFromImage(canvas.getTexture().copyToImage())) {
@@ -22,6 +22,7 @@ bool KeptPicture::keep(const sf::RenderTexture& canvas, const sf::View& view)
     size = sf::Vector2i(canvas.getSize());
     sprite.setTexture(texture, true);
     // Over the scene the view shows, one pixel of the picture on each pixel of the target.
+    const sf::View& view = canvas.getView();
     const sf::Vector2f scene = view.getSize();
     sprite.setPosition(view.getCenter() - scene / 2.f);
     sprite.setScale(scene.x / static_cast<float>(size.x), scene.y / static_cast<float>(size.y));
@@ -33,9 +34,10 @@ void KeptPicture::forget()
     size = {};
 }
 
-bool KeptPicture::keptFor(sf::Vector2i pixels) const
+bool KeptPicture::keptFor(const sf::RenderTarget& target) const
 {
-    return size.x > 0 && size == pixels;
+    const sf::IntRect port = target.getViewport(target.getView());
+    return size.x > 0 && size == sf::Vector2i(port.width, port.height);
 }
 
 void KeptPicture::draw(sf::RenderTarget& target, const sf::BlendMode& blending) const

@@ -14,11 +14,12 @@ public:
     // what is drawn into it is what keep() then keeps. False when the size
     // is none or no canvas could be made.
     static bool prepare(sf::RenderTexture& canvas, const sf::RenderTarget& target);
-    // Keeps what the canvas shows now, to be laid over the scene `view` shows.
-    bool keep(const sf::RenderTexture& canvas, const sf::View& view);
+    // Keeps what a prepared canvas shows now, to be laid over the scene its
+    // view shows.
+    bool keep(const sf::RenderTexture& canvas);
     void forget();
-    // Whether a picture is kept for a viewport of this many pixels.
-    bool keptFor(sf::Vector2i pixels) const;
+    // Whether a picture is kept at the pixel size the target gives the scene now.
+    bool keptFor(const sf::RenderTarget& target) const;
 
     void draw(sf::RenderTarget& target, const sf::BlendMode& blending) const;
     void drawInside(

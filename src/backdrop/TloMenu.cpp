@@ -100,8 +100,7 @@ void TloMenu::draw(sf::RenderTarget& target, sf::RenderStates) const
 bool TloMenu::drawStill(sf::RenderTarget& target) const
 {
     keepStill(target);
-    const sf::IntRect port = target.getViewport(target.getView());
-    if (!still.keptFor({port.width, port.height}))
+    if (!still.keptFor(target))
         return false;
     // Wholly opaque: it replaces what was there, with no blending.
     still.draw(target, sf::BlendNone);
@@ -111,8 +110,7 @@ bool TloMenu::drawStill(sf::RenderTarget& target) const
 void TloMenu::drawStillInside(sf::RenderTarget& target, const std::vector<sf::FloatRect>& areas) const
 {
     keepStill(target);
-    const sf::IntRect port = target.getViewport(target.getView());
-    if (still.keptFor({port.width, port.height}))
+    if (still.keptFor(target))
         still.drawInside(target, areas, sf::BlendNone);
 }
 
@@ -166,8 +164,7 @@ std::vector<sf::FloatRect> TloMenu::dropAreas() const
 
 bool TloMenu::keepStill(const sf::RenderTarget& target) const
 {
-    const sf::IntRect port = target.getViewport(target.getView());
-    if (boardTexture.getSize().x == 0 || still.keptFor({port.width, port.height}))
+    if (boardTexture.getSize().x == 0 || still.keptFor(target))
         return false;
     // Drawn as the target would draw the pieces, at its own pixel size, so
     // every pixel comes out as it would in the window.
@@ -181,7 +178,7 @@ bool TloMenu::keepStill(const sf::RenderTarget& target) const
     canvas.draw(boardSprite, plain);
     SidePanel::draw(canvas, panelSprite, captions, {&recordText, &timeText, &scoreText});
     canvas.display();
-    return still.keep(canvas, canvas.getView());
+    return still.keep(canvas);
 }
 
 void TloMenu::repaint()
