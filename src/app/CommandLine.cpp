@@ -90,8 +90,8 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
-        << engine.board.overlay.misses;
+        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
+        << engine.board.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;

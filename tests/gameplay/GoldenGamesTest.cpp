@@ -35,8 +35,8 @@ TEST(GoldenGames, EachPlaysAgainAsItWasPlayed)
         EXPECT_EQ(engine.board.score, score) << name;
         EXPECT_EQ(engine.board.lives, lives) << name;
         EXPECT_EQ(static_cast<int>(engine.board.playTime), seconds) << name;
-        EXPECT_EQ(engine.board.overlay.catches, catches) << name;
-        EXPECT_EQ(engine.board.overlay.misses, misses) << name;
+        EXPECT_EQ(engine.board.catches, catches) << name;
+        EXPECT_EQ(engine.board.misses, misses) << name;
         modes.insert(replay->mode);
         ++games;
     }

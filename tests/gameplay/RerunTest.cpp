@@ -34,8 +34,7 @@ TEST_F(RerunTest, EveryModePlayedAgainCountsWhatItCounted)
         EXPECT_EQ(engine.board.score, game.outcome.score);
         EXPECT_EQ(engine.board.lives, game.outcome.lives);
         EXPECT_EQ(engine.board.playTime, game.outcome.playTime);
-        EXPECT_EQ(
-            engine.board.overlay.catches + engine.board.overlay.misses, game.outcome.catches + game.outcome.misses);
+        EXPECT_EQ(engine.board.catches + engine.board.misses, game.outcome.catches + game.outcome.misses);
     }
 }
 
