@@ -48,7 +48,8 @@ const Kropla* nextDrop(const Engine& engine)
     const Kropla* lowest = nullptr;
     const float line = engine.bucket.catchLine.getGlobalBounds().top;
     for (const Kropla& drop : engine.pipe.drops)
-        if (drop.sprite.getPosition().y < line && (!lowest || drop.sprite.getPosition().y > lowest->sprite.getPosition().y))
+        if (drop.sprite.getPosition().y < line
+            && (!lowest || drop.sprite.getPosition().y > lowest->sprite.getPosition().y))
             lowest = &drop;
     return lowest;
 }
@@ -82,8 +83,8 @@ Replay::Outcome play(const std::string& file, int mode, std::uint32_t seed, int 
 
 void line(const char* name, const Replay::Outcome& outcome)
 {
-    std::printf("%s %d %d %d %d %d shipped\n", name, outcome.score, outcome.lives,
-        static_cast<int>(outcome.playTime), outcome.catches, outcome.misses);
+    std::printf("%s %d %d %d %d %d shipped\n", name, outcome.score, outcome.lives, static_cast<int>(outcome.playTime),
+        outcome.catches, outcome.misses);
 }
 
 } // namespace
@@ -104,52 +105,55 @@ int main(int argc, char** argv)
     // window.
     K::Key held = K::Unknown;
     line("realistic-pad-unplugged",
-        play(out + "/realistic-pad-unplugged.replay", GameMode::Realistic, 20270201u, 60 * 40, [&](Engine& engine, int i) {
-            const int beat = i % 300;
-            if (beat == 150 && held != K::Unknown) {
-                engine.handleEvent(Events::plain(sf::Event::JoystickDisconnected));
-                held = K::Unknown;
-            }
-            if (beat >= 250 && beat < 270)
-                engine.handleEvent(Events::mouseMoved({40 + 12 * (beat - 250), 480}));
-            if (beat == 270)
-                engine.handleEvent(Events::plain(sf::Event::MouseLeft));
-            if (beat > 150 && beat < 170)
-                return;
-            const Kropla* next = nextDrop(engine);
-            const sf::FloatRect bucket = engine.bucket.bucketSprite.getGlobalBounds();
-            const float middle = bucket.left + bucket.width / 2.f;
-            K::Key want = K::Unknown;
-            if (next) {
-                const sf::FloatRect drop = next->sprite.getGlobalBounds();
-                const float x = drop.left + drop.width / 2.f;
-                want = x < middle - 8.f ? K::Left : x > middle + 8.f ? K::Right : K::Unknown;
-            }
-            if (want == held)
-                return;
-            if (held != K::Unknown)
-                engine.handleEvent(Events::release(held));
-            if (want != K::Unknown)
-                engine.handleEvent(Events::press(want));
-            held = want;
-        }));
+        play(out + "/realistic-pad-unplugged.replay", GameMode::Realistic, 20270201u, 60 * 40,
+            [&](Engine& engine, int i) {
+                const int beat = i % 300;
+                if (beat == 150 && held != K::Unknown) {
+                    engine.handleEvent(Events::plain(sf::Event::JoystickDisconnected));
+                    held = K::Unknown;
+                }
+                if (beat >= 250 && beat < 270)
+                    engine.handleEvent(Events::mouseMoved({40 + 12 * (beat - 250), 480}));
+                if (beat == 270)
+                    engine.handleEvent(Events::plain(sf::Event::MouseLeft));
+                if (beat > 150 && beat < 170)
+                    return;
+                const Kropla* next = nextDrop(engine);
+                const sf::FloatRect bucket = engine.bucket.bucketSprite.getGlobalBounds();
+                const float middle = bucket.left + bucket.width / 2.f;
+                K::Key want = K::Unknown;
+                if (next) {
+                    const sf::FloatRect drop = next->sprite.getGlobalBounds();
+                    const float x = drop.left + drop.width / 2.f;
+                    want = x < middle - 8.f ? K::Left : x > middle + 8.f ? K::Right : K::Unknown;
+                }
+                if (want == held)
+                    return;
+                if (held != K::Unknown)
+                    engine.handleEvent(Events::release(held));
+                if (want != K::Unknown)
+                    engine.handleEvent(Events::press(want));
+                held = want;
+            }));
 
     // Arcade for minutes: every drop caught but two on purpose, until a
     // third is let go after three minutes and the game is over.
     int lane = 2;
-    line("arcade-minutes", play(out + "/arcade-minutes.replay", GameMode::Arcade, 20270202u, 60 * 240, [&](Engine& engine, int) {
-        const Kropla* next = nextDrop(engine);
-        const float seconds = engine.board.playTime;
-        const bool letGo = (seconds > 30.f && seconds < 30.6f) || (seconds > 100.f && seconds < 100.6f) || seconds > 185.f;
-        if (!next || letGo)
-            return;
-        const int want = laneOf(engine, *next);
-        if (want == lane)
-            return;
-        const K::Key key = want == 1 ? K::Left : want == 2 ? K::Down : K::Right;
-        engine.handleEvent(Events::press(key));
-        engine.handleEvent(Events::release(key));
-        lane = want;
-    }));
+    line("arcade-minutes",
+        play(out + "/arcade-minutes.replay", GameMode::Arcade, 20270202u, 60 * 240, [&](Engine& engine, int) {
+            const Kropla* next = nextDrop(engine);
+            const float seconds = engine.board.playTime;
+            const bool letGo =
+                (seconds > 30.f && seconds < 30.6f) || (seconds > 100.f && seconds < 100.6f) || seconds > 185.f;
+            if (!next || letGo)
+                return;
+            const int want = laneOf(engine, *next);
+            if (want == lane)
+                return;
+            const K::Key key = want == 1 ? K::Left : want == 2 ? K::Down : K::Right;
+            engine.handleEvent(Events::press(key));
+            engine.handleEvent(Events::release(key));
+            lane = want;
+        }));
     return 0;
 }
