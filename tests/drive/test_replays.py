@@ -130,7 +130,7 @@ def test_r_at_game_over_watches_the_game_just_played_and_comes_back(screen, scra
     game = launch(scratch)
     views.start_mode(screen, 3)
     # Nobody moves the bucket: Arcade's misses end it.
-    assert wait_until(60, views.game_over_now, screen), "no GAME OVER"
+    views.wait_for_game_over(screen, "idle")
     screen.press("r")
     assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
     # The replay begins where the game began: three lives on the panel.

@@ -11,7 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, tune
+from helpers import expect_exit, expect_results_from_nothing, last_score, tune
 
 
 def window_is(game, size):
@@ -333,8 +333,7 @@ def test_game_over_lines(screen, scratch, launch, note, record, beaten):
     record_file = drive.describe(data / "rekord.dat")
     game = launch(scratch)
     views.start_mode(screen, 3)
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
-    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
+    views.wait_for_game_over(screen, "idle")
     lines = views.game_over_lines(screen.shot())
     assert lines["GAME OVER!"] >= 1200, lines
     assert lines["release Esc to return"] >= 350, lines
@@ -347,24 +346,12 @@ def test_game_over_lines(screen, scratch, launch, note, record, beaten):
     views.wait_for_menu(screen, what="no menu after releasing Escape")
     screen.press("Escape")
     expect_exit(game, "Escape in the menu")
-    stats = data / "statistics.dat"
-    if beaten:
-        values = result_values(data / "rekord.dat")
-        assert values and values[:2] == (0, 0) and values[2] > -99, "record file %r" % read_exact(
-            data / "rekord.dat")
-        score = values[2]
-        if score >= 0:
-            assert read_exact(stats) == "0 0 %d " % score, "statistics %r after a score of %d" % (
-                read_exact(stats), score)
-        else:
-            assert not stats.exists(), "statistics %r after a score of %d" % (read_exact(stats), score)
-    else:
+    score = last_score(data, 3)
+    assert (score > int(record.split()[2])) == beaten, "a score of %d against the record %r" % (score, record)
+    expect_results_from_nothing(data, 3, score, record=int(record.split()[2]))
+    if not beaten:
         assert drive.describe(data / "rekord.dat") == record_file, "record file rewritten: %r" % read_exact(
             data / "rekord.dat")
-        if stats.exists():
-            values = result_values(stats)
-            assert values and values[:2] == (0, 0) and values[2] >= 0, "statistics %r" % read_exact(stats)
-        score = "unknown"
     note("lines %s; score %s, record file %r" % (lines, score, read_exact(data / "rekord.dat")))
 
 
@@ -373,8 +360,7 @@ def test_game_over_enter_or_space_plays_the_mode_again(screen, scratch, launch, 
     history = scratch / "data" / "history.dat"
     game = launch(scratch)
     views.start_mode(screen, 3)
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
-    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
+    views.wait_for_game_over(screen, "idle")
     lines = views.game_over_lines(screen.shot())
     assert lines["summary"] >= 100, "no summary under GAME OVER!: %s" % lines
     assert lines["play again"] >= 300, "no hint to play again under the summary: %s" % lines

@@ -497,7 +497,7 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     holder = Holder(wine, x_server.env(wine), record, "-")
     # Nobody moves the bucket: the lives go, and the record (above -5) can't
     # be saved at GAME OVER; the file is held until that has been seen.
-    assert wait_until(60, views.game_over_now, screen), "no GAME OVER in Arcade with drops every 0.2 s"
+    views.wait_for_game_over(screen, "fast drops")
     assert wait_until(5, lambda: save_problem_pixels(screen.shot()) >= 150), \
         "no save problem line: %d pixels" % save_problem_pixels(screen.last_shot)
     shot = work_dir / "windows-save-problem.png"

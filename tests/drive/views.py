@@ -66,8 +66,29 @@ def moving_now(screen):
     return drive.differing_pixels(before, screen.shot(), layout.PLAYFIELD_BOX) > 20
 
 
+def playfield_settled(screen):
+    first = screen.shot()
+    time.sleep(0.2)
+    return drive.differing_pixels(first, screen.shot(), layout.PLAYFIELD_BOX) == 0
+
+
 def drops_seen(screen):
     return bool(drive.drop_bands(screen.shot()))
+
+
+# How long a game may take to reach its GAME OVER!, by how it is played: the
+# lives of a game nobody plays go within 45 s (its drops come a second apart
+# and speed up); one played before it is left alone ends within a minute of
+# drops 3 s apart; one tuned to drop every 0.2 s, within a minute too.
+GAME_OVER_WITHIN = {"idle": 45, "played": 60, "fast drops": 60}
+
+
+def wait_for_game_over(screen, how):
+    """Waits for the lives to go and "GAME OVER!" to show, within the bound
+    of GAME_OVER_WITHIN[how]; fails the case saying which did not come."""
+    seconds = GAME_OVER_WITHIN[how]
+    assert wait_until(seconds, lives_gone, screen), "lives still shown %d s into a game %s" % (seconds, how)
+    assert wait_until(3, game_over_now, screen), "no GAME OVER! text 3 s after the lives went (%s)" % how
 
 
 def wait_for_menu(screen, seconds=5, what="no menu"):
