@@ -154,6 +154,7 @@ def game_binary(pytestconfig):
     binary = Path(pytestconfig.getoption("--bin")).resolve()
     if not os.access(binary, os.X_OK):
         pytest.exit("no game binary at %s (run scripts/build first)" % binary, returncode=1)
+    drive.BUILD = binary.parent
     return binary
 
 

@@ -40,11 +40,7 @@ def play_mixed_with_a_pause_and_a_focus_loss(screen):
     time.sleep(1)
     screen.press("p")
     views.play_arcade(screen, 2)
-    other = subprocess.Popen(["xmessage", "-geometry", "+700+100", "elsewhere"], env=screen.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_until(5, lambda: screen.xdotool("search", "--name", "^xmessage$", check=False).split())
-    window = screen.xdotool("search", "--name", "^xmessage$").split()[0]
-    screen.xdotool("windowfocus", window, check=False)
+    other = screen.focus_elsewhere("elsewhere")
     time.sleep(1)
     other.terminate()
     other.wait()

@@ -10,7 +10,7 @@ import pytest
 import drive
 import layout
 import views
-from drive import read_exact, result_values, wait_until
+from drive import read_exact, wait_until
 from helpers import expect_exit, expect_results_from_nothing, last_score, tune
 
 
@@ -94,7 +94,7 @@ def test_resized_window_is_letterboxed(screen, scratch, launch, note, size, bar_
 
 def kept_problem(image, lives):
     """What shows that a game was not kept as it was, with `lives` left; None."""
-    if drive.text_pixels(image, layout.PAUSED_BOX) >= 50:
+    if drive.text_pixels(image, layout.PAUSED_BOX) >= 50:  # even a part of it
         return "the game paused"
     if views.game_over_lines(image)["GAME OVER!"] >= 100:
         return "GAME OVER! shows"
@@ -199,11 +199,6 @@ def lit(screen, item, after):
         after, [layout.ITEMS[i] for i in views.lit_items(screen.last_shot)], layout.ITEMS[item])
 
 
-def bucket_near(screen, x):
-    found = views.bucket_x(screen.shot())
-    return found is not None and abs(found - x) <= 4
-
-
 def resting_bucket(screen):
     """Where the bucket stands once two pictures in a row agree on it."""
     seen = [views.bucket_x(screen.shot())]
@@ -227,7 +222,7 @@ def glides(screen):
     assert stopped is not None and start + 5 < stopped, "Right held a moment took the bucket %s -> %s" % (
         start, stopped)
     time.sleep(0.3)
-    assert bucket_near(screen, stopped), "the bucket went on from %s once Right was let go" % stopped
+    assert views.bucket_near(screen, stopped, 4), "the bucket went on from %s once Right was let go" % stopped
     # Held the other way: on the way to the left end, a long way from
     # wherever it stopped, it passes through places between.
     seen = []
@@ -245,7 +240,7 @@ def jumps(screen):
     """Mixed and Arcade: Left, Right and Down put the bucket in their lanes at once."""
     for key, lane in [("Left", 1), ("Right", 3), ("Down", 2)]:
         screen.press(key)
-        assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[lane]), "%s: bucket at %s, not lane %d" % (
+        assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[lane], 4), "%s: bucket at %s, not lane %d" % (
             key, views.bucket_x(screen.last_shot), lane)
     return "jumped to lanes 1, 3, 2"
 
