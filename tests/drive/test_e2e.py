@@ -27,6 +27,9 @@ def test_start_and_menu(screen, scratch, launch, note):
 
 
 def test_idle_arcade_game(screen, scratch, launch, note):
+    # The first four drops fall into the idle bucket's middle lane: the game
+    # scores above 0, and both result files must hold it.
+    drive.SEED = seed_with_lanes([2] * 4, 3)
     game = launch(scratch)
     views.start_mode(screen, 3)
     assert wait_until(3, views.moving_now, screen), "nothing moves in the playfield"
@@ -44,6 +47,7 @@ def test_idle_arcade_game(screen, scratch, launch, note):
     screen.release("Escape")
     views.wait_for_menu(screen, what="no menu after releasing Escape")
     score = last_score(scratch / "data", 3)
+    assert score > 0, "an idle game whose first four drops fell into the bucket scored %d" % score
     expect_results_from_nothing(scratch / "data", 3, score)
     quit_from_menu(screen, game)
     note("drops fell, lives went, GAME OVER! froze the scene, Escape's release back to the menu; score %d" % score)

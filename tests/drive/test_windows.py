@@ -695,7 +695,7 @@ def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server
     for line in (golden / "golden.txt").read_text().splitlines():
         if not line or line.startswith("#"):
             continue
-        name, score, _lives, _seconds, catches, misses = line.split()
+        name, score, _lives, _seconds, catches, misses, _tuning = line.split()
         shutil.copy(golden / (name + ".replay"), folder / (name + ".replay"))
         result = subprocess.run(["wine", str(folder / "drizzlet.exe"), "--verify-replay", name + ".replay"],
                                 cwd=folder, env=env, capture_output=True, text=True, timeout=120)
