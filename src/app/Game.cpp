@@ -296,7 +296,7 @@ bool Game::drawKept(sf::RenderTarget& target) const
                 canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
                 drawOverDrops(canvas);
                 canvas.display();
-                return picture.keep(canvas);
+                return picture.holdPicture(canvas);
             };
             canvas.clear(sf::Color(0, 0, 0, 255));
             if (!backdrop.drawStill(canvas) || !keepOver(keptFrame))

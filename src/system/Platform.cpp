@@ -485,5 +485,3 @@ void Platform::forgetEndOfSession()
 {
     endRequested = 0;
 }
-
-Platform::~Platform() = default;
