@@ -171,32 +171,17 @@ void StatisticsSheet::showPage(bool historyPage)
     nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
 }
 
-void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+void StatisticsSheet::listContent(PieceList& pieces, float scale) const
 {
-    batch.add(previousHint.at(scale));
-    batch.add(nextHint.at(scale));
+    pieces.add(previousHint.at(scale));
+    pieces.add(nextHint.at(scale));
     if (historyShown) {
-        history.keep(batch, scale);
+        history.listPieces(pieces, scale);
         return;
     }
-    batch.add(title);
-    batch.add(saveProblem);
+    pieces.add(title);
+    pieces.add(saveProblem);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            batch.add(*text);
-}
-
-void StatisticsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(previousHint, sf::RenderStates::Default);
-    target.draw(nextHint, sf::RenderStates::Default);
-    if (historyShown) {
-        target.draw(history, sf::RenderStates::Default);
-        return;
-    }
-    target.draw(title, sf::RenderStates::Default);
-    target.draw(saveProblem, sf::RenderStates::Default);
-    for (const ModeRows& mode : modes)
-        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            target.draw(*text, sf::RenderStates::Default);
+            pieces.add(*text);
 }

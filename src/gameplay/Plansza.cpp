@@ -79,7 +79,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
     if (lives == 0) {
         target.draw(gameOverText, plain);
-        overlay.drawGameOver(target, score > startRecord);
+        overlay.drawGameOver(target, beatsRecord());
     }
 }
 
@@ -120,7 +120,7 @@ void Plansza::loseLivesForMisses()
         if (lives > 0)
             raise(Feedback::Event::LifeLost);
         else
-            raise(score > startRecord ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
+            raise(beatsRecord() ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
     }
 }
 
@@ -139,15 +139,20 @@ void Plansza::loadRecord()
 {
     const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
     SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
-    if (mode >= GameMode::Realistic && mode <= GameMode::Arcade) {
+    if (GameMode::known(mode)) {
         startRecord = records[static_cast<std::size_t>(mode - 1)];
         recordText.setString(std::to_string(startRecord));
     }
 }
 
+bool Plansza::beatsRecord() const
+{
+    return score > startRecord;
+}
+
 void Plansza::saveRecord()
 {
-    if (storesNothing || mode < GameMode::Realistic || mode > GameMode::Arcade)
+    if (storesNothing || !GameMode::known(mode))
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
@@ -161,7 +166,7 @@ void Plansza::saveRecord()
 
 void Plansza::addToStatistics()
 {
-    if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
+    if (!GameMode::known(mode) || score < 0)
         return;
     ResultFile::change(ResultFile::statisticsPath, [mode = mode, score = score](ResultFile::Values& totals) {
         int& total = totals[static_cast<std::size_t>(mode - 1)];

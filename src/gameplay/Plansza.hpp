@@ -41,6 +41,8 @@ public:
     void loseLivesForMisses();
     void loadRecord();
     void saveRecord();
+    // Whether the score beats the mode's record as it stood when the game began.
+    bool beatsRecord() const;
     void addToStatistics();
     // One line for this game at the end of the history, stamped with the
     // time it is left.
