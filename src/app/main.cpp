@@ -7,6 +7,7 @@
 #include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/Replay.hpp"
+#include "files/ReplayShelf.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
 #include "files/WholeFile.hpp"
@@ -70,7 +71,9 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
+    const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
+    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
