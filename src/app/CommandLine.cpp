@@ -9,6 +9,7 @@
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/Rerun.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
     const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay";
     std::size_t strayAt = knownFirst ? 1 : withFile ? 2 : 0;
     if (arguments[0] == "--verify-replay")
-        strayAt = static_cast<std::size_t>(std::find_if(arguments.begin() + 1, arguments.end(), isOption) - arguments.begin());
+        strayAt = static_cast<std::size_t>(
+            std::find_if(arguments.begin() + 1, arguments.end(), isOption) - arguments.begin());
     const std::string& stray = arguments[strayAt];
     err << Wording::fill(_("drizzlet: unexpected argument '%s' (drizzlet --help tells what it takes)\n"), {stray});
     return refused;
@@ -101,6 +103,8 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
         err << Monitors::noDisplay();
         return refused;
     }
+    // The game plays again in silence: a missing sound device is no matter here.
+    SoundDevice::open();
     Engine engine;
     Rerun rerun(engine, *replay);
     rerun.silent = true;

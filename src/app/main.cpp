@@ -11,6 +11,7 @@
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
 #include "files/WholeFile.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <clocale>
@@ -74,6 +75,9 @@ int main(int argc, char* argv[])
     const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
     WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
     WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
+    // Without a sound device the game plays in silence, and says so once.
+    if (!SoundDevice::open())
+        std::cerr << _("drizzlet: no sound device; the game plays in silence\n");
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

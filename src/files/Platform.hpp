@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -102,6 +103,9 @@ public:
     // shortcut); never when someone could read its error stream, so a test or
     // a command prompt is not held up. Nothing elsewhere.
     static void tellFatalError(const std::string& message);
+    // Runs `what` with the process's error output (the C stream and file 2)
+    // going nowhere, as for a library that prints there what we say better.
+    static void withErrorOutputMuted(const std::function<void()>& what);
 
     virtual ~Platform();
 };

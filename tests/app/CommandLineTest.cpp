@@ -74,8 +74,8 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(
-        help.out.rfind("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n", 0),
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n", 0),
         0u);
     EXPECT_EQ(help.err, "");
 
