@@ -3,7 +3,7 @@ game, gives real key and mouse input (xdotool), reads pixels back from
 screenshots (Pillow) and reads the files the game leaves exactly.
 
 Used by the pytest fixtures in conftest.py and by scripts that are no tests
-(the README's screenshots).
+(the pictures of the README and docs/).
 """
 
 import fnmatch
