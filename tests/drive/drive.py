@@ -23,6 +23,11 @@ import layout
 ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_SCREEN = (1280, 1024)
 
+# The seed of the drops of every game started from here on, None for the
+# clock's (the game reads DRIZZLET_SEED for nothing else). The drive cases'
+# fixture sets one per case and prints it when the case fails.
+SEED = None
+
 
 def wait_until(seconds, predicate, *args):
     """Polls predicate(*args) until it is true, for at most `seconds`."""
@@ -71,6 +76,8 @@ class XServer:
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         env["LANG"] = "C"
+        if SEED is not None:
+            env["DRIZZLET_SEED"] = str(SEED)
         for name, value in (extra or {}).items():
             if value is None:
                 env.pop(name, None)
