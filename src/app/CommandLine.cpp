@@ -2,7 +2,6 @@
 
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/Engine.hpp"
@@ -11,6 +10,7 @@
 #include "gameplay/Rerun.hpp"
 #include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,12 +4,12 @@
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/ReplayWatch.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "gameplay/BoardOverlay.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "gameplay/Engine.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/LastSave.hpp"
-#include "files/Platform.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/LastSave.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "gameplay/ReplayWatch.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 

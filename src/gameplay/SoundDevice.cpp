@@ -1,7 +1,7 @@
 #include "gameplay/SoundDevice.hpp"
 
 #include "files/Error_log.hpp"
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Err.hpp>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
+#include <SFML/Audio/SoundBuffer.hpp>
 
-namespace sf {
-class SoundBuffer;
-}
+#include <string>
 
 // The sound device, opened once for the whole program before any sound is
 // made and held open, so that OpenAL never goes looking for it again. With

@@ -1,13 +1,13 @@
 #include "gameplay/Engine.hpp"
 #include "files/History.hpp"
-#include "files/LastSave.hpp"
-#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/LastSave.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 
