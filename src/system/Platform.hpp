@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -100,5 +101,9 @@ bool endOfSession();
 void requestEndOfSession();
 // The flag down again (tests).
 void forgetEndOfSession();
+
+// Runs `what` with the process's error output (the C stream and file 2)
+// going nowhere, as for a library that prints there what we say better.
+void withErrorOutputMuted(const std::function<void()>& what);
 
 } // namespace Platform

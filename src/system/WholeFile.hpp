@@ -79,6 +79,9 @@ std::string temporaryPrefix(const std::string& path);
 // younger one may belong to another copy of the game saving right now, and
 // stays. Nothing else is touched. Returns how many went.
 int removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now);
+// The same for every file of a folder that holds the game's files alone
+// (the replays), whatever their names.
+int removeStaleTemporariesIn(const std::string& folder, std::filesystem::file_time_type now);
 constexpr int staleAfterSeconds = 600;
 
 } // namespace WholeFile

@@ -1,5 +1,5 @@
-"""Takes the README's screenshots from the real game under an Xvfb of its
-own, driven with real mouse and key input: the menu, the statistics screen
+"""Takes the pictures of the README and docs/ from the real game under an
+Xvfb of its own, driven with real mouse and key input: the menu, the statistics screen
 and its history page, a game in progress, "GAME OVER!", a game fullscreen
 on a 1280 x 800 screen (a handheld's) with its black bars, the menu in
 Polish, the options sheet, a game steered with the mouse and a first game's
