@@ -60,12 +60,12 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
+            engine.board.speed = settings.speed();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
-                    engine.board.score > engine.board.startRecord);
+                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.run(controls, selectedMode);

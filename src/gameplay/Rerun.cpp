@@ -22,6 +22,7 @@ Rerun::Rerun(Engine& engine, const Replay& replay) : engine(engine), replay(repl
     engine.board.storesNothing = true;
     engine.bindings = KeyBindings();
     engine.mouseSteers = replay.mouseSteers;
+    engine.board.speed = replay.speed;
     engine.pipe.apply(replay.tuning);
     engine.pipe.drawFrom(replay.generator, replay.seed);
     engine.start(replay.mode);

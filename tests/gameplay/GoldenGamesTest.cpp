@@ -27,6 +27,8 @@ TEST(GoldenGames, EachPlaysAgainAsItWasPlayed)
         std::string problem;
         const std::optional<Replay> replay = Replay::read(DRIZZLET_GOLDEN "/" + name + ".replay", problem);
         ASSERT_TRUE(replay) << name << ": " << problem;
+        // Recorded before the format kept the speed: such a game was played at 100 %.
+        EXPECT_EQ(replay->speed, 100) << name;
         Engine engine;
         Rerun rerun(engine, *replay);
         rerun.silent = true;
