@@ -2,7 +2,6 @@
 
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/Engine.hpp"
@@ -10,6 +9,7 @@
 #include "gameplay/Plansza.hpp"
 #include "gameplay/Rerun.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,8 +90,8 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
-        << engine.board.overlay.misses;
+        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
+        << engine.board.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;

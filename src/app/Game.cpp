@@ -4,12 +4,12 @@
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/ReplayWatch.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -88,7 +88,7 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds).run(controls);
+    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -187,7 +187,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     // The player's mute keys mute in the menus too, but not while a page
     // takes every key (the options sheet waiting for a key to bind).
     if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
-        && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
+        && KeyBindings::of(settings).actionOf(event.key.code) == KeyBindings::Mute) {
         toggleMute();
         return;
     }

@@ -1,7 +1,7 @@
 #include "app/StatisticsSheet.hpp"
 
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
+#include "system/Platform.hpp"
 #include <filesystem>
 
 #include "app/Screen.hpp"
@@ -9,10 +9,10 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/WholeFile.hpp"
 
 namespace {
 

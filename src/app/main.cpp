@@ -1,16 +1,17 @@
 #include "app/CommandLine.hpp"
+#include "app/FatalError.hpp"
 #include "app/Game.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/Replay.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <clocale>
 #include <filesystem>
@@ -75,9 +76,9 @@ int main(int argc, char* argv[])
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
         std::cerr << Wording::fill(_("drizzlet: cannot load %s; nothing to show without it\n"), {Media::font});
-        Platform::tellFatalError(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
-                                                 "The error log is in %s.\n"
-                                                 "Unpacking or installing the game again brings the file back."),
+        FatalError::tell(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
+                                         "The error log is in %s.\n"
+                                         "Unpacking or installing the game again brings the file back."),
             {fullPath(Media::font), fullPath(Platform::errorLogPath())}));
         return 1;
     }

@@ -1,8 +1,8 @@
 #include "files/History.hpp"
 
-#include "files/FolderLock.hpp"
-#include "files/Platform.hpp"
-#include "files/WholeFile.hpp"
+#include "system/FolderLock.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "files/Replay.hpp"
 
-#include "files/Platform.hpp"
-#include "files/WholeFile.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <cmath>
 #include <cstdlib>

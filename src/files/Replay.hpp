@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <cstdint>
 #include <optional>

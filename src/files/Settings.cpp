@@ -3,7 +3,7 @@
 #include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -89,7 +89,8 @@ void Plansza::addScore(int delta)
 {
     score += delta;
     // Each point the catch test gives or takes is a drop caught or missed:
-    // the GAME OVER summary counts them and the sound bank plays them from here.
+    // counted here, summed up at GAME OVER and heard through the sound bank.
+    (delta > 0 ? catches : misses) += std::abs(delta);
     for (int i = 0; i < std::abs(delta); ++i)
         raise(delta > 0 ? Feedback::Event::Catch : Feedback::Event::Miss);
 }
@@ -128,7 +129,7 @@ void Plansza::loseLivesForMisses()
 void Plansza::raise(Feedback::Event event)
 {
     raised.push_back(event);
-    overlay.note(event, lives, playTime);
+    overlay.note(event, lives, catches, misses, playTime);
 }
 
 int Plansza::missesPerLife(int mode)

@@ -56,6 +56,10 @@ public:
     sf::Sprite boardSprite;
     int score = 0;
     float playTime = 0.f;
+    // Every drop the score counted, caught and missed: what the summary, the
+    // recording and a verified game report.
+    int catches = 0;
+    int misses = 0;
     sf::Text scoreText;
     sf::Text timeText;
     sf::Text gameOverText;

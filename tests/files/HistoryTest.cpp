@@ -1,7 +1,7 @@
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 

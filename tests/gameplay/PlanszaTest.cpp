@@ -160,9 +160,9 @@ TEST(PlanszaFeel, TheSummaryCountsCatchesMissesAndTime)
     for (const int delta : {+1, -1, +1, -1, +1, +1})
         board.addScore(delta);
     board.playTime = 83.5f;
-    EXPECT_EQ(board.overlay.catches, 4);
-    EXPECT_EQ(board.overlay.misses, 2);
-    EXPECT_EQ(board.overlay.summary(board.playTime), "caught 4  missed 2  time 01:23");
+    EXPECT_EQ(board.catches, 4);
+    EXPECT_EQ(board.misses, 2);
+    EXPECT_EQ(board.overlay.summary(board.catches, board.misses, board.playTime), "caught 4  missed 2  time 01:23");
     EXPECT_EQ(board.score, 2);
     EXPECT_EQ(board.raised,
         (std::vector<Event>{Event::Catch, Event::Miss, Event::Catch, Event::Miss, Event::Catch, Event::Catch}))
@@ -182,11 +182,11 @@ TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
         board.playTime = 605.f;
         board.addScore(+1);
         board.addScore(-1);
-        EXPECT_EQ(board.overlay.summary(board.playTime), "złapane 1  pudła 1  czas 10:05")
+        EXPECT_EQ(board.overlay.summary(board.catches, board.misses, board.playTime), "złapane 1  pudła 1  czas 10:05")
             << "the numbers are put in by the code";
         const std::string again = "Enter, spacja lub A pada: zagraj znowu";
         EXPECT_EQ(board.overlay.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
-        const std::string summary = board.overlay.summary(board.playTime);
+        const std::string summary = board.overlay.summary(board.catches, board.misses, board.playTime);
         EXPECT_EQ(board.overlay.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
             << "drawn as UTF-8";
     }

@@ -1,18 +1,15 @@
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
-#include "files/FolderLock.hpp"
-#include "files/Platform.hpp"
-#include "files/TextScanner.hpp"
+#include "system/FolderLock.hpp"
+#include "system/Platform.hpp"
 
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <utility>
 #include <vector>
 
 WholeFile::~WholeFile() = default;
-WholeFile::Clock::~Clock() = default;
 
 namespace {
 
@@ -45,16 +42,6 @@ std::map<std::string, std::vector<KeptEdit>>& keptEdits()
     return edits;
 }
 
-class SteadyClock : public WholeFile::Clock
-{
-public:
-    double seconds() override
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-    void wait(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-};
-
 // The key of a file among the unsaved: its whole path, as the working folder
 // may change between a save and a read.
 std::string unsavedKey(const std::string& where)
@@ -65,12 +52,6 @@ std::string unsavedKey(const std::string& where)
 }
 
 } // namespace
-
-WholeFile::Clock& WholeFile::steadyClock()
-{
-    static SteadyClock clock;
-    return clock;
-}
 
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
@@ -89,7 +70,7 @@ std::string current(const std::string& key, std::size_t maxBytes)
 {
     const auto kept = unsaved().find(key);
     std::string content =
-        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : TextScanner::readFile(key, maxBytes);
+        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : Platform::readFile(key, maxBytes);
     if (const auto edits = keptEdits().find(key); edits != keptEdits().end())
         for (const KeptEdit& kept : edits->second)
             kept.edit(content);
@@ -103,7 +84,7 @@ std::string WholeFile::readStart(const std::string& path, std::size_t maxBytes)
     const std::string where = Platform::playerPath(path);
     const std::string key = unsavedKey(where);
     if (unsaved().count(key) == 0 && keptEdits().count(key) == 0)
-        return TextScanner::readFile(where, maxBytes);
+        return Platform::readFile(where, maxBytes);
     return current(key, maxBytes).substr(0, maxBytes);
 }
 
@@ -154,12 +135,12 @@ std::string WholeFile::temporaryPrefix(const std::string& path)
 
 bool WholeFile::write(const std::string& path, const std::string& content)
 {
-    return write(path, content, steadyClock());
+    return write(path, content, WaitClock::steady());
 }
 
 namespace {
 
-bool replaceWaitingForHolders(const std::string& from, const std::string& to, WholeFile::Clock& clock)
+bool replaceWaitingForHolders(const std::string& from, const std::string& to, WaitClock& clock)
 {
     const double start = clock.seconds();
     for (;;) {
@@ -223,7 +204,7 @@ void retryKept()
 
 } // namespace
 
-bool WholeFile::write(const std::string& path, const std::string& content, Clock& clock)
+bool WholeFile::write(const std::string& path, const std::string& content, WaitClock& clock)
 {
     const FolderLock lock(clock);
     const std::string where = Platform::playerPath(path);
@@ -257,10 +238,10 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
 
 bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit)
 {
-    return change(path, maxBytes, edit, steadyClock());
+    return change(path, maxBytes, edit, WaitClock::steady());
 }
 
-bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock)
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, WaitClock& clock)
 {
     const FolderLock lock(clock);
     std::string content = readStart(path, maxBytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -7,11 +8,12 @@
 #include <string>
 
 // What the game needs from the operating system beyond standard C++, with one
-// branch for POSIX systems and one for Windows: a file written safely to disk,
-// one file put in place of another in a single step, a line added to a file
-// for good, the local time of day, freed memory handed back, and where the
-// player's own files live. Paths are UTF-8 strings, relative to the working
-// directory or absolute.
+// branch for POSIX systems and one for Windows: a file read, or written safely
+// to disk, one file put in place of another in a single step, a line added to
+// a file for good, a file locked against the game's other copies, the local
+// time of day, freed memory handed back, the signals that end a session, and
+// where the player's own files live. Paths are UTF-8 strings, relative to the
+// working directory or absolute.
 class Platform
 {
 public:
@@ -29,6 +31,9 @@ public:
     // it exists: whoever looks sees either the old `to` or the new one.
     static bool replaceFile(const std::string& from, const std::string& to);
     static Replace replace(const std::string& from, const std::string& to);
+
+    // The start of a file, at most maxBytes of it; "" when it can't be read.
+    static std::string readFile(const std::string& path, std::size_t maxBytes = 1 << 20);
 
     // Flushes a folder's list of names to the disk, so a file just renamed in
     // it keeps its new place after a power cut. (Windows does this as part of
@@ -96,12 +101,6 @@ public:
     static void requestEndOfSession();
     // The flag down again (tests).
     static void forgetEndOfSession();
-
-    // Windows: a message box with `message`, when the program has no console
-    // or redirected error stream to write to (started from Explorer or a
-    // shortcut); never when someone could read its error stream, so a test or
-    // a command prompt is not held up. Nothing elsewhere.
-    static void tellFatalError(const std::string& message);
 
     virtual ~Platform();
 };

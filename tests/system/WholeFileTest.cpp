@@ -1,9 +1,9 @@
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 #include "files/Error_log.hpp"
-#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/StepClock.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -22,7 +24,7 @@ extern "C" void onEndSignal(int signal)
 
 #if defined(_WIN32)
 
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 #include <shlobj.h>
 
@@ -194,14 +196,6 @@ std::filesystem::path Platform::fileSystemPath(const std::string& path)
     return std::filesystem::path(wide(path));
 }
 
-void Platform::tellFatalError(const std::string& message)
-{
-    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    if (errors != nullptr && errors != INVALID_HANDLE_VALUE && GetFileType(errors) != FILE_TYPE_UNKNOWN)
-        return;
-    MessageBoxW(nullptr, wide(message).c_str(), L"Drizzlet", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-}
-
 bool Platform::flushFolder(const std::string& folder)
 {
     const DWORD attributes = GetFileAttributesW(wide(folder).c_str());
@@ -341,8 +335,6 @@ std::filesystem::path Platform::fileSystemPath(const std::string& path)
     return std::filesystem::path(path);
 }
 
-void Platform::tellFatalError(const std::string&) {}
-
 bool Platform::flushFolder(const std::string& folder)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -444,6 +436,17 @@ std::string& userFolder()
 bool Platform::replaceFile(const std::string& from, const std::string& to)
 {
     return replace(from, to) == Replace::Done;
+}
+
+std::string Platform::readFile(const std::string& path, std::size_t maxBytes)
+{
+    std::ifstream file(fileSystemPath(path), std::ios::in | std::ios::binary);
+    if (!file)
+        return {};
+    std::string content(maxBytes, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(maxBytes));
+    content.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return content;
 }
 
 std::string Platform::playerPath(const std::string& path)
