@@ -6,6 +6,7 @@
 #include "files/Error_log.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
@@ -181,6 +182,8 @@ void OptionsSheet::refresh()
             value = "";
         else if (choosingKey && row == lit)
             value = _("press a key");
+        else if (isBar(row) && !SoundDevice::present())
+            value = _("no sound device");
         else if (isBar(row))
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
@@ -207,9 +210,13 @@ void OptionsSheet::refresh()
                     value += (value.empty() ? "" : ", ") + std::string(name);
         }
         place(line.value, font, rowSize, value);
-        Wording::fitWidth(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth, smallestSize);
+        // Between the arrows, clear of them.
+        const float width = row >= Settings::firstAction            ? 380.f - lessX
+                            : isBar(row) && !SoundDevice::present() ? valueWidth - 24.f
+                                                                    : valueWidth;
+        Wording::fitWidth(line.value, width, smallestSize);
         const sf::FloatRect bounds = line.value.getLocalBounds();
-        if (isBar(row))
+        if (isBar(row) && SoundDevice::present())
             line.value.setPosition(numberRight - bounds.width - bounds.left, top + textDown);
         else
             line.value.setPosition(std::round(valueMiddle - bounds.width / 2.f - bounds.left), top + textDown);
@@ -220,9 +227,13 @@ void OptionsSheet::refresh()
     place(hints[0], font, smallSize, first);
     Wording::fitWidth(hints[0], 380.f, smallestSize);
     centre(hints[0], hintY);
+    // Without a sound device the volumes' rows say so where their bars stand.
     for (int bar = 0; bar < 2; ++bar) {
-        const float share = static_cast<float>(settings.number(bar)) / 100.f;
+        const float share = SoundDevice::present() ? static_cast<float>(settings.number(bar)) / 100.f : 0.f;
         barFills[static_cast<std::size_t>(bar)].setSize({barWidth * share, barHeight});
+        barFrames[static_cast<std::size_t>(bar)].setSize(
+            SoundDevice::present() ? sf::Vector2f(barWidth, barHeight) : sf::Vector2f());
+        barFrames[static_cast<std::size_t>(bar)].setOutlineThickness(SoundDevice::present() ? 1.f : 0.f);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "files/History.hpp"
 #include "files/Media.hpp"
 #include "files/Replay.hpp"
+#include "files/ReplayShelf.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 #include "system/Platform.hpp"
 #include "system/WholeFile.hpp"
@@ -71,7 +73,12 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
+    const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
+    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
+    // Without a sound device the game plays in silence, and says so once.
+    if (!SoundDevice::open())
+        std::cerr << _("drizzlet: no sound device; the game plays in silence\n");
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

@@ -256,6 +256,13 @@ void Platform::unlockFile(std::intptr_t handle)
     CloseHandle(file);
 }
 
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    // The game is a window program: what a library prints there reaches no one
+    // but a console it was started from, which the player chose to read.
+    what();
+}
+
 void Platform::catchEndOfSession()
 {
     // The C runtime's own: Ctrl+C and Ctrl+Break in a console.
@@ -485,5 +492,26 @@ void Platform::forgetEndOfSession()
 {
     endRequested = 0;
 }
+
+#if !defined(_WIN32)
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        for (int descriptor : {saved, nowhere})
+            if (descriptor >= 0)
+                close(descriptor);
+        what();
+        return;
+    }
+    close(nowhere);
+    what();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+#endif
 
 Platform::~Platform() = default;

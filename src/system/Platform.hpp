@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -101,6 +102,10 @@ public:
     static void requestEndOfSession();
     // The flag down again (tests).
     static void forgetEndOfSession();
+
+    // Runs `what` with the process's error output (the C stream and file 2)
+    // going nowhere, as for a library that prints there what we say better.
+    static void withErrorOutputMuted(const std::function<void()>& what);
 
     virtual ~Platform();
 };

@@ -80,6 +80,9 @@ public:
     // younger one may belong to another copy of the game saving right now, and
     // stays. Nothing else is touched. Returns how many went.
     static int removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now);
+    // The same for every file of a folder that holds the game's files alone
+    // (the replays), whatever their names.
+    static int removeStaleTemporariesIn(const std::string& folder, std::filesystem::file_time_type now);
     static constexpr int staleAfterSeconds = 600;
 
     virtual ~WholeFile();

@@ -1,5 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/GameMode.hpp"
+#include "support/RecordedGame.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -72,8 +74,8 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(
-        help.out.rfind("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n", 0),
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n", 0),
         0u);
     EXPECT_EQ(help.err, "");
 
@@ -197,10 +199,10 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         const char* refusal;
     };
     const char* const polishUsage =
-        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK]\n";
+        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK...]\n";
     const char* const polishRefusal = "drizzlet: nieoczekiwany argument „-x” (drizzlet --help mówi, co przyjmuje)\n";
     const char* const englishUsage =
-        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n";
+        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n";
     const char* const englishRefusal = "drizzlet: unexpected argument '-x' (drizzlet --help tells what it takes)\n";
     const Case cases[] = {
         {"pl_PL.UTF-8", nullptr, polishUsage, polishRefusal},
@@ -220,4 +222,39 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         EXPECT_NE(std::system((run + " -x 2> err.txt").c_str()), 0);
         EXPECT_EQ(dir.read("err.txt"), c.refusal) << c.lang << " " << (c.setting ? c.setting : "");
     }
+}
+
+// --verify-replay takes any number of files: a line each, on the output for
+// a game played again and on the error stream for a file it can't read, and
+// the status of the worst of them.
+TEST(CommandLine, VerifiesEveryReplayNamedWithALineEachAndTheWorstStatus)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(RecordedGame::played(GameMode::Mixed, 300).write("data/mixed.replay"));
+    ASSERT_TRUE(RecordedGame::played(GameMode::Arcade, 300).write("data/arcade.replay"));
+    Replay changed = RecordedGame::played(GameMode::Realistic, 300);
+    changed.outcome.score += 1;
+    ASSERT_TRUE(changed.write("data/changed.replay"));
+    scratch.write("data/bad.replay", "DRZR\x01 not a replay at all");
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+
+    const Answer good = answerTo({"--verify-replay", "data/mixed.replay", "data/arcade.replay"});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(lines(good.out), 2) << good.out;
+    EXPECT_EQ(good.out.rfind("Mixed  score ", 0), 0u) << good.out;
+    EXPECT_NE(good.out.find("\nArcade  score "), std::string::npos) << good.out;
+    EXPECT_EQ(good.err, "");
+
+    const Answer oneDiffers = answerTo({"--verify-replay", "data/mixed.replay", "data/changed.replay"});
+    EXPECT_EQ(oneDiffers.status, CommandLine::mismatch);
+    EXPECT_EQ(lines(oneDiffers.out), 2) << oneDiffers.out;
+    EXPECT_NE(oneDiffers.out.find("  ok\nRealistic  score "), std::string::npos) << oneDiffers.out;
+    EXPECT_NE(oneDiffers.out.find("mismatch at frame 300"), std::string::npos) << oneDiffers.out;
+
+    const Answer oneDamaged =
+        answerTo({"--verify-replay", "data/bad.replay", "data/changed.replay", "data/arcade.replay"});
+    EXPECT_EQ(oneDamaged.status, CommandLine::refused);
+    EXPECT_EQ(lines(oneDamaged.out), 2) << oneDamaged.out;
+    EXPECT_EQ(lines(oneDamaged.err), 1) << oneDamaged.err;
+    EXPECT_NE(oneDamaged.err.find("bad.replay: "), std::string::npos) << oneDamaged.err;
 }
