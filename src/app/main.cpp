@@ -34,6 +34,8 @@ std::string fullPath(const std::string& path)
 
 int main(int argc, char* argv[])
 {
+    // Started from a console on Windows, what the program says goes there.
+    Platform::useParentConsole();
     // The arguments first: a file they name is where the player started us.
     const CommandLine commandLine(argc, argv);
     // Media from beside the program, the player's files from their own folder

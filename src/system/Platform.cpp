@@ -28,6 +28,9 @@ extern "C" void onEndSignal(int signal)
 
 #include <shlobj.h>
 
+#include <cstdio>
+#include <iostream>
+
 #include <algorithm>
 #include <malloc.h>
 #include <random>
@@ -254,6 +257,22 @@ void Platform::unlockFile(std::intptr_t handle)
     OVERLAPPED start{};
     UnlockFileEx(file, 0, 1, 0, &start);
     CloseHandle(file);
+}
+
+void Platform::useParentConsole()
+{
+    const auto sentSomewhere = [](DWORD which) {
+        const HANDLE stream = GetStdHandle(which);
+        return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outSent = sentSomewhere(STD_OUTPUT_HANDLE);
+    const bool errorsSent = sentSomewhere(STD_ERROR_HANDLE);
+    if ((outSent && errorsSent) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outSent && std::freopen("CONOUT$", "w", stdout))
+        std::cout.clear();
+    if (!errorsSent && std::freopen("CONOUT$", "w", stderr))
+        std::cerr.clear();
 }
 
 void Platform::withErrorOutputMuted(const std::function<void()>& what)
@@ -494,6 +513,8 @@ void Platform::forgetEndOfSession()
 }
 
 #if !defined(_WIN32)
+void Platform::useParentConsole() {}
+
 void Platform::withErrorOutputMuted(const std::function<void()>& what)
 {
     std::fflush(stderr);

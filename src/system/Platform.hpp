@@ -103,6 +103,12 @@ public:
     // The flag down again (tests).
     static void forgetEndOfSession();
 
+    // Windows: the window program started from a console prints its answers
+    // (--help, --version, --history, --verify-replay, its one-line notes)
+    // there; a stream already sent to a file or a pipe stays where it goes,
+    // and started from the Start menu or Explorer no console opens. Nothing
+    // elsewhere, where a program always has its starter's streams.
+    static void useParentConsole();
     // Runs `what` with the process's error output (the C stream and file 2)
     // going nowhere, as for a library that prints there what we say better.
     static void withErrorOutputMuted(const std::function<void()>& what);
