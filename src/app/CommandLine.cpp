@@ -146,10 +146,10 @@ std::string isoLocalTime(std::int64_t when)
 
 std::string CommandLine::historyCsv(const History::Games& games)
 {
-    std::string csv = "time,mode,score,seconds\n";
+    std::string csv = "time,mode,score,seconds,speed\n";
     for (const History::Game& game : games)
         csv += isoLocalTime(game.when) + ',' + GameMode::name(game.mode) + ',' + std::to_string(game.score) + ','
-               + std::to_string(game.seconds) + '\n';
+               + std::to_string(game.seconds) + ',' + std::to_string(game.speed) + '\n';
     return csv;
 }
 
@@ -188,7 +188,8 @@ std::string CommandLine::usage()
              "              Back/Select leaves\n"
              "\n"
              "--history     prints every game kept in data/history.dat as CSV:\n"
-             "              time,mode,score,seconds (local time, ISO 8601)\n"
+             "              time,mode,score,seconds,speed (local time, ISO 8601;\n"
+             "              the game's speed in percent)\n"
              "--replay FILE opens the window and plays the recorded game in FILE\n"
              "--verify-replay FILE...\n"
              "              plays each recorded game through the rules, shows and sounds\n"

@@ -62,6 +62,7 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
+            engine.board.speed = settings.speed();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();

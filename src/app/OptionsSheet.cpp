@@ -21,7 +21,9 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-constexpr float textDown = 7.f; // from a row's top to its text's top
+// The rows' text keeps to its row, drawn smaller as more rows share the room.
+constexpr unsigned rowSize = rowPitch >= 26.f ? 20u : static_cast<unsigned>(rowPitch) - 6u;
+constexpr float textDown = (rowPitch - static_cast<float>(rowSize)) / 2.f - 1.f; // from a row's top to its text's top
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -32,7 +34,6 @@ constexpr float barX = 230.f;
 constexpr float barWidth = 90.f;
 constexpr float barHeight = 12.f;
 constexpr float numberRight = 362.f;
-constexpr unsigned rowSize = 20;
 constexpr unsigned smallSize = 14;
 constexpr float notSavedY = 556.f;
 
@@ -76,6 +77,8 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Speed:
+        return _("Game speed");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -117,7 +120,8 @@ OptionsSheet::OptionsSheet(
         barFrames[bar].setFillColor(sf::Color(255, 255, 255, 30));
         barFrames[bar].setOutlineColor(arrowColour);
         barFrames[bar].setOutlineThickness(1.f);
-        barFrames[bar].setPosition(barX, firstRowY + rowPitch * static_cast<float>(bar) + 14.f);
+        barFrames[bar].setPosition(
+            barX, firstRowY + rowPitch * static_cast<float>(bar) + std::round((rowPitch - barHeight) / 2.f));
         barFills[bar].setPosition(barFrames[bar].getPosition());
     }
     litBand.setFillColor(sf::Color(255, 255, 255, 28));
@@ -189,6 +193,8 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Speed)
+            value = std::to_string(settings.speed()) + " %";
         else if (row == Settings::Language && settings.number(row) == 0)
             value = _("System");
         else if (row == Settings::Language)
@@ -334,6 +340,9 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was == 0 ? 1 : 0);
     else if (row == Settings::BackgroundFps)
         settings.setNumber(row, backgroundStep(was, way));
+    else if (row == Settings::Speed)
+        // A speed the player wrote between the steps goes to the next step that way.
+        settings.setNumber(row, way > 0 ? (was / speedStep + 1) * speedStep : (was - 1) / speedStep * speedStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

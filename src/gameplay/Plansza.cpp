@@ -66,7 +66,8 @@ void Plansza::appendToHistory(std::time_t now)
 {
     if (historyPath.empty())
         return;
-    History::append({static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime)}, historyPath);
+    History::append(
+        {static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime), speed}, historyPath);
 }
 
 void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
@@ -74,6 +75,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     const sf::RenderStates& plain = sf::RenderStates::Default;
     overlay.drawMark(target);
     SidePanel::draw(target, panelSprite, overlay.captions, {&scoreText, &timeText, &recordText});
+    target.draw(overlay.speedText, plain);
     for (int i = 0; i < lives && i < 3; ++i)
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
@@ -145,14 +147,10 @@ void Plansza::loadRecord()
     }
 }
 
-bool Plansza::beatsRecord() const
-{
-    return score > startRecord;
-}
-
 void Plansza::saveRecord()
 {
-    if (storesNothing || !GameMode::known(mode))
+    // A slowed game is no match for one at full speed.
+    if (storesNothing || speed < 100 || !GameMode::known(mode))
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
