@@ -137,7 +137,7 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     if (key == sf::Keyboard::V)
         return litWatch;
     const int step = verticalStep(event);
-    for (int mode = litWatch + step; step != 0 && mode >= 1 && mode <= 3; mode += step)
+    for (int mode = litWatch + step; step != 0 && GameMode::known(mode); mode += step)
         if (history.modes[mode - 1].watchable) {
             litWatch = mode;
             history.highlightWatch(litWatch);
@@ -149,6 +149,13 @@ int StatisticsSheet::watchOf(const sf::Event& event)
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (historyShown) {
+        // The pointer coming to a Watch lights it: the one V opens is the one lit.
+        if (event.type == sf::Event::MouseMoved)
+            if (const int mode =
+                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)})) {
+                litWatch = mode;
+                history.highlightWatch(litWatch);
+            }
         if (const int mode = watchOf(event)) {
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;
@@ -171,32 +178,17 @@ void StatisticsSheet::showPage(bool historyPage)
     nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
 }
 
-void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+void StatisticsSheet::listContent(PieceList& pieces, float scale) const
 {
-    batch.add(previousHint.at(scale));
-    batch.add(nextHint.at(scale));
+    pieces.add(previousHint.at(scale));
+    pieces.add(nextHint.at(scale));
     if (historyShown) {
-        history.keep(batch, scale);
+        history.listPieces(pieces, scale);
         return;
     }
-    batch.add(title);
-    batch.add(saveProblem);
+    pieces.add(title);
+    pieces.add(saveProblem);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            batch.add(*text);
-}
-
-void StatisticsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(previousHint, sf::RenderStates::Default);
-    target.draw(nextHint, sf::RenderStates::Default);
-    if (historyShown) {
-        target.draw(history, sf::RenderStates::Default);
-        return;
-    }
-    target.draw(title, sf::RenderStates::Default);
-    target.draw(saveProblem, sf::RenderStates::Default);
-    for (const ModeRows& mode : modes)
-        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            target.draw(*text, sf::RenderStates::Default);
+            pieces.add(*text);
 }

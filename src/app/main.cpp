@@ -7,8 +7,10 @@
 #include "files/History.hpp"
 #include "files/Media.hpp"
 #include "files/Replay.hpp"
+#include "files/ReplayShelf.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 #include "system/Platform.hpp"
 #include "system/WholeFile.hpp"
@@ -32,6 +34,8 @@ std::string fullPath(const std::string& path)
 
 int main(int argc, char* argv[])
 {
+    // Started from a console on Windows, what the program says goes there.
+    Platform::useParentConsole();
     // The arguments first: a file they name is where the player started us.
     const CommandLine commandLine(argc, argv);
     // Media from beside the program, the player's files from their own folder
@@ -71,7 +75,12 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
+    const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
+    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
+    // Without a sound device the game plays in silence, and says so once.
+    if (!SoundDevice::open())
+        std::cerr << _("drizzlet: no sound device; the game plays in silence\n");
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
@@ -89,6 +98,6 @@ int main(int argc, char* argv[])
     game.run();
     // The last chance for results kept since a save failed (the folder was
     // locked by another copy, or full, a moment ago).
-    WholeFile::saveKept();
+    WholeFile::retryUnsaved();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/SoundBank.hpp"
+#include "gameplay/SoundDevice.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -38,7 +39,7 @@ Kapanie::Kapanie()
     loadOrLog(dropTexture, Media::images.drop);
     loadOrLog(pipeTexture, Media::images.pipe);
     loadOrLog(dungTexture, Media::images.dung);
-    loadOrLog(dripBuffer, Media::sounds.drip);
+    SoundDevice::loadOrLog(dripBuffer, Media::sounds.drip);
     loadConfig();
     setUpPipe(pipeSprite, pipeTexture, dripPoints);
     spawnTimer = 0.f;
@@ -130,8 +131,7 @@ void Kapanie::update(float dt, int mode)
                         [](const Particle& particle) { return particle.sprite.getPosition().y > Playfield::height; }),
         particles.end());
 
-    const bool known = mode == GameMode::Realistic || mode == GameMode::Mixed || mode == GameMode::Arcade;
-    if (known && spawnTimer > spawnInterval) {
+    if (GameMode::known(mode) && spawnTimer > spawnInterval) {
         const float step = mode == GameMode::Arcade ? Playfield::arcadeSpawnIntervalStep : Playfield::spawnIntervalStep;
         if (mode == GameMode::Arcade)
             spawnArcadeDrop();

@@ -28,6 +28,9 @@ extern "C" void onEndSignal(int signal)
 
 #include <shlobj.h>
 
+#include <cstdio>
+#include <iostream>
+
 #include <algorithm>
 #include <malloc.h>
 #include <random>
@@ -254,6 +257,29 @@ void Platform::unlockFile(std::intptr_t handle)
     OVERLAPPED start{};
     UnlockFileEx(file, 0, 1, 0, &start);
     CloseHandle(file);
+}
+
+void Platform::useParentConsole()
+{
+    const auto sentSomewhere = [](DWORD which) {
+        const HANDLE stream = GetStdHandle(which);
+        return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outSent = sentSomewhere(STD_OUTPUT_HANDLE);
+    const bool errorsSent = sentSomewhere(STD_ERROR_HANDLE);
+    if ((outSent && errorsSent) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outSent && std::freopen("CONOUT$", "w", stdout))
+        std::cout.clear();
+    if (!errorsSent && std::freopen("CONOUT$", "w", stderr))
+        std::cerr.clear();
+}
+
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    // The game is a window program: what a library prints there reaches no one
+    // but a console it was started from, which the player chose to read.
+    what();
 }
 
 void Platform::catchEndOfSession()
@@ -486,4 +512,25 @@ void Platform::forgetEndOfSession()
     endRequested = 0;
 }
 
-Platform::~Platform() = default;
+#if !defined(_WIN32)
+void Platform::useParentConsole() {}
+
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        for (int descriptor : {saved, nowhere})
+            if (descriptor >= 0)
+                close(descriptor);
+        what();
+        return;
+    }
+    close(nowhere);
+    what();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+#endif

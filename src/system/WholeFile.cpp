@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-WholeFile::~WholeFile() = default;
-
 namespace {
 
 // Contents whose save failed, by the path they were meant for, in order of
@@ -123,6 +121,43 @@ bool isTemporaryName(const std::basic_string<Char>& fileName, const std::string&
             return false;
     }
     return true;
+}
+
+// A temporary file of any file's: ".<name>.<six letters or digits>", the name not empty.
+template <class Char>
+bool isAnyTemporaryName(const std::basic_string<Char>& fileName)
+{
+    const std::size_t length = fileName.size();
+    if (length < 9 || fileName[0] != '.' || fileName[length - 7] != '.' || fileName[1] == '.')
+        return false;
+    for (std::size_t i = length - 6; i < length; ++i)
+        if (!isLetterOrDigit(static_cast<unsigned long>(fileName[i])))
+            return false;
+    return true;
+}
+
+// Removes the folder's temporaries that `matches` and that are older than
+// staleAfterSeconds; returns how many went.
+template <class Matches>
+int removeStale(const std::string& folder, std::filesystem::file_time_type now, const Matches& matches)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(Platform::fileSystemPath(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!matches(entry->path().filename().native()))
+            continue;
+        std::error_code fileError;
+        if (entry->symlink_status(fileError).type() != fs::file_type::regular)
+            continue;
+        const fs::file_time_type written = fs::last_write_time(entry->path(), fileError);
+        if (fileError || now - written <= std::chrono::seconds(WholeFile::staleAfterSeconds))
+            continue;
+        if (fs::remove(entry->path(), fileError))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace
@@ -276,7 +311,7 @@ std::string WholeFile::unappended(const std::string& path)
     return kept == unappendedLines().end() ? std::string() : kept->second;
 }
 
-bool WholeFile::saveKept()
+bool WholeFile::retryUnsaved()
 {
     const FolderLock lock;
     if (lock.held())
@@ -309,24 +344,17 @@ void WholeFile::forget(const std::string& path)
 
 int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now)
 {
-    namespace fs = std::filesystem;
     int removed = 0;
     for (const char* path : paths) {
         const auto [folder, name] = splitPath(Platform::playerPath(path));
-        std::error_code error;
-        for (fs::directory_iterator entry(Platform::fileSystemPath(folder), error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (!isTemporaryName(entry->path().filename().native(), name))
-                continue;
-            std::error_code fileError;
-            if (entry->symlink_status(fileError).type() != fs::file_type::regular)
-                continue;
-            const fs::file_time_type written = fs::last_write_time(entry->path(), fileError);
-            if (fileError || now - written <= std::chrono::seconds(staleAfterSeconds))
-                continue;
-            if (fs::remove(entry->path(), fileError))
-                ++removed;
-        }
+        removed +=
+            removeStale(folder, now, [&name = name](const auto& fileName) { return isTemporaryName(fileName, name); });
     }
     return removed;
+}
+
+int WholeFile::removeStaleTemporariesIn(const std::string& folder, std::filesystem::file_time_type now)
+{
+    return removeStale(
+        Platform::playerPath(folder), now, [](const auto& fileName) { return isAnyTemporaryName(fileName); });
 }

@@ -3,7 +3,7 @@ game, gives real key and mouse input (xdotool), reads pixels back from
 screenshots (Pillow) and reads the files the game leaves exactly.
 
 Used by the pytest fixtures in conftest.py and by scripts that are no tests
-(the README's screenshots).
+(the pictures of the README and docs/).
 """
 
 import fnmatch
@@ -471,7 +471,12 @@ def plant_save_leftovers(data):
         ".rekord.dat.abcdefg": (hour_ago, True),
         ".config.dat.abcdef": (hour_ago, True),
         "rekord.dat.abcdef": (hour_ago, True),
+        # A replay's save cut short, in the replays' folder.
+        "replays/.20270103-101500-mixed.replay.Rr5678": (hour_ago, False),
+        "replays/.record-arcade.replay.young3": (minute_ago, True),
+        "replays/20270103-101500-mixed.replay": (hour_ago, True),
     }
+    (Path(data) / "replays").mkdir(exist_ok=True)
     for name, (when, _) in planted.items():
         (Path(data) / name).write_bytes(b"1 2 3 ")
         os.utime(Path(data) / name, (when, when))

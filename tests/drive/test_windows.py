@@ -6,7 +6,7 @@ beside the zip, run silently.
 The player's files go to %APPDATA%\\Drizzlet in Wine's folder (Wine sets
 %APPDATA% itself, so the cases empty that folder before and after each run).
 
-    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.0-windows-x86_64.zip \\
+    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.1-windows-x86_64.zip \\
         /usr/bin/python3 -m pytest tests/drive/test_windows.py
 
 Without DRIZZLET_WIN_ZIP the cases are skipped (scripts/test's Windows stage
@@ -212,6 +212,8 @@ def test_the_programs_need_only_system_dlls_and_the_game_opens_no_console(unpack
         assert "openal32.dll" in imports
         imports.discard("openal32.dll")
         assert re.search(r"^Subsystem\s+00000002\s+\(Windows GUI\)", headers, re.M), "drizzlet.exe opens a console"
+        # Started from a console, it answers there: it joins its parent's console.
+        assert re.search(r"^\s+\w+\s+\d+\s+AttachConsole$", headers, re.M), "drizzlet.exe never attaches to a console"
     # No MinGW runtime DLL (libstdc++, libgcc, winpthread): linked in.
     assert imports <= SYSTEM_DLLS, "%s needs %s" % (name, sorted(imports - SYSTEM_DLLS))
 
