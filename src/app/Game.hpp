@@ -5,6 +5,7 @@
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
 #include "app/MenuPace.hpp"
+#include "app/NameSheet.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
@@ -89,6 +90,12 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+    NameSheet names;
+
+    // A game left: into the table of best games if it made it, as "—" until
+    // the name sheet names it; a line it pushed out lets its replay go.
+    // `replayFile` is where the shelf kept it ("" for nowhere).
+    void enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile);
 
 private:
     // Draws the menus as drawMenu does, from a kept picture of everything in

@@ -20,7 +20,8 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-constexpr float textDown = 7.f; // from a row's top to its text's top
+// From a row's top to its text's top: the text stands in the middle of a narrow row.
+constexpr float textDown = std::min(7.f, (rowPitch - 22.f) / 2.f);
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -75,6 +76,8 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Name:
+        return _("Name for best games");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -186,6 +189,9 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Name)
+            // TRANSLATORS: the options' name row before a best game was named.
+            value = settings.name().empty() ? _("none") : settings.name();
         else if (row == Settings::Language && settings.number(row) == 0)
             value = _("System");
         else if (row == Settings::Language)
@@ -339,6 +345,10 @@ void OptionsSheet::choose(int row)
     else if (Settings::isAction(row)) {
         choosingKey = true;
         refresh();
+    } else if (row == Settings::Name && !settings.name().empty()) {
+        // The name is given on the sheet of a best game; here it is only forgotten.
+        settings.setText(Settings::Name, "");
+        settle(Settings::Name);
     } else if (row == defaultsRow && settings != Settings()) {
         settings = Settings();
         settle(defaultsRow);

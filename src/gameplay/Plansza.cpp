@@ -59,7 +59,7 @@ void Plansza::storeResults()
 
 void Plansza::appendToHistory()
 {
-    appendToHistory(std::time(nullptr));
+    appendToHistory(leftAt != 0 ? leftAt : std::time(nullptr));
 }
 
 void Plansza::appendToHistory(std::time_t now)

@@ -62,6 +62,9 @@ public:
     sf::Text recordText;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // When the game was left, as its recording says; 0 stamps the history's
+    // line with the time it is written.
+    std::time_t leftAt = 0;
     // Set once storeResults has stored the game.
     bool stored = false;
     // A game played again from its recording stores nothing anywhere.

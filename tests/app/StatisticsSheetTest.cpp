@@ -40,35 +40,43 @@ TEST_F(StatisticsSheetTest, ArrowsLettersPadsAndTheWheelTurnThePagesAndLeaveTheM
         event.mouseWheelScroll.wheel = sf::Mouse::HorizontalWheel;
         return event;
     }();
+    using S = StatisticsSheet;
     struct Step {
         sf::Event event;
-        bool history;
+        int page;
     };
     const Step steps[] = {
-        {Events::press(K::Left), false},                          // nothing before the first page
-        {Events::press(K::Right), true},                          // the history
-        {Events::press(K::Right), true},                          // nothing after it
-        {Events::press(K::A), false},                             // back
-        {Events::press(K::D), true},                              // over
-        {Events::press(K::Left), false},                          // back
-        {Events::wheel(-1.f), true},                              // the wheel down
-        {Events::wheel(1.f), false},                              // the wheel up
-        {horizontal, false},                                      // a sideways wheel: nothing
-        {Events::release(K::Right), false},                       // a release: nothing
-        {Events::press(K::Down), false},                          // an arrow that turns nothing
-        {Events::padMoved(0, sf::Joystick::PovX, 100.f), true},   // the D-pad right
-        {Events::padMoved(0, sf::Joystick::PovX, 0.f), true},     // and let go
-        {Events::padMoved(0, sf::Joystick::PovX, -100.f), false}, // the D-pad left
-        {Events::padMoved(0, sf::Joystick::PovX, 0.f), false},    // and let go
-        {Events::padMoved(0, sf::Joystick::X, 90.f), true},       // the stick right
+        {Events::press(K::Left), S::RecordsPage},                          // nothing before the first page
+        {Events::press(K::Right), S::HistoryPage},                         // the history
+        {Events::press(K::Right), S::FirstBestPage},                       // the best games of Realistic
+        {Events::press(K::Right), S::FirstBestPage + 1},                   // of Mixed
+        {Events::press(K::Right), S::LastBestPage},                        // of Arcade
+        {Events::press(K::Right), S::LastBestPage},                        // nothing after them
+        {Events::press(K::Left), S::FirstBestPage + 1},                    // back
+        {Events::press(K::Left), S::FirstBestPage},                        //
+        {Events::press(K::Left), S::HistoryPage},                          //
+        {Events::press(K::A), S::RecordsPage},                             // back
+        {Events::press(K::D), S::HistoryPage},                             // over
+        {Events::press(K::Left), S::RecordsPage},                          // back
+        {Events::wheel(-1.f), S::HistoryPage},                             // the wheel down
+        {Events::wheel(1.f), S::RecordsPage},                              // the wheel up
+        {horizontal, S::RecordsPage},                                      // a sideways wheel: nothing
+        {Events::release(K::Right), S::RecordsPage},                       // a release: nothing
+        {Events::press(K::Down), S::RecordsPage},                          // an arrow that turns nothing
+        {Events::padMoved(0, sf::Joystick::PovX, 100.f), S::HistoryPage},  // the D-pad right
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), S::HistoryPage},    // and let go
+        {Events::padMoved(0, sf::Joystick::PovX, -100.f), S::RecordsPage}, // the D-pad left
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), S::RecordsPage},    // and let go
+        {Events::padMoved(0, sf::Joystick::X, 90.f), S::HistoryPage},      // the stick right
     };
     int i = 0;
     for (const Step& step : steps) {
         feed(step.event);
         EXPECT_EQ(game.state, ScreenState::Statistics) << "step " << i;
-        EXPECT_EQ(sheet.historyShown, step.history) << "step " << i;
-        EXPECT_EQ(sheet.nextHint.getFillColor() == sf::Color::White, !step.history) << "step " << i;
-        EXPECT_EQ(sheet.previousHint.getFillColor() == sf::Color::White, step.history) << "step " << i++;
+        EXPECT_EQ(sheet.shownPage, step.page) << "step " << i;
+        EXPECT_EQ(sheet.historyShown, step.page == S::HistoryPage) << "step " << i;
+        EXPECT_EQ(sheet.nextHint.getFillColor() == sf::Color::White, step.page != S::LastBestPage) << "step " << i;
+        EXPECT_EQ(sheet.previousHint.getFillColor() == sf::Color::White, step.page != S::RecordsPage) << "step " << i++;
     }
     EXPECT_EQ(game.menu.selectedMode, GameMode::Realistic) << "the sheet's arrows are no mode choice";
     EXPECT_EQ(sheet.previousHint.getString(), sf::String(L"\u25C4"));
