@@ -79,14 +79,15 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
             style(*text, font, 17, colour);
         row.place.setUtf8(std::to_string(place));
         row.place.place({placeRight, top}, PixelText::Align::Right);
-        row.name.setUtf8(row.line.name);
-        row.name.place({nameLeft, top});
-        fit(row.name, nameWidth);
-        // A race's or today's rain's line says so after the name.
+        // A race's or today's rain's line says so after the name, in the name's room.
         style(row.mark, font, 11, captionColour);
         row.mark.setUtf8(row.line.mark == BestTable::raceMark   ? _("race")
                          : row.line.mark == BestTable::rainMark ? _("today's rain")
                                                                 : "");
+        const float markRoom = row.line.mark.empty() ? 0.f : row.mark.getGlobalBounds().width + 4.f;
+        row.name.setUtf8(row.line.name);
+        row.name.place({nameLeft, top});
+        fit(row.name, nameWidth - markRoom);
         row.mark.place({nameLeft + row.name.getGlobalBounds().width + 4.f, top + 5.f});
         row.score.setUtf8(std::to_string(row.line.score));
         row.score.place({scoreRight, top}, PixelText::Align::Right);
@@ -107,9 +108,9 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
     // played before the table began.
     style(note, font, 13, captionColour);
     const int best = rows.empty() ? 0 : rows.front().line.score;
-    note.setUtf8(record > best ? Wording::fill(_("The record, %s, was played before this table began"),
-                                     {std::to_string(record)})
-                               : "");
+    note.setUtf8(record > best
+                     ? Wording::fill(_("The record, %s, was played before this table began"), {std::to_string(record)})
+                     : "");
     note.place({200.f, noteTop}, PixelText::Align::Centre);
     fit(note, 384.f);
 

@@ -70,9 +70,9 @@ public:
     PixelText title;
     PixelText modeName;
     PixelText heads[5];
-    PixelText empty;   // "No best games yet" when there are none
-    PixelText note;    // the record older than the table, or ""
-    PixelText hint;    // how to watch
+    PixelText empty; // "No best games yet" when there are none
+    PixelText note;  // the record older than the table, or ""
+    PixelText hint;  // how to watch
     sf::RectangleShape band;
 
 private:

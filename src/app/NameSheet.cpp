@@ -58,8 +58,7 @@ NameSheet::Cell cellOf(sf::Uint32 letter, NameSheet::Cell::Kind kind)
 
 } // namespace
 
-NameSheet::NameSheet(
-    const sf::RenderWindow& window, const sf::Font& font, Settings& settings, std::string settingsPath)
+NameSheet::NameSheet(const sf::RenderWindow& window, const sf::Font& font, Settings& settings, std::string settingsPath)
     : Sheet(ScreenState::Name), window(window), font(font), settings(settings), settingsPath(std::move(settingsPath))
 {}
 
@@ -178,8 +177,7 @@ void NameSheet::begin()
     }
 
     const std::string lines[3] = {_("Type a name; Enter keeps it, Escape: no name"),
-        _("Pad: Up/Down a letter, Left/Right move, A keeps, B deletes"),
-        _("Mouse: click the letters, then OK")};
+        _("Pad: Up/Down a letter, Left/Right move, A keeps, B deletes"), _("Mouse: click the letters, then OK")};
     for (int i = 0; i < 3; ++i) {
         setUp(hints[i], font, 14, Wording::fromUtf8(lines[i]));
         hints[i].setFillColor(hintColour);
@@ -262,7 +260,7 @@ void NameSheet::turnLetter(int way)
     // A letter the font can't show is passed over.
     for (std::size_t tries = 0; tries < ring; ++tries) {
         index = (index + ring + static_cast<std::size_t>(way > 0 ? 1 : ring - 1)) % ring;
-        next = index == upper.getSize() ? sf::Uint32(' ')
+        next = index == upper.getSize()           ? sf::Uint32(' ')
                : small && index < lower.getSize() ? lower[index]
                                                   : upper[index];
         if (shows(font, next))

@@ -198,6 +198,10 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
         }
         if (verticalStep(event) != 0)
             return answer(ScreenState::Statistics, ScreenState::Statistics, true);
+        // A click on a line with nothing to watch only chooses it.
+        if (event.type == sf::Event::MouseButtonPressed
+            && best.lineAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)}) > 0)
+            return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (historyShown) {
         if (const int mode = watchOf(event)) {

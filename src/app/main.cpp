@@ -2,6 +2,7 @@
 #include "app/Game.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
+#include "files/BestTable.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
@@ -36,7 +37,8 @@ int main(int argc, char* argv[])
     // Media from beside the program, the player's files from their own folder
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
-    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
+    Platform::settleFolders(
+        {ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path, BestTable::path});
     // Read once: the options sheet keeps them from here on. The player's
     // language comes before anything is shown or said: --help and the error
     // stream speak it too. Without a catalogue every text is English.
@@ -70,7 +72,8 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
+    WholeFile::removeStaleTemporaries(
+        {Settings::path, History::path, BestTable::path}, std::filesystem::file_time_type::clock::now());
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {

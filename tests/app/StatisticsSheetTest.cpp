@@ -270,3 +270,67 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         ++i;
     }
 }
+
+TEST_F(StatisticsSheetTest, EachBestGamesLineIsWatchedByKeyClickAndPad)
+{
+    dir.write("data/best.dat", "1 1765891200 30 61 - 20251216-133000-realistic.replay Ola\n"
+                               "1 1765891300 20 61 - 20251216-133500-realistic.replay Ala\n"
+                               "1 1765891100 10 61 - 20251216-132500-realistic.replay Gone\n"
+                               "3 1765891400 5 61 - - Ewa\n");
+    dir.write("data/replays/20251216-133000-realistic.replay", "kept");
+    dir.write("data/replays/20251216-133500-realistic.replay", "kept");
+    open();
+    feed(Events::press(K::Right));
+    feed(Events::press(K::Right));
+    ASSERT_EQ(sheet.shownPage, StatisticsSheet::FirstBestPage);
+    const BestPanel& best = sheet.best;
+    ASSERT_EQ(best.rows.size(), 3u);
+    EXPECT_EQ(best.lit, 2) << "the newest line";
+    EXPECT_EQ(best.chosen, 2);
+    EXPECT_TRUE(best.rows[0].watchable);
+    EXPECT_FALSE(best.rows[2].watchable) << "its replay is gone from the shelf";
+
+    const std::string first = "data/replays/20251216-133000-realistic.replay";
+    const std::string second = "data/replays/20251216-133500-realistic.replay";
+    struct Case {
+        const char* name;
+        std::vector<sf::Event> events;
+        int chosen;
+        std::string watched; // "" when nothing is watched
+    };
+    const sf::Vector2i onFirst(Events::middleOf(BestPanel::lineBox(1)));
+    const sf::Vector2i onThird(Events::middleOf(BestPanel::lineBox(3)));
+    const Case cases[] = {
+        {"V", {Events::press(K::V)}, 2, second},
+        {"Up and V", {Events::press(K::Up), Events::press(K::V)}, 1, first},
+        {"Up at the top", {Events::press(K::Up), Events::press(K::Up)}, 1, ""},
+        {"Down past a line without a replay", {Events::press(K::Down), Events::press(K::Down), Events::press(K::V)}, 3,
+            ""},
+        {"the pad's up and X",
+            {Events::padMoved(0, sf::Joystick::PovY, 100.f), Events::padMoved(0, sf::Joystick::PovY, 0.f),
+                Events::padButton(0, Gamepad::buttonX, true)},
+            1, first},
+        {"a click", {Events::mouseButton(sf::Event::MouseButtonPressed, onFirst)}, 1, first},
+        {"a click on a line without a replay", {Events::mouseButton(sf::Event::MouseButtonPressed, onThird)}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        // Back from watching, the page is as it was left.
+        game.state = ScreenState::Statistics;
+        sheet.best.choose(2);
+        for (const sf::Event& event : c.events)
+            feed(event);
+        EXPECT_EQ(sheet.best.chosen, c.chosen) << c.name;
+        EXPECT_EQ(game.state, c.watched.empty() ? ScreenState::Statistics : ScreenState::Watch) << c.name;
+        if (!c.watched.empty()) {
+            EXPECT_EQ(sheet.watchFile, c.watched) << c.name;
+            EXPECT_EQ(game.watchMode, GameMode::Realistic) << c.name;
+        }
+        feed(Events::padButton(0, Gamepad::buttonX, false));
+    }
+    // A mode with lines but no replays, and one with none.
+    feed(Events::press(K::Right));
+    EXPECT_TRUE(sheet.best.rows.empty());
+    feed(Events::press(K::Right));
+    ASSERT_EQ(sheet.best.rows.size(), 1u);
+    EXPECT_EQ(sheet.best.rows[0].line.name, "Ewa");
+}

@@ -190,3 +190,33 @@ TEST(KeyNames, NamesAndCodesGoBothWays)
     EXPECT_EQ(KeyNames::name(-1), nullptr);
     EXPECT_EQ(KeyNames::name(KeyNames::count), nullptr);
 }
+
+TEST(Settings, TheNameIsOneABestGameCouldHaveOrNone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"name = Ala", "Ala"},
+        {"name = Żaneta Ćma", "Żaneta Ćma"},
+        {"name =   Ola  ", "Ola"},    // the blanks around a value are the line's
+        {"name = abcdefghijklm", ""}, // thirteen characters
+        {"name = A#B", "A"},          // a comment starts at #
+        {"name = \xC5", ""},          // not UTF-8
+        {"name = A\x01"
+         "B",
+            ""}, // a control character
+        {"name =", ""},
+    };
+    for (const auto& [text, name] : cases) {
+        const Settings settings = Settings::parse(text);
+        EXPECT_EQ(settings.name(), name) << text;
+        EXPECT_EQ(Settings::parse(settings.format()), settings) << text;
+    }
+    Settings settings;
+    EXPECT_FALSE(settings.setText(Settings::Name, "A#B")) << "it would not read back";
+    EXPECT_TRUE(settings.setText(Settings::Name, "Łucja"));
+    EXPECT_EQ(settings.text(Settings::Name), "Łucja");
+    EXPECT_NE(settings, Settings());
+    settings.setNumber(Settings::Name, 3);
+    EXPECT_EQ(settings.name(), "Łucja");
+    EXPECT_TRUE(settings.setText(Settings::Name, ""));
+    EXPECT_EQ(settings, Settings());
+}
