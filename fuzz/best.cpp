@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::quoted(written).c_str());
         FUZZ_CHECK(BestTable::isName(line.name) && BestTable::characters(line.name) <= BestTable::longestName,
             "%s gave the name %s", input.c_str(), fuzz::quoted(line.name).c_str());
-        FUZZ_CHECK(line.replay.empty() || BestTable::isReplayName(line.replay), "%s gave the replay %s",
-            input.c_str(), fuzz::quoted(line.replay).c_str());
+        FUZZ_CHECK(line.replay.empty() || BestTable::isReplayName(line.replay), "%s gave the replay %s", input.c_str(),
+            fuzz::quoted(line.replay).c_str());
         FUZZ_CHECK(++counts[line.mode - 1] <= BestTable::places, "%s gave more than ten lines of mode %d",
             input.c_str(), line.mode);
         if (previous && previous->mode == line.mode)
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BestTable::Lines entered = lines;
     BestTable::Lines dropped;
     const int place = BestTable::enter(entered, game, &dropped);
-    FUZZ_CHECK(place == promised, "%s: a game of %d took place %d, promised %d", input.c_str(), game.score, place,
-        promised);
+    FUZZ_CHECK(
+        place == promised, "%s: a game of %d took place %d, promised %d", input.c_str(), game.score, place, promised);
     FUZZ_CHECK(entered.size() + dropped.size() == lines.size() + (place > 0 ? 1 : 0), "%s: lines lost on entering",
         input.c_str());
     return 0;

@@ -167,13 +167,17 @@ void NameSheet::begin()
         else if (cell.kind == Cell::Kind::Ok)
             label = Wording::fromUtf8(_("OK"));
         else if (cell.letter == ' ')
-            label = sf::String(L"\u2423");
+            // TRANSLATORS: the key on the name sheet that types a space; a short word.
+            label = Wording::fromUtf8(_("space"));
         else
             label = sf::String(cell.letter);
         setUp(cell.label, font, 20, label);
         Wording::fitWidth(cell.label, cellWidth - 8.f, smallestSize);
         const sf::FloatRect bounds = cell.label.getLocalBounds();
-        cell.label.setPosition(std::round(x + cellWidth / 2.f - bounds.left - bounds.width / 2.f), y + 6.f);
+        // Letters stand on one line; a word in a smaller size stands in the middle.
+        const float down =
+            cell.label.getCharacterSize() < 20 ? std::round((cellHeight - bounds.height) / 2.f - bounds.top) : 6.f;
+        cell.label.setPosition(std::round(x + cellWidth / 2.f - bounds.left - bounds.width / 2.f), y + down);
     }
 
     const std::string lines[3] = {_("Type a name; Enter keeps it, Escape: no name"),

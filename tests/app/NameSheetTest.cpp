@@ -157,7 +157,7 @@ TEST_F(NameSheetTest, ThePadAloneEntersAName)
         {[&] { dPad(sf::Joystick::PovX, 100.f); }, "Z"},
         {[&] { dPad(sf::Joystick::PovY, 100.f); }, "ZA"},
         {[&] { dPad(sf::Joystick::Y, 100.f); }, "Z "}, // the stick down
-        {[&] { padButton(Gamepad::buttonB); }, "Z"},     // B deletes the letter under the cursor
+        {[&] { padButton(Gamepad::buttonB); }, "Z"},   // B deletes the letter under the cursor
         {[&] { dPad(sf::Joystick::PovY, 100.f); }, "ZA"},
         {[&] { dPad(sf::Joystick::PovX, -100.f); }, "ZA"},
         {[&] { dPad(sf::Joystick::PovY, 100.f); }, " A"}, // Z turns round to the space,

@@ -8,8 +8,8 @@
 
 namespace {
 
-BestTable::Line game(int mode, std::int64_t when, int score, const std::string& name = "Ala",
-    const std::string& replay = "")
+BestTable::Line game(
+    int mode, std::int64_t when, int score, const std::string& name = "Ala", const std::string& replay = "")
 {
     BestTable::Line line;
     line.mode = mode;
@@ -47,10 +47,10 @@ TEST(BestTable, NamesAreOneToTwelveCharactersOfUtf8WithoutControlsOrBlankEnds)
         {"A\tla", false},
         {"A\nla", false},
         {"A\x7Fla", false},
-        {"A\xC2\x85la", false}, // a C1 control
-        {"\xC5", false},        // cut short
-        {"\xC0\xAF", false},    // overlong
-        {"\xED\xA0\x80", false}, // a surrogate
+        {"A\xC2\x85la", false},      // a C1 control
+        {"\xC5", false},             // cut short
+        {"\xC0\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},     // a surrogate
         {"\xF4\x90\x80\x80", false}, // past U+10FFFF
         {"a b", true},
     };
