@@ -307,9 +307,11 @@ Page::Answer NameSheet::handleEvent(const sf::Event& event, bool)
     ScreenState next = self;
     bool moved = false;
     if (event.type == sf::Event::Closed) {
-        // What was typed is kept, as if Enter had been pressed.
-        while (!waiting.empty())
+        // What was typed is kept for the game on show, as if Enter had been
+        // pressed; the games after it keep the dash they stand under.
+        if (!waiting.empty())
             keep(true);
+        waiting.clear();
         return answer(self, ScreenState::Exit);
     }
     if (event.type == sf::Event::TextEntered) {

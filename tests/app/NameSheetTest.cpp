@@ -223,3 +223,17 @@ TEST_F(NameSheetTest, ThePolishAlphabetRunsThroughItsOwnLetters)
         EXPECT_TRUE(NameSheet::shows(game.font, c)) << c;
     EXPECT_EQ(NameSheet::capitals().getSize(), 26u) << "English until a catalogue is installed";
 }
+
+TEST_F(NameSheetTest, ClosingTheWindowKeepsWhatWasTypedForTheGameOnShowOnly)
+{
+    leaveAGame(12);
+    game.enterBestGame(GameMode::Mixed, when + 1, 9, 61, "");
+    ASSERT_EQ(sheet.waiting.size(), 2u);
+    type(sf::String("Ula"));
+    game.handleEvent(Events::plain(sf::Event::Closed), false);
+    EXPECT_EQ(game.state, ScreenState::Exit);
+    const BestTable::Lines lines = BestTable::read();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].name, "Ula");
+    EXPECT_EQ(lines[1].name, BestTable::noName);
+}
