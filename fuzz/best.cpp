@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::quoted(written).c_str());
         FUZZ_CHECK(BestTable::isName(line.name) && BestTable::characters(line.name) <= BestTable::longestName,
             "%s gave the name %s", input.c_str(), fuzz::quoted(line.name).c_str());
+        FUZZ_CHECK(BestTable::isMark(line.mark), "%s gave the mark %s", input.c_str(), fuzz::quoted(line.mark).c_str());
         FUZZ_CHECK(line.replay.empty() || BestTable::isReplayName(line.replay), "%s gave the replay %s", input.c_str(),
             fuzz::quoted(line.replay).c_str());
         FUZZ_CHECK(++counts[line.mode - 1] <= BestTable::places, "%s gave more than ten lines of mode %d",

@@ -1,9 +1,9 @@
 #include "app/BestPanel.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <ctime>
 
@@ -79,10 +79,12 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
             style(*text, font, 17, colour);
         row.place.setUtf8(std::to_string(place));
         row.place.place({placeRight, top}, PixelText::Align::Right);
-        // A race's or today's rain's line says so after the name, in the name's room.
+        // A race's, today's rain's or a slowed game's line says so after the name, in the name's room.
         style(row.mark, font, 11, captionColour);
+        const int speed = BestTable::speedOf(row.line.mark);
         row.mark.setUtf8(row.line.mark == BestTable::raceMark   ? _("race")
                          : row.line.mark == BestTable::rainMark ? _("today's rain")
+                         : speed < 100                          ? std::to_string(speed) + " %"
                                                                 : "");
         const float markRoom = row.line.mark.empty() ? 0.f : row.mark.getGlobalBounds().width + 4.f;
         row.name.setUtf8(row.line.name);

@@ -5,12 +5,12 @@
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/ReplayWatch.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -65,16 +65,17 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
+            engine.board.speed = settings.speed();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.keep = [this, &engine] {
-                const std::string file = ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
-                    engine.board.score > engine.board.startRecord);
+                const std::string file = ReplayShelf::store(
+                    engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
                 // The history's line and the table's are stamped alike.
                 engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
                 enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
-                    static_cast<std::int64_t>(engine.board.playTime), file);
+                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.run(controls, selectedMode);
@@ -92,7 +93,8 @@ void Game::play()
                                       : ScreenState::Name);
 }
 
-void Game::enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile)
+void Game::enterBestGame(
+    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
 {
     BestTable::Line line;
     line.mode = mode;
@@ -101,6 +103,7 @@ void Game::enterBestGame(int mode, std::int64_t when, int score, std::int64_t se
     line.seconds = seconds;
     line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
     line.name = BestTable::noName;
+    line.mark = BestTable::speedMark(speed);
     BestTable::Lines dropped;
     const int place = BestTable::add(line, &dropped);
     for (const BestTable::Line& gone : dropped)
@@ -117,7 +120,7 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds).run(controls);
+    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -218,7 +221,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     // The player's mute keys mute in the menus too, but not while a page
     // takes every key (the options sheet waiting for a key to bind).
     if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
-        && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
+        && KeyBindings::of(settings).actionOf(event.key.code) == KeyBindings::Mute) {
         toggleMute();
         return;
     }

@@ -95,7 +95,9 @@ public:
     // A game left: into the table of best games if it made it, as "—" until
     // the name sheet names it; a line it pushed out lets its replay go.
     // `replayFile` is where the shelf kept it ("" for nowhere).
-    void enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile);
+    // A game played slower than 100 % is marked with its speed.
+    void enterBestGame(
+        int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
 
 private:
     // Draws the menus as drawMenu does, from a kept picture of everything in

@@ -1,7 +1,7 @@
 #include "files/BestTable.hpp"
 
 #include "files/History.hpp"
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -61,7 +61,7 @@ bool readLine(const std::string& line, BestTable::Line& out)
         return false;
     game.mode = static_cast<int>(modeValue);
     game.score = static_cast<int>(scoreValue);
-    if (mark != "-" && mark != BestTable::raceMark && mark != BestTable::rainMark)
+    if (mark != "-" && (mark.empty() || !BestTable::isMark(mark)))
         return false;
     game.mark = mark == "-" ? "" : mark;
     if (replay != "-" && !BestTable::isReplayName(replay))
@@ -100,6 +100,28 @@ BestTable::Lines settled(BestTable::Lines lines, BestTable::Lines* dropped)
 }
 
 } // namespace
+
+std::string BestTable::speedMark(int speed)
+{
+    return speed >= 50 && speed < 100 ? "speed" + std::to_string(speed) : "";
+}
+
+int BestTable::speedOf(const std::string& mark)
+{
+    const std::string prefix = "speed";
+    if (mark.size() != prefix.size() + 2 || mark.compare(0, prefix.size(), prefix) != 0)
+        return 100;
+    const char tens = mark[prefix.size()];
+    const char ones = mark[prefix.size() + 1];
+    if (tens < '5' || tens > '9' || ones < '0' || ones > '9')
+        return 100;
+    return (tens - '0') * 10 + (ones - '0');
+}
+
+bool BestTable::isMark(const std::string& mark)
+{
+    return mark.empty() || mark == raceMark || mark == rainMark || speedOf(mark) < 100;
+}
 
 int BestTable::characters(const std::string& text)
 {
@@ -190,8 +212,7 @@ std::string BestTable::format(const Line& line)
 {
     if (line.mode < 1 || line.mode > 3 || line.when < 0 || line.when > History::latestTime || line.score < 1
         || line.seconds < 0 || line.seconds > History::latestTime || !isName(line.name)
-        || (!line.replay.empty() && !isReplayName(line.replay))
-        || (!line.mark.empty() && line.mark != raceMark && line.mark != rainMark))
+        || (!line.replay.empty() && !isReplayName(line.replay)) || !isMark(line.mark))
         return {};
     return std::to_string(line.mode) + ' ' + std::to_string(line.when) + ' ' + std::to_string(line.score) + ' '
            + std::to_string(line.seconds) + ' ' + (line.mark.empty() ? "-" : line.mark) + ' '

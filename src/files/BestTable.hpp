@@ -8,7 +8,8 @@
 // The ten best games of each mode with the names their players gave them, in
 // data/best.dat, one line a game:
 // "<mode 1-3> <unix seconds> <score> <whole seconds played> <mark> <replay> <name>\n".
-// The mark says how the game was played ("-" for a game like any other); the
+// The mark says how the game was played ("-" for a game like any other,
+// "speed70" for one played at 70 %, "race", "rain"); the
 // replay is the file of its recorded game in data/replays/ ("-" when none was
 // kept), which the shelf keeps while the game is in the table; the name, to
 // the end of the line, is UTF-8, 1 to 12 characters. A damaged line is
@@ -28,12 +29,19 @@ public:
     static constexpr const char* raceMark = "race";
     static constexpr const char* rainMark = "rain";
 
+    // The mark of a game played at `speed` percent ("" at full speed), and
+    // the speed a mark tells (100 for a mark of another kind).
+    static std::string speedMark(int speed);
+    static int speedOf(const std::string& mark);
+    // A mark a line may hold: none, raceMark, rainMark or a speed's.
+    static bool isMark(const std::string& mark);
+
     struct Line {
         int mode = 1;
         std::int64_t when = 0; // unix seconds, when the game was left
         int score = 0;
         std::int64_t seconds = 0; // whole seconds played
-        std::string mark;         // "" for none, raceMark or rainMark
+        std::string mark;         // "" for none, raceMark, rainMark or a speedMark
         std::string replay;       // a file name in data/replays/, "" for none
         std::string name;
         bool operator==(const Line& other) const;

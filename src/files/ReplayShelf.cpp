@@ -1,7 +1,7 @@
 #include "files/ReplayShelf.hpp"
 
 #include "files/BestTable.hpp"
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdio>

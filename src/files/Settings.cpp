@@ -4,7 +4,7 @@
 #include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -23,6 +23,8 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"background_fps", "15", Kind::Number, 0, 60, {},
         N_("0-60, frames a second of the menu while another window has the focus; 0: the full rate")},
     {"name", "", Kind::Text, 0, 0, {}, N_("the name a new best game is offered, the last one given")},
+    {"speed", "100", Kind::Number, 50, 100, {},
+        N_("50-100, percent, the game's pace (slower below 100; such a game sets no record)")},
     {"left", "Left A", Kind::Keys, 0, 0, {}, N_("keys that move the bucket left")},
     {"down", "Down S", Kind::Keys, 0, 0, {}, N_("keys for the middle lane")},
     {"right", "Right D", Kind::Keys, 0, 0, {}, N_("keys that move the bucket right")},

@@ -28,6 +28,7 @@ public:
         Hints,
         BackgroundFps,
         Name,
+        Speed,
         Left,
         Down,
         Right,
@@ -97,6 +98,8 @@ public:
     int backgroundFps() const { return number(BackgroundFps); }
     // The name last given to a best game, "" before the first.
     const std::string& name() const { return texts[Name]; }
+    // The game's pace in percent: the rules take each frame's seconds times this.
+    int speed() const { return number(Speed); }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

@@ -237,3 +237,17 @@ TEST_F(NameSheetTest, ClosingTheWindowKeepsWhatWasTypedForTheGameOnShowOnly)
     EXPECT_EQ(lines[0].name, "Ula");
     EXPECT_EQ(lines[1].name, BestTable::noName);
 }
+
+TEST_F(NameSheetTest, AGamePlayedSlowerIsMarkedWithItsSpeedInTheTable)
+{
+    game.enterBestGame(GameMode::Arcade, when, 7, 61, "", 70);
+    game.enterBestGame(GameMode::Arcade, when + 1, 6, 61, "");
+    const BestTable::Lines lines = BestTable::read();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].mark, "speed70");
+    EXPECT_EQ(lines[1].mark, "");
+    game.switchTo(ScreenState::Statistics);
+    game.statistics.showBest(GameMode::Arcade);
+    EXPECT_EQ(utf8(game.statistics.best.rows[0].mark.getString()), "70 %");
+    EXPECT_TRUE(game.statistics.best.rows[1].mark.getString().isEmpty());
+}

@@ -77,19 +77,39 @@ TEST(BestTable, ReplayNamesStayInTheShelfsFolder)
         EXPECT_EQ(BestTable::isReplayName(name), good) << name;
 }
 
+TEST(BestTable, AMarkSaysARaceTodaysRainOrASlowerGame)
+{
+    const std::pair<const char*, int> marks[] = {{"", 100}, {"race", 100}, {"rain", 100}, {"speed50", 50},
+        {"speed70", 70}, {"speed99", 99}, {"speed100", -1}, {"speed49", -1}, {"speed7", -1}, {"speedXX", -1},
+        {"Speed70", -1}, {"fast", -1}};
+    for (const auto& [mark, speed] : marks) {
+        EXPECT_EQ(BestTable::isMark(mark), speed > 0) << mark;
+        if (speed > 0) {
+            EXPECT_EQ(BestTable::speedOf(mark), speed) << mark;
+        }
+    }
+    EXPECT_EQ(BestTable::speedMark(70), "speed70");
+    EXPECT_EQ(BestTable::speedMark(100), "");
+    const BestTable::Lines lines = BestTable::parse("3 100 5 60 speed60 - Wolno\n3 100 5 60 speed100 - Nie\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].mark, "speed60");
+    EXPECT_EQ(BestTable::format(lines[0]), "3 100 5 60 speed60 - Wolno\n");
+}
+
 TEST(BestTable, AGoodFileReadsWholeAndWritesBackAsItWas)
 {
     const std::string text = corpus("good-table");
     ASSERT_FALSE(text.empty()) << "the fuzz corpus is where the build says";
     const BestTable::Lines lines = BestTable::parse(text);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].name, "Żaneta");
     EXPECT_EQ(lines[0].replay, "20251216-133000-realistic.replay");
-    EXPECT_EQ(lines[2].name, BestTable::noName);
-    EXPECT_EQ(lines[2].replay, "");
-    EXPECT_EQ(lines[3].mark, BestTable::raceMark);
-    EXPECT_EQ(lines[3].name, "Łukasz Ćwik");
-    EXPECT_EQ(lines[4].mark, BestTable::rainMark);
+    EXPECT_EQ(lines[3].name, BestTable::noName);
+    EXPECT_EQ(lines[3].replay, "");
+    EXPECT_EQ(lines[4].mark, BestTable::raceMark);
+    EXPECT_EQ(lines[4].name, "Łukasz Ćwik");
+    EXPECT_EQ(lines[2].mark, "speed50") << "a slower game, in its place";
+    EXPECT_EQ(lines[5].mark, BestTable::rainMark);
     EXPECT_EQ(BestTable::formatAll(lines), text);
 }
 
