@@ -1,5 +1,6 @@
 #include "app/BestPanel.hpp"
 
+#include "app/PieceDrawer.hpp"
 #include "files/Catalogue.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -145,38 +146,26 @@ int BestPanel::lineAt(sf::Vector2f point) const
     return 0;
 }
 
-void BestPanel::keep(QuadBatch& batch, float scale) const
+void BestPanel::listPieces(PieceList& pieces, float scale) const
 {
-    batch.add(title.at(scale));
-    batch.add(modeName.at(scale));
+    pieces.add(title.at(scale));
+    pieces.add(modeName.at(scale));
     if (chosen > 0)
-        batch.add(band);
+        pieces.add(band);
     for (const PixelText& head : heads)
-        batch.add(head.at(scale));
+        pieces.add(head.at(scale));
     if (rows.empty())
-        batch.add(empty.at(scale));
+        pieces.add(empty.at(scale));
     for (const Row& row : rows)
         for (const PixelText* text : {&row.place, &row.name, &row.mark, &row.score, &row.time, &row.date})
-            batch.add(text->at(scale));
-    batch.add(note.at(scale));
+            pieces.add(text->at(scale));
+    pieces.add(note.at(scale));
     if (!rows.empty())
-        batch.add(hint.at(scale));
+        pieces.add(hint.at(scale));
 }
 
 void BestPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(title, states);
-    target.draw(modeName, states);
-    if (chosen > 0)
-        target.draw(band, states);
-    for (const PixelText& head : heads)
-        target.draw(head, states);
-    if (rows.empty())
-        target.draw(empty, states);
-    for (const Row& row : rows)
-        for (const PixelText* text : {&row.place, &row.name, &row.mark, &row.score, &row.time, &row.date})
-            target.draw(*text, states);
-    target.draw(note, states);
-    if (!rows.empty())
-        target.draw(hint, states);
+    PieceDrawer drawer(target, states);
+    listPieces(drawer, PixelText::pixelScale(target));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/PieceList.hpp"
 #include "app/PixelText.hpp"
-#include "app/QuadBatch.hpp"
 #include "files/BestTable.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -50,7 +50,8 @@ public:
     static std::string dateText(std::int64_t when);
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
-    void keep(QuadBatch& batch, float scale) const;
+    // What draw draws, in its order, at this many device pixels per scene pixel.
+    void listPieces(PieceList& pieces, float scale) const;
 
     struct Row {
         BestTable::Line line;

@@ -1,6 +1,8 @@
 #include "app/Game.hpp"
 
 #include "app/CommandLine.hpp"
+#include "app/PieceDrawer.hpp"
+#include "app/PixelText.hpp"
 #include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
@@ -156,7 +158,7 @@ const Page* Game::page() const
 
 void Game::switchTo(ScreenState next)
 {
-    stillChanged = true;
+    picture.lookAgain();
     if (next == state)
         return;
     state = next;
@@ -174,7 +176,7 @@ void Game::showMenu()
     controls.inGame = false;
     // Entered anew after a game: the title and the items are laid out again.
     menu.enter();
-    stillChanged = true;
+    picture.lookAgain();
     sf::Clock menuClock;
     while (page()) {
         // The session ends: the program goes as if the player chose Exit.
@@ -214,7 +216,7 @@ MenuPace::Pace Game::menuPace() const
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
-    stillChanged = true;
+    picture.lookAgain();
     Page* shown = page();
     if (!shown)
         return;
@@ -246,7 +248,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 
 void Game::toggleMute()
 {
-    stillChanged = true;
+    picture.lookAgain();
     sounds.setMuted(!sounds.muted());
 }
 
@@ -257,7 +259,7 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
-    stillChanged = true;
+    picture.lookAgain();
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -279,7 +281,7 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;
-        stillChanged = true;
+        picture.lookAgain();
     }
     // The items are lit even under a sheet.
     menu.update(dt, mouse);
@@ -291,73 +293,19 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
-    if (drawKept(target))
+    const auto overDrops = [this](PieceList& pieces, float scale) { listOverDrops(pieces, scale); };
+    if (picture.draw(target, backdrop, overDrops))
         return;
     target.draw(backdrop, sf::RenderStates::Default);
-    drawOverDrops(target);
+    PieceDrawer drawer(target);
+    listOverDrops(drawer, PixelText::pixelScale(target));
 }
 
-void Game::drawOverDrops(sf::RenderTarget& target) const
+void Game::listOverDrops(PieceList& pieces, float scale) const
 {
-    menu.draw(target);
+    menu.listPieces(pieces, scale);
     if (sounds.muted())
-        target.draw(mutedText, sf::RenderStates::Default);
+        pieces.add(mutedText);
     if (const Page* shown = page(); shown && shown != &menu)
-        shown->draw(target);
-}
-
-void Game::keepOverDrops(QuadBatch& batch, float scale) const
-{
-    batch.add(backdrop.pipeSprite);
-    menu.keep(batch, scale);
-    if (sounds.muted())
-        batch.add(mutedText);
-    if (const Page* shown = page(); shown && shown != &menu)
-        shown->keep(batch, scale);
-}
-
-bool Game::drawKept(sf::RenderTarget& target) const
-{
-    const bool backdropNew = backdrop.keepStill(target);
-    if (stillChanged || backdropNew || !keptFrame.keptFor(target)) {
-        stillChanged = false;
-        QuadBatch pieces;
-        keepOverDrops(pieces, PixelText::pixelScale(target));
-        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(target)) {
-            overDrops = std::move(pieces);
-            keptFrame.forget();
-            // Drawn as the target would draw it, at its own pixel size, with no drops.
-            sf::RenderTexture canvas;
-            if (!KeptPicture::prepare(canvas, target))
-                return false;
-            auto keepOver = [&](KeptPicture& picture) {
-                canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
-                drawOverDrops(canvas);
-                canvas.display();
-                return picture.keep(canvas);
-            };
-            canvas.clear(sf::Color(0, 0, 0, 255));
-            if (!backdrop.drawStill(canvas) || !keepOver(keptFrame))
-                return false;
-            // The same pieces alone over nothing: blended as always, they
-            // leave each pixel's colour already weighed by how much it
-            // covers, which is what one draw over the drops needs.
-            canvas.clear(sf::Color::Transparent);
-            if (!keepOver(keptOver))
-                return false;
-        }
-    }
-    if (!keptFrame.keptFor(target))
-        return false;
-    keptFrame.draw(target, sf::BlendNone);
-    // Where the drops are, everything from the backdrop up, as it would be drawn there.
-    const std::vector<sf::FloatRect> areas = backdrop.dropAreas();
-    if (areas.empty())
-        return true;
-    backdrop.drawStillInside(target, areas);
-    backdrop.drawDrops(target);
-    // What stands over the drops, laid on them as its weights say: one draw,
-    // whatever the page holds.
-    keptOver.drawInside(target, areas, sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
-    return true;
+        shown->listPieces(pieces, scale);
 }

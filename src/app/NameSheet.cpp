@@ -400,32 +400,18 @@ void NameSheet::update(float, sf::Vector2f mouse)
     }
 }
 
-void NameSheet::keepContent(QuadBatch& batch, float) const
+void NameSheet::listContent(PieceList& pieces, float) const
 {
-    batch.add(title);
-    batch.add(placeLine);
-    batch.add(field);
-    batch.add(nameText);
-    batch.add(cursorMark);
-    batch.add(refusal);
+    for (const sf::Text* text : {&title, &placeLine})
+        pieces.add(*text);
+    pieces.add(field);
+    pieces.add(nameText);
+    pieces.add(cursorMark);
+    pieces.add(refusal);
     for (const Cell& cell : cells) {
-        batch.add(cell.box);
-        batch.add(cell.label);
+        pieces.add(cell.box);
+        pieces.add(cell.label);
     }
     for (const sf::Text& hint : hints)
-        batch.add(hint);
-}
-
-void NameSheet::drawContent(sf::RenderTarget& target) const
-{
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    for (const sf::Drawable* piece :
-        std::initializer_list<const sf::Drawable*>{&title, &placeLine, &field, &nameText, &cursorMark, &refusal})
-        target.draw(*piece, plain);
-    for (const Cell& cell : cells) {
-        target.draw(cell.box, plain);
-        target.draw(cell.label, plain);
-    }
-    for (const sf::Text& hint : hints)
-        target.draw(hint, plain);
+        pieces.add(hint);
 }

@@ -414,37 +414,19 @@ void OptionsSheet::update(float, sf::Vector2f)
     litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
 }
 
-void OptionsSheet::keepContent(QuadBatch& batch, float) const
+void OptionsSheet::listContent(PieceList& pieces, float) const
 {
-    batch.add(title);
-    batch.add(litBand);
+    pieces.add(title);
+    pieces.add(litBand);
     for (const Line& line : lines)
         for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            batch.add(*text);
+            pieces.add(*text);
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        batch.add(barFrames[bar]);
-        batch.add(barFills[bar]);
+        pieces.add(barFrames[bar]);
+        pieces.add(barFills[bar]);
     }
     for (const sf::Text& hint : hints)
-        batch.add(hint);
+        pieces.add(hint);
     if (unsaved)
-        batch.add(notSaved);
-}
-
-void OptionsSheet::drawContent(sf::RenderTarget& target) const
-{
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(title, plain);
-    target.draw(litBand, plain);
-    for (const Line& line : lines)
-        for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            target.draw(*text, plain);
-    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        target.draw(barFrames[bar], plain);
-        target.draw(barFills[bar], plain);
-    }
-    for (const sf::Text& hint : hints)
-        target.draw(hint, plain);
-    if (unsaved)
-        target.draw(notSaved, plain);
+        pieces.add(notSaved);
 }

@@ -78,8 +78,7 @@ public:
     sf::Text notSaved;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.

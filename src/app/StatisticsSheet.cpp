@@ -239,40 +239,21 @@ void StatisticsSheet::showPage(int page)
     nextHint.setFillColor(page < LastBestPage ? hintColour : deadEndColour);
 }
 
-void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+void StatisticsSheet::listContent(PieceList& pieces, float scale) const
 {
-    batch.add(previousHint.at(scale));
-    batch.add(nextHint.at(scale));
+    pieces.add(previousHint.at(scale));
+    pieces.add(nextHint.at(scale));
     if (historyShown) {
-        history.keep(batch, scale);
+        history.listPieces(pieces, scale);
         return;
     }
     if (shownPage >= FirstBestPage) {
-        best.keep(batch, scale);
+        best.listPieces(pieces, scale);
         return;
     }
-    batch.add(title);
-    batch.add(saveProblem);
+    pieces.add(title);
+    pieces.add(saveProblem);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            batch.add(*text);
-}
-
-void StatisticsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(previousHint, sf::RenderStates::Default);
-    target.draw(nextHint, sf::RenderStates::Default);
-    if (historyShown) {
-        target.draw(history, sf::RenderStates::Default);
-        return;
-    }
-    if (shownPage >= FirstBestPage) {
-        target.draw(best, sf::RenderStates::Default);
-        return;
-    }
-    target.draw(title, sf::RenderStates::Default);
-    target.draw(saveProblem, sf::RenderStates::Default);
-    for (const ModeRows& mode : modes)
-        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            target.draw(*text, sf::RenderStates::Default);
+            pieces.add(*text);
 }

@@ -62,8 +62,7 @@ public:
     static constexpr float hintTop = 570.f;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
     void showPage(int page);

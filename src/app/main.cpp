@@ -100,6 +100,6 @@ int main(int argc, char* argv[])
     game.run();
     // The last chance for results kept since a save failed (the folder was
     // locked by another copy, or full, a moment ago).
-    WholeFile::saveKept();
+    WholeFile::retryUnsaved();
     return 0;
 }

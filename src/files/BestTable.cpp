@@ -7,8 +7,6 @@
 #include <cstring>
 #include <memory>
 
-BestTable::~BestTable() = default;
-
 bool BestTable::Line::operator==(const Line& other) const
 {
     return mode == other.mode && when == other.when && score == other.score && seconds == other.seconds

@@ -26,8 +26,6 @@ bool isLastGame(const std::string& name)
 
 } // namespace
 
-ReplayShelf::~ReplayShelf() = default;
-
 std::string ReplayShelf::nameFor(const std::string& modeName, std::time_t when)
 {
     std::tm local{};
