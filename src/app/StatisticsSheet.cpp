@@ -144,7 +144,7 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     if (key == sf::Keyboard::V)
         return litWatch;
     const int step = verticalStep(event);
-    for (int mode = litWatch + step; step != 0 && mode >= 1 && mode <= 3; mode += step)
+    for (int mode = litWatch + step; step != 0 && GameMode::known(mode); mode += step)
         if (history.modes[mode - 1].watchable) {
             litWatch = mode;
             history.highlightWatch(litWatch);

@@ -184,16 +184,10 @@ def usr(deb, tmp_path_factory):
     return root / "usr"
 
 
-def test_package_is_drizzlet_of_the_project_version_for_this_machine(deb, usr, version, note):
-    revision, _, _ = changelog_top(usr)
-    assert revision.startswith(version + "-"), "changelog's newest entry is %s, the project %s" % (revision, version)
-    architecture = run("dpkg", "--print-architecture").stdout.strip()
-    assert (field(deb, "Package"), field(deb, "Version"), field(deb, "Architecture")) == (
-        "drizzlet", revision, architecture)
-    assert deb.name == "drizzlet_%s_%s.deb" % (revision, architecture)
-    note("built %s; Depends: %s" % (deb.name, field(deb, "Depends")))
-
-
+# The first case to ask for the release, so that it is the one that waits for
+# it: on a machine whose cache holds no Windows libraries yet, the release
+# builds them first (some 15 minutes on two cores).
+@pytest.mark.timeout(3600)
 def test_release_holds_the_four_artefacts_of_this_version_and_sums_sha256sum_accepts(release, deb, version, note):
     architecture = run("dpkg", "--print-architecture").stdout.strip()
     windows = "drizzlet-%s-windows-x86_64" % version
@@ -215,6 +209,16 @@ def test_release_holds_the_four_artefacts_of_this_version_and_sums_sha256sum_acc
     assert run("sha256sum", "-c", "--quiet", "SHA256SUMS", cwd=bent, check=False).returncode == 1
     shutil.rmtree(bent)
     note("%s: %s" % (release, "; ".join(checked.stdout.splitlines())))
+
+
+def test_package_is_drizzlet_of_the_project_version_for_this_machine(deb, usr, version, note):
+    revision, _, _ = changelog_top(usr)
+    assert revision.startswith(version + "-"), "changelog's newest entry is %s, the project %s" % (revision, version)
+    architecture = run("dpkg", "--print-architecture").stdout.strip()
+    assert (field(deb, "Package"), field(deb, "Version"), field(deb, "Architecture")) == (
+        "drizzlet", revision, architecture)
+    assert deb.name == "drizzlet_%s_%s.deb" % (revision, architecture)
+    note("built %s; Depends: %s" % (deb.name, field(deb, "Depends")))
 
 
 def test_news_changelog_and_appstream_name_this_version_as_their_newest_release_on_one_date(usr, version):
