@@ -100,8 +100,8 @@ bool sf::Texture::create(unsigned int width, unsigned int height)
 // one that covers it, else the area kept within the image.
 bool sf::Texture::loadFromImage(const Image& image, const IntRect& area)
 {
-    static const auto load =
-        sfml<bool (*)(Texture*, const Image&, const IntRect&)>("_ZN2sf7Texture13loadFromImageERKNS_5ImageERKNS_4RectIiEE");
+    static const auto load = sfml<bool (*)(Texture*, const Image&, const IntRect&)>(
+        "_ZN2sf7Texture13loadFromImageERKNS_5ImageERKNS_4RectIiEE");
     if (!headless)
         return load(this, image, area);
     const int width = static_cast<int>(image.getSize().x);

@@ -21,7 +21,9 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-constexpr float textDown = 7.f; // from a row's top to its text's top
+// The rows' text keeps to its row, drawn smaller as more rows share the room.
+constexpr unsigned rowSize = rowPitch >= 26.f ? 20u : static_cast<unsigned>(rowPitch) - 6u;
+constexpr float textDown = (rowPitch - static_cast<float>(rowSize)) / 2.f - 1.f; // from a row's top to its text's top
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -32,7 +34,6 @@ constexpr float barX = 230.f;
 constexpr float barWidth = 90.f;
 constexpr float barHeight = 12.f;
 constexpr float numberRight = 362.f;
-constexpr unsigned rowSize = 20;
 constexpr unsigned smallSize = 14;
 constexpr float notSavedY = 556.f;
 
@@ -76,6 +77,10 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Name:
+        return _("Name for best games");
+    case Settings::Speed:
+        return _("Game speed");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -117,7 +122,8 @@ OptionsSheet::OptionsSheet(
         barFrames[bar].setFillColor(sf::Color(255, 255, 255, 30));
         barFrames[bar].setOutlineColor(arrowColour);
         barFrames[bar].setOutlineThickness(1.f);
-        barFrames[bar].setPosition(barX, firstRowY + rowPitch * static_cast<float>(bar) + 14.f);
+        barFrames[bar].setPosition(
+            barX, firstRowY + rowPitch * static_cast<float>(bar) + std::round((rowPitch - barHeight) / 2.f));
         barFills[bar].setPosition(barFrames[bar].getPosition());
     }
     litBand.setFillColor(sf::Color(255, 255, 255, 28));
@@ -189,6 +195,11 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Name)
+            // TRANSLATORS: the options' name row before a best game was named.
+            value = settings.name().empty() ? _("none") : settings.name();
+        else if (row == Settings::Speed)
+            value = std::to_string(settings.speed()) + " %";
         else if (row == Settings::Language && settings.number(row) == 0)
             value = _("System");
         else if (row == Settings::Language)
@@ -334,6 +345,9 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was == 0 ? 1 : 0);
     else if (row == Settings::BackgroundFps)
         settings.setNumber(row, backgroundStep(was, way));
+    else if (row == Settings::Speed)
+        // A speed the player wrote between the steps goes to the next step that way.
+        settings.setNumber(row, way > 0 ? (was / speedStep + 1) * speedStep : (was - 1) / speedStep * speedStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;
@@ -350,6 +364,10 @@ void OptionsSheet::choose(int row)
     else if (Settings::isAction(row)) {
         choosingKey = true;
         refresh();
+    } else if (row == Settings::Name && !settings.name().empty()) {
+        // The name is given on the sheet of a best game; here it is only forgotten.
+        settings.setText(Settings::Name, "");
+        settle(Settings::Name);
     } else if (row == defaultsRow && settings != Settings()) {
         settings = Settings();
         settle(defaultsRow);
@@ -396,37 +414,19 @@ void OptionsSheet::update(float, sf::Vector2f)
     litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
 }
 
-void OptionsSheet::keepContent(QuadBatch& batch, float) const
+void OptionsSheet::listContent(PieceList& pieces, float) const
 {
-    batch.add(title);
-    batch.add(litBand);
+    pieces.add(title);
+    pieces.add(litBand);
     for (const Line& line : lines)
         for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            batch.add(*text);
+            pieces.add(*text);
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        batch.add(barFrames[bar]);
-        batch.add(barFills[bar]);
+        pieces.add(barFrames[bar]);
+        pieces.add(barFills[bar]);
     }
     for (const sf::Text& hint : hints)
-        batch.add(hint);
+        pieces.add(hint);
     if (unsaved)
-        batch.add(notSaved);
-}
-
-void OptionsSheet::drawContent(sf::RenderTarget& target) const
-{
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(title, plain);
-    target.draw(litBand, plain);
-    for (const Line& line : lines)
-        for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            target.draw(*text, plain);
-    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        target.draw(barFrames[bar], plain);
-        target.draw(barFills[bar], plain);
-    }
-    for (const sf::Text& hint : hints)
-        target.draw(hint, plain);
-    if (unsaved)
-        target.draw(notSaved, plain);
+        pieces.add(notSaved);
 }

@@ -27,6 +27,8 @@ public:
         Mouse,
         Hints,
         BackgroundFps,
+        Name,
+        Speed,
         Left,
         Down,
         Right,
@@ -40,7 +42,8 @@ public:
     enum class Kind {
         Number, // a whole number from low to high
         Choice, // one of the words in choices; held as its index
-        Keys    // one or two key names (KeyNames), apart by a blank
+        Keys,   // one or two key names (KeyNames), apart by a blank
+        Text    // a best game's name (BestTable::isName), or nothing
     };
     struct Row {
         const char* name;
@@ -93,6 +96,10 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
+    // The name last given to a best game, "" before the first.
+    const std::string& name() const { return texts[Name]; }
+    // The game's pace in percent: the rules take each frame's seconds times this.
+    int speed() const { return number(Speed); }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 
@@ -102,4 +109,5 @@ public:
 private:
     std::array<int, Count> numbers{};
     std::array<Keys, Count> actionKeys{};
+    std::array<std::string, Count> texts{};
 };

@@ -146,6 +146,22 @@ void BoardOverlay::showSaveProblem()
     saveProblemStrip.setFillColor(sf::Color(0, 0, 0, 190));
 }
 
+void BoardOverlay::showSpeed(int percent)
+{
+    speedText.setString("");
+    if (!font || percent >= 100)
+        return;
+    speedText.setFont(*font);
+    speedText.setCharacterSize(13);
+    speedText.setFillColor(sf::Color(200, 214, 230));
+    // TRANSLATORS: a slowed game's pace, on the side panel: "speed 70 %".
+    speedText.setString(Wording::fromUtf8(Wording::fill(_("speed %s"), {std::to_string(percent) + " %"})));
+    Wording::fitWidth(speedText, Playfield::width - Playfield::panelX - 8.f, 10);
+    const sf::FloatRect bounds = speedText.getLocalBounds();
+    speedText.setPosition(
+        std::round((Playfield::panelX + Playfield::width - bounds.width) / 2.f - bounds.left), Playfield::speedRowY);
+}
+
 std::string BoardOverlay::shortFolder(const std::string& folder, const std::string& home)
 {
     if (home.size() < 2 || folder.compare(0, home.size(), home) != 0)

@@ -33,6 +33,9 @@ public:
     static std::string summary(int catches, int misses, float playTime);
     // Shows the save problem line if a result of this run is still unsaved.
     void showSaveProblem();
+    // "speed 70 %" on the side panel while the game runs slower than 100 %;
+    // nothing at 100.
+    void showSpeed(int percent);
 
     // "Results could not be saved to <folder>" in the font, at most `width`
     // wide at its own size: a long folder is shortened (the home folder as
@@ -65,6 +68,8 @@ public:
     sf::Text pauseHint;
     sf::RectangleShape pauseVeil;
     sf::Text mutedText;
+    // Small, under the panel's time, only in a slowed game.
+    sf::Text speedText;
     // Across the top of the GAME OVER scene, on a dark strip; empty while
     // every save went through.
     sf::Text saveProblemText;

@@ -59,7 +59,7 @@ void Engine::run(Controls& controls, int mode)
         }
         step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
         frameClock.restart();
-        if (wobbleClock.getElapsedTime() > sf::seconds(Playfield::wobbleStep))
+        if (gameSeconds(wobbleClock.getElapsedTime().asSeconds()) > sf::seconds(Playfield::wobbleStep).asSeconds())
             wobbleClock.restart();
         render(controls.view());
         controls.display();
@@ -92,6 +92,8 @@ void Engine::start(int mode)
     recording.tuning = pipe.tuning();
     recording.seed = pipe.seed;
     recording.mouseSteers = mouseSteers;
+    recording.speed = board.speed;
+    board.overlay.showSpeed(board.speed);
 }
 
 bool Engine::processEvents(Controls& controls)
@@ -309,23 +311,33 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     Replay::Frame& frame = recording.frames.emplace_back();
     frame.events.swap(recording.lastEvents);
     frame.seconds = frameSeconds;
-    frame.wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
+    frame.wobble = gameSeconds(wobbleSeconds) > sf::seconds(Playfield::wobbleStep).asSeconds();
     frame.catches = board.catches - before.catches;
     frame.misses = board.misses - before.misses;
     if (Replay::isCheckpoint(recording.frames.size() - 1))
         frame.bucketX = bucket.bucketSprite.getPosition().x;
 }
 
+float Engine::gameSeconds(float seconds) const
+{
+    // Scaled only when slowed: a game at full speed steps by the clock's very bits.
+    if (board.speed >= 100)
+        return seconds;
+    return seconds * (static_cast<float>(board.speed) / 100.f);
+}
+
 void Engine::stepRules(float frameSeconds, float wobbleSeconds)
 {
+    // A stalled machine's frame counts as maxFrameSeconds of the clock at most.
+    frameSeconds = gameSeconds(std::min(frameSeconds, maxFrameSeconds));
+    wobbleSeconds = gameSeconds(wobbleSeconds);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
-        pipe.animate(std::min(frameSeconds, maxFrameSeconds));
-        board.overlay.animate(std::min(frameSeconds, maxFrameSeconds));
+        pipe.animate(frameSeconds);
+        board.overlay.animate(frameSeconds);
     }
     if (board.lives <= 0 || paused)
         return;
-    frameSeconds = std::min(frameSeconds, maxFrameSeconds);
     hint.update(frameSeconds);
     checkCatches();
     if (board.mode == GameMode::Realistic && mouse.steering()) {

@@ -77,6 +77,10 @@ public:
     // What the game has reached so far, as a recording keeps it.
     Replay::Outcome outcome() const;
 
+    // The seconds the rules take for these seconds of the clock: the game's
+    // speed (the board's) scales them, and at 100 % they are the clock's own.
+    float gameSeconds(float seconds) const;
+
     static constexpr float maxFrameSeconds = 0.1f;
     // Over the board, left of the side panel, the pointer steers the bucket.
     static bool overBoard(sf::Vector2f point);

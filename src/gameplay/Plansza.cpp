@@ -59,14 +59,15 @@ void Plansza::storeResults()
 
 void Plansza::appendToHistory()
 {
-    appendToHistory(std::time(nullptr));
+    appendToHistory(leftAt != 0 ? leftAt : std::time(nullptr));
 }
 
 void Plansza::appendToHistory(std::time_t now)
 {
     if (historyPath.empty())
         return;
-    History::append({static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime)}, historyPath);
+    History::append(
+        {static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime), speed}, historyPath);
 }
 
 void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
@@ -74,12 +75,13 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     const sf::RenderStates& plain = sf::RenderStates::Default;
     overlay.drawMark(target);
     SidePanel::draw(target, panelSprite, overlay.captions, {&scoreText, &timeText, &recordText});
+    target.draw(overlay.speedText, plain);
     for (int i = 0; i < lives && i < 3; ++i)
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
     if (lives == 0) {
         target.draw(gameOverText, plain);
-        overlay.drawGameOver(target, score > startRecord);
+        overlay.drawGameOver(target, beatsRecord());
     }
 }
 
@@ -120,7 +122,7 @@ void Plansza::loseLivesForMisses()
         if (lives > 0)
             raise(Feedback::Event::LifeLost);
         else
-            raise(score > startRecord ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
+            raise(beatsRecord() ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
     }
 }
 
@@ -139,7 +141,7 @@ void Plansza::loadRecord()
 {
     const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
     SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
-    if (mode >= GameMode::Realistic && mode <= GameMode::Arcade) {
+    if (GameMode::known(mode)) {
         startRecord = records[static_cast<std::size_t>(mode - 1)];
         recordText.setString(std::to_string(startRecord));
     }
@@ -147,7 +149,8 @@ void Plansza::loadRecord()
 
 void Plansza::saveRecord()
 {
-    if (storesNothing || mode < GameMode::Realistic || mode > GameMode::Arcade)
+    // A slowed game is no match for one at full speed.
+    if (storesNothing || speed < 100 || !GameMode::known(mode))
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
@@ -161,7 +164,7 @@ void Plansza::saveRecord()
 
 void Plansza::addToStatistics()
 {
-    if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
+    if (!GameMode::known(mode) || score < 0)
         return;
     ResultFile::change(ResultFile::statisticsPath, [mode = mode, score = score](ResultFile::Values& totals) {
         int& total = totals[static_cast<std::size_t>(mode - 1)];

@@ -66,6 +66,14 @@ public:
     sf::Text recordText;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // When the game was left, as its recording says; 0 stamps the history's
+    // line with the time it is written.
+    std::time_t leftAt = 0;
+    // The game's pace in percent: under 100 the rules run slower, and the
+    // game, though counted in the totals and the history, sets no record.
+    int speed = 100;
+    // The score stands above the record, in a game that may set one.
+    bool beatsRecord() const { return speed >= 100 && score > startRecord; }
     // Set once storeResults has stored the game.
     bool stored = false;
     // A game played again from its recording stores nothing anywhere.

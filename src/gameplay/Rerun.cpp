@@ -21,6 +21,7 @@ Rerun::Rerun(Engine& engine, const Replay& replay) : engine(engine), replay(repl
     engine.recordingOn = false;
     engine.board.storesNothing = true;
     engine.mouseSteers = replay.mouseSteers;
+    engine.board.speed = replay.speed;
     engine.pipe.apply(replay.tuning);
     engine.pipe.drawFrom(replay.generator, replay.seed);
     engine.start(replay.mode);

@@ -163,12 +163,14 @@ TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
 {
     ScratchDir dir(ScratchDir::Media::None);
     // A damaged line and a torn last line are left out.
-    dir.write(
-        "data/history.dat", "1765891200 3 -4 37\n0 1 0 0\nbroken line\n951782400 2 2147483647 86399\n1765891300 1 12");
-    const std::string games = "time,mode,score,seconds\n"
-                              "2025-12-16T13:20:00,Arcade,-4,37\n"
-                              "1970-01-01T00:00:00,Realistic,0,0\n"
-                              "2000-02-29T00:00:00,Mixed,2147483647,86399\n";
+    dir.write("data/history.dat", "1765891200 3 -4 37\n0 1 0 0\nbroken line\n951782400 2 2147483647 86399\n"
+                                  "1765891260 2 9 80 50\n1765891300 1 12");
+    // A game played slower says its speed; every other is at 100.
+    const std::string games = "time,mode,score,seconds,speed\n"
+                              "2025-12-16T13:20:00,Arcade,-4,37,100\n"
+                              "1970-01-01T00:00:00,Realistic,0,0,100\n"
+                              "2000-02-29T00:00:00,Mixed,2147483647,86399,100\n"
+                              "2025-12-16T13:21:00,Mixed,9,80,50\n";
     {
         const ScopedTimeZone utc("UTC0");
         const Answer history = answerTo({"--history"});
@@ -180,11 +182,11 @@ TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
     {
         // Two hours east of Greenwich: the times are the player's own.
         const ScopedTimeZone east("EET-2");
-        EXPECT_EQ(
-            CommandLine::historyCsv({{0, 1, 5, 6}}), "time,mode,score,seconds\n1970-01-01T02:00:00,Realistic,5,6\n");
+        EXPECT_EQ(CommandLine::historyCsv({{0, 1, 5, 6}}),
+            "time,mode,score,seconds,speed\n1970-01-01T02:00:00,Realistic,5,6,100\n");
     }
     dir.remove("data/history.dat");
-    EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds\n") << "no file, no games";
+    EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds,speed\n") << "no file, no games";
 }
 
 TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)

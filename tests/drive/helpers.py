@@ -2,6 +2,8 @@
 readers (views.py): how a game is expected to end and how its tuning file is
 rewritten. Test modules import from here, never from one another."""
 
+import ctypes
+import ctypes.util
 import re
 import struct
 import subprocess
@@ -38,6 +40,33 @@ def tune(data, **values):
     lines = [line.split() for line in read_exact(path).splitlines() if line.strip()]
     path.write_text("".join("%s %s\n" % (label, values.pop(label, value)) for label, value in lines))
     assert not values, "no such tuning values: %s" % ", ".join(values)
+
+
+def last_score(data, mode):
+    """The score of the last game, from its line in data/history.dat."""
+    lines = read_exact(data / "history.dat").splitlines() if (data / "history.dat").exists() else []
+    assert lines, "no history line after the game"
+    _, played_mode, score, _ = lines[-1].split()
+    assert int(played_mode) == mode, "history line %r for a game of mode %d" % (lines[-1], mode)
+    return int(score)
+
+
+def expect_results_from_nothing(data, mode, score, record=None):
+    """The result files after one game of `mode` that started from none (or
+    from a record file holding `record`, which stands unless the score beats
+    it): the total holds a score of 0 or more (a negative one adds nothing
+    and writes nothing), the record a score above it, the other modes 0."""
+    def text(value):
+        values = ["0", "0", "0"]
+        values[mode - 1] = str(value)
+        return " ".join(values) + " "
+    beats = score > 0 if record is None else score > record
+    expected = {"statistics.dat": text(score) if score >= 0 else None,
+                "rekord.dat": text(score) if beats else (None if record is None else text(record))}
+    for name, text in expected.items():
+        found = read_exact(data / name) if (data / name).exists() else None
+        assert found == text, "%s is %r after one game of mode %d scoring %d, expected %r" % (
+            name, found, mode, score, text)
 
 
 class Recording:
@@ -85,3 +114,148 @@ class Recording:
             assert found, "sox could not read the recording: %s" % out
             levels[key] = float(found.group(1))
         return levels
+
+
+def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):
+    """A seed (DRIZZLET_SEED) whose first drops fall in these lanes (1-3) and
+    are no dung, in a game of `mode` with these tuning values: e.g. drops
+    that a bucket left in the middle lane catches. Each drop draws from the
+    C runtime's rand(), here glibc's own: its growth bonus (not in Arcade),
+    whether it is dung (when dungChance is above 5), then its drip point."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"))
+    for seed in range(1, 1000000):
+        libc.srand(seed)
+        fits = True
+        for lane in lanes:
+            if mode != 3:
+                libc.rand()
+            if dung_chance > 5 and libc.rand() % dung_chance == dung_chance - 1:
+                fits = False
+                break
+            if libc.rand() % 3 != lane - 1:
+                fits = False
+                break
+        if fits:
+            return seed
+    raise AssertionError("no seed gives the lanes %s" % (lanes,))
+
+
+# ---- recorded games: the file's frames, read as the game's own reader does ------
+
+class _Bits:
+    """The replay's stream of bits, the lowest bit of each byte first."""
+
+    def __init__(self, data, start, end):
+        self.data, self.at, self.end = data, start * 8, end * 8
+
+    def bits(self, length):
+        value = 0
+        for i in range(length):
+            assert self.at < self.end, "the replay ends inside its stream"
+            value |= ((self.data[self.at // 8] >> (self.at % 8)) & 1) << i
+            self.at += 1
+        return value
+
+    def gamma(self):
+        length = 0
+        while self.bits(1) == 0:
+            length += 1
+        value = 1
+        for _ in range(length):
+            value = (value << 1) | self.bits(1)
+        return value
+
+    def count(self):
+        return self.gamma() - 1
+
+    def signed(self):
+        value = self.count()
+        return -(value >> 1) - 1 if value & 1 else value >> 1
+
+    def rice(self, code):
+        k = code.parameter()
+        quotient = 0
+        while self.bits(1) == 1:
+            quotient += 1
+            if quotient == 32:
+                quotient += self.count()
+                break
+        value = (quotient << k) | self.bits(k)
+        code.saw(value)
+        return value
+
+
+class _Adaptive:
+    """The Rice code's parameter, following the mean of what it coded."""
+
+    def __init__(self):
+        self.count, self.total = 1, 8
+
+    def parameter(self):
+        k = 0
+        while k < 40 and (self.count << k) < self.total:
+            k += 1
+        return k
+
+    def saw(self, value):
+        self.total += min(value, 1 << 30)
+        self.count += 1
+        if self.count == 32:
+            self.count //= 2
+            self.total //= 2
+
+
+def _unzigzag(value):
+    return -(value >> 1) - 1 if value & 1 else value >> 1
+
+
+def replay_frames(path):
+    """What a replay holds of its frames: {"version", "mode", "speed",
+    "seconds": each frame's seconds of the clock, "counted": {frame: (catches,
+    misses)}, and of its end "score", "lives", "play_time" (the board's
+    seconds)}. Read here on its own, not by the game."""
+    data = path.read_bytes()
+    assert data[:4] == b"DRZR", "%s is no replay" % path
+    version = data[4]
+    bits = _Bits(data, 5, len(data) - 4)
+    bits.bits(8 * bits.count())  # the game's version
+    mode = bits.count()
+    bits.bits(64)  # the tuning's spawn intervals
+    bits.signed(), bits.signed()
+    bits.bits(64)  # its start speed and growth
+    bits.signed()
+    bits.bits(2)  # the drip's sound, the mouse
+    speed = bits.count() if version >= 2 else 100
+    bits.bits(34)  # the generator and the seed
+    bits.signed()  # when
+    seconds = []
+    code, expected = _Adaptive(), 16667
+    for _ in range(bits.count()):
+        coded = bits.rice(code)
+        if coded == 0:
+            seconds.append(struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0])
+            continue
+        micro = expected + _unzigzag(coded - 1)
+        seconds.append(micro / 1e6)
+        step = abs(micro - expected) // 8
+        expected += step if micro >= expected else -step
+    frames = len(seconds)
+    for _ in range(bits.count()):  # the swings' surprises
+        bits.count()
+    pointer = [_Adaptive(), _Adaptive()]
+    for _ in range(bits.count()):  # the inputs
+        bits.count()
+        if bits.bits(1):
+            bits.rice(pointer[0]), bits.rice(pointer[1])
+        else:
+            bits.bits(4)
+    counted, at = {}, 0
+    for _ in range(bits.count()):
+        at += bits.count()
+        counted[at] = (bits.count(), bits.count())
+    assert at < max(frames, 1), "counts past the last frame"
+    bits.bits(32 * ((frames + 63) // 64))  # where the bucket stood
+    score, lives = bits.signed(), bits.signed()
+    play_time = struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0]
+    return {"version": version, "mode": mode, "speed": speed, "seconds": seconds, "counted": counted,
+            "score": score, "lives": lives, "play_time": play_time}

@@ -1,4 +1,5 @@
 #include "files/Replay.hpp"
+#include "files/BestTable.hpp"
 #include "files/ReplayShelf.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -22,6 +23,7 @@ Replay aGame(double minutes, unsigned seed = 7)
     replay.tuning.dungChance = 12;
     replay.tuning.growth = 120.5f;
     replay.mouseSteers = false;
+    replay.speed = 70;
     replay.generator = RuntimeRand::Kind::Msvcrt;
     replay.seed = 1734390000u;
     replay.when = 1734391234;
@@ -61,6 +63,7 @@ void expectSame(const Replay& a, const Replay& b)
     EXPECT_EQ(a.tuning.growthDivisor, b.tuning.growthDivisor);
     EXPECT_EQ(a.tuning.soundEnabled, b.tuning.soundEnabled);
     EXPECT_EQ(a.mouseSteers, b.mouseSteers);
+    EXPECT_EQ(a.speed, b.speed);
     EXPECT_EQ(a.generator, b.generator);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.when, b.when);
@@ -113,7 +116,7 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
     const Case cases[] = {
         {"empty", "", "not a Drizzlet replay"},
         {"another file", "drizzlet 1.0\n", "not a Drizzlet replay"},
-        {"a newer format", newer, "format 2"},
+        {"a newer format", newer, "format 3"},
         {"cut short", good.substr(0, good.size() / 2), "damaged"},
         {"one byte flipped",
             std::string(good).replace(good.size() / 3, 1, 1, static_cast<char>(good[good.size() / 3] ^ 0x10)),
@@ -124,6 +127,17 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
         EXPECT_FALSE(Replay::decode(c.bytes, problem)) << c.name;
         EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(Replay, ASpeedOutOfItsRangeIsDamage)
+{
+    for (const int speed : {49, 101, 0}) {
+        Replay game = aGame(0.01);
+        game.speed = speed;
+        std::string problem;
+        EXPECT_FALSE(Replay::decode(game.encode(), problem)) << speed;
+        EXPECT_NE(problem.find("damaged (header)"), std::string::npos) << speed << ": " << problem;
     }
 }
 
@@ -152,4 +166,43 @@ TEST(ReplayShelf, KeepsTheLastGamesAndEachModesRecordGame)
     const std::optional<Replay> record = Replay::read(ReplayShelf::recordName("mixed"), problem);
     ASSERT_TRUE(record) << problem;
     EXPECT_EQ(record->outcome.score, 4);
+}
+
+TEST(ReplayShelf, KeepsTheBestGamesFilesWhileTheyStandInTheTable)
+{
+    ScratchDir scratch(ScratchDir::Media::None);
+    Replay game = aGame(0.01);
+    const std::time_t start = 1734390000;
+    std::vector<std::string> paths;
+    for (int i = 0; i < ReplayShelf::kept + 5; ++i) {
+        game.when = start + 60 * i;
+        paths.push_back(ReplayShelf::store(game, "arcade", false));
+        ASSERT_FALSE(paths.back().empty());
+        // The first two games made the table; the later ones did not.
+        if (i < 2) {
+            BestTable::Line line;
+            line.mode = 3;
+            line.when = game.when;
+            line.score = 10 - i;
+            line.replay = ReplayShelf::shortName(paths.back());
+            line.name = "Ola";
+            ASSERT_EQ(BestTable::add(line), i + 1);
+        }
+    }
+    EXPECT_TRUE(scratch.exists(paths[0])) << "in the table, older than the last games";
+    EXPECT_TRUE(scratch.exists(paths[1]));
+    EXPECT_FALSE(scratch.exists(paths[2])) << "out of the last games and of the table";
+    EXPECT_TRUE(scratch.exists(paths.back()));
+
+    // Out of the table: the old game's file goes, a game still among the last ones stays.
+    ReplayShelf::letGo(ReplayShelf::shortName(paths[0]));
+    EXPECT_FALSE(scratch.exists(paths[0]));
+    ReplayShelf::letGo(ReplayShelf::shortName(paths.back()));
+    EXPECT_TRUE(scratch.exists(paths.back()));
+    // Nothing but a last game's file is ever let go.
+    scratch.write("data/replays/record-arcade.replay", "x");
+    ReplayShelf::letGo("record-arcade.replay");
+    ReplayShelf::letGo("../best.dat");
+    EXPECT_TRUE(scratch.exists("data/replays/record-arcade.replay"));
+    EXPECT_TRUE(scratch.exists("data/best.dat"));
 }

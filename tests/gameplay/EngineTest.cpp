@@ -768,6 +768,75 @@ TEST(EngineSessionEnd, AGameEndedFromOutsideIsStoredOnceAsIfLeft)
     }
 }
 
+// At 50 % a frame of the clock is half a frame to the rules: a game left
+// alone stepped by 1/30 s frames unfolds exactly as one at 100 % stepped by
+// 1/60 s, in as many frames, so it lasts twice the clock's time. The speed
+// goes into the recording.
+TEST_F(EngineTest, ASlowedGameTakesEachFramesSecondsScaledByItsSpeed)
+{
+    struct Played {
+        int frames = 0;
+        double clockSeconds = 0;
+        Replay::Outcome outcome;
+        std::vector<float> dropsY;
+        int recordedSpeed = 0;
+    };
+    auto play = [&](int speed, float frame) {
+        newGame();
+        engine->pipe.seed = 424242u;
+        std::srand(engine->pipe.seed);
+        engine->board.speed = speed;
+        engine->start(GameMode::Mixed);
+        engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+        Played played;
+        while (engine->board.lives > 0 && played.frames < 60 * 600) {
+            engine->step(frame, 0.f);
+            ++played.frames;
+            played.clockSeconds += frame;
+            if (played.frames == 300)
+                for (const Kropla& drop : engine->pipe.drops)
+                    played.dropsY.push_back(drop.sprite.getPosition().y);
+        }
+        played.outcome = engine->outcome();
+        played.recordedSpeed = engine->recording.speed;
+        return played;
+    };
+    const Played full = play(100, 1.f / 60.f);
+    const Played half = play(50, 1.f / 30.f);
+    ASSERT_EQ(full.outcome.lives, 0) << "a game left alone ends";
+    ASSERT_FALSE(full.dropsY.empty());
+    EXPECT_EQ(half.frames, full.frames);
+    EXPECT_EQ(half.dropsY, full.dropsY) << "the same drops in the same places";
+    EXPECT_TRUE(half.outcome == full.outcome) << "the same score, lives, counts and play time";
+    EXPECT_DOUBLE_EQ(half.clockSeconds, 2 * full.clockSeconds);
+    EXPECT_EQ(full.recordedSpeed, 100);
+    EXPECT_EQ(half.recordedSpeed, 50);
+
+    // The same clock's frames at 70 %: the play time is 70 % of them.
+    const Played slower = play(70, 1.f / 60.f);
+    EXPECT_NEAR(slower.outcome.playTime, 0.7 * slower.clockSeconds, 0.01);
+    EXPECT_GT(slower.frames, full.frames);
+}
+
+// The bucket's swing slows too: its clock counts the game's seconds.
+TEST_F(EngineTest, ASlowedBucketSwingsAtTheGamesPace)
+{
+    for (const int speed : {100, 50}) {
+        newGame();
+        engine->board.speed = speed;
+        engine->start(GameMode::Realistic);
+        engine->handleEvent(press(sf::Keyboard::Right));
+        // 0.04 s of the clock: past a swing's step at 100 %, short of it at 50 %.
+        engine->step(1.f / 60.f, 0.04f);
+        EXPECT_EQ(engine->bucket.wobble, speed == 100 ? 1.f : 0.f) << speed;
+        EXPECT_EQ(engine->recording.frames.back().wobble, speed == 100) << speed;
+        const float x = engine->bucket.bucketSprite.getPosition().x;
+        engine->step(1.f / 60.f, 0.06f);
+        EXPECT_EQ(engine->bucket.wobble, speed == 100 ? 2.f : 1.f) << speed;
+        EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x - x, engine->bucket.speed * speed / 100.f) << speed;
+    }
+}
+
 // The door from the window to the rules: each event is at most one input,
 // as the keys are bound and as the game stands (over or not).
 TEST(EngineDoor, EachEventIsAtMostOneInputAsTheKeysAreBound)

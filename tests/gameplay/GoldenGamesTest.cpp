@@ -94,6 +94,13 @@ TEST_P(GoldenGame, PlaysAgainAsItWasPlayed)
     ASSERT_EQ(game.name.find("unreadable"), std::string::npos) << game.name;
     const std::optional<Replay> replay = replayOf(game);
     ASSERT_TRUE(replay);
+    // A file from before the format kept the speed holds a game at 100 %.
+    std::ifstream file(path(game.name + ".replay"), std::ios::binary);
+    char header[5] = {};
+    ASSERT_TRUE(file.read(header, sizeof header)) << game.name;
+    if (header[4] == 1) {
+        EXPECT_EQ(replay->speed, 100) << game.name;
+    }
     Engine engine;
     Rerun rerun(engine, *replay);
     rerun.silent = true;

@@ -22,8 +22,12 @@ protected:
 // keys as their actions, the pointer, the pause and the focus.
 TEST_F(RerunTest, EveryModePlayedAgainCountsWhatItCounted)
 {
-    for (const int mode : {GameMode::Realistic, GameMode::Mixed, GameMode::Arcade}) {
-        const Replay game = played(mode, 2400);
+    for (int round = 0; round < 6; ++round) {
+        // Each mode at full speed, then each at 60 %.
+        const int mode = GameMode::Realistic + round % 3;
+        const int speed = round < 3 ? 100 : 60;
+        const Replay game = played(mode, 2400, false, speed);
+        ASSERT_EQ(game.speed, speed);
         ASSERT_GT(game.outcome.catches, 0) << mode;
         ASSERT_GT(game.outcome.misses, 0) << mode;
         std::string problem;
@@ -33,6 +37,7 @@ TEST_F(RerunTest, EveryModePlayedAgainCountsWhatItCounted)
         Rerun rerun(engine, *kept);
         rerun.toTheEnd();
         EXPECT_TRUE(rerun.matches()) << mode << " at frame " << rerun.differingFrame << ": " << rerun.difference;
+        EXPECT_EQ(engine.board.speed, speed);
         EXPECT_EQ(engine.board.score, game.outcome.score);
         EXPECT_EQ(engine.board.lives, game.outcome.lives);
         EXPECT_EQ(engine.board.playTime, game.outcome.playTime);
@@ -84,6 +89,7 @@ TEST_F(RerunTest, AChangedRecordingDiffersFromWhereItWasChanged)
         {"a key left out", [](Replay& r) { r.frames[10].events.clear(); }},
         {"a catch more", [&](Replay& r) { r.frames[firstCount].catches += 1; }},
         {"another score", [](Replay& r) { r.outcome.score += 1; }},
+        {"another speed", [](Replay& r) { r.speed = 90; }},
     };
     for (const Case& c : cases) {
         Replay changed = game;
