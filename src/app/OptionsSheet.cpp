@@ -79,6 +79,8 @@ const char* label(int row)
         return _("Menu in background");
     case Settings::Speed:
         return _("Game speed");
+    case Settings::Flashes:
+        return _("Flashes");
     case Settings::Left:
         return _("Left");
     case Settings::Down:

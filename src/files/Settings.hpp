@@ -28,6 +28,7 @@ public:
         Hints,
         BackgroundFps,
         Speed,
+        Flashes,
         Left,
         Down,
         Right,
@@ -96,6 +97,8 @@ public:
     int backgroundFps() const { return number(BackgroundFps); }
     // The game's pace in percent: the rules take each frame's seconds times this.
     int speed() const { return number(Speed); }
+    // Off: nothing on the board flashes; events keep their sounds and fades.
+    bool flashes() const { return number(Flashes) != 0; }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 
