@@ -41,8 +41,7 @@ public:
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
-    void draw(sf::RenderTarget& target) const override;
-    void keep(QuadBatch& batch, float scale) const override;
+    void listPieces(PieceList& pieces, float scale) const override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.

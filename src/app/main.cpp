@@ -3,6 +3,7 @@
 #include "app/Game.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
+#include "files/BestTable.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
@@ -41,7 +42,8 @@ int main(int argc, char* argv[])
     // Media from beside the program, the player's files from their own folder
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
-    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
+    Platform::settleFolders(
+        {ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path, BestTable::path});
     // Read once: the options sheet keeps them from here on. The player's
     // language comes before anything is shown or said: --help and the error
     // stream speak it too. Without a catalogue every text is English.
@@ -76,7 +78,7 @@ int main(int argc, char* argv[])
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
     const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporaries({Settings::path, History::path, BestTable::path}, now);
     WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
     // Without a sound device the game plays in silence, and says so once.
     if (!SoundDevice::open())
@@ -98,6 +100,6 @@ int main(int argc, char* argv[])
     game.run();
     // The last chance for results kept since a save failed (the folder was
     // locked by another copy, or full, a moment ago).
-    WholeFile::saveKept();
+    WholeFile::retryUnsaved();
     return 0;
 }

@@ -131,8 +131,7 @@ void Kapanie::update(float dt, int mode)
                         [](const Particle& particle) { return particle.sprite.getPosition().y > Playfield::height; }),
         particles.end());
 
-    const bool known = mode == GameMode::Realistic || mode == GameMode::Mixed || mode == GameMode::Arcade;
-    if (known && spawnTimer > spawnInterval) {
+    if (GameMode::known(mode) && spawnTimer > spawnInterval) {
         const float step = mode == GameMode::Arcade ? Playfield::arcadeSpawnIntervalStep : Playfield::spawnIntervalStep;
         if (mode == GameMode::Arcade)
             spawnArcadeDrop();

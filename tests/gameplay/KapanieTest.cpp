@@ -12,8 +12,6 @@
 
 namespace {
 
-const Tuning defaults;
-
 struct KapanieTest : ::testing::Test {
     ScratchDir dir;
     Kapanie pipe;
@@ -32,12 +30,11 @@ TEST(KapanieConfig, DividesTheGrowthAndNeverKeepsAZeroModulusOrDivisor)
     };
     const Case cases[] = {
         {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h 0", 30, 50, 1.6f, 40.f},
-        {"a 0.3 b 0.9 c 7 d 0 e 40 f 80 g 0 h 0", defaults.speedSpread, defaults.growthDivisor,
-            80.f / defaults.growthDivisor, 40.f},
-        {"a 0.3 b 0.9 c 7 d -4 e 40 f 80 g x", defaults.speedSpread, defaults.growthDivisor,
-            80.f / defaults.growthDivisor, 40.f},
-        {nullptr, defaults.speedSpread, defaults.growthDivisor, defaults.growth / defaults.growthDivisor,
-            defaults.startSpeedY},
+        // A spread or divisor below 1 keeps the shipped 50 and 100: 80 / 100.
+        {"a 0.3 b 0.9 c 7 d 0 e 40 f 80 g 0 h 0", 50, 100, 0.8f, 40.f},
+        {"a 0.3 b 0.9 c 7 d -4 e 40 f 80 g x", 50, 100, 0.8f, 40.f},
+        // No file: the shipped values, growth 100 over 100, a start speed of 30.
+        {nullptr, 50, 100, 1.f, 30.f},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -114,7 +111,8 @@ TEST_F(KapanieTest, ArcadeDropsGrowByFiveIntervalsOverTheDivisor)
     pipe.spawnTimer = 1.f;
     pipe.update(0.f, GameMode::Arcade);
     ASSERT_EQ(pipe.drops.size(), 1u);
-    EXPECT_FLOAT_EQ(pipe.drops[0].growth, pipe.growthRate + 0.04f);
+    // The shipped growth of 100 over 100, and a bonus of 5 x 0.8 over 100.
+    EXPECT_FLOAT_EQ(pipe.drops[0].growth, 1.04f);
     EXPECT_FLOAT_EQ(pipe.spawnInterval, 0.792f);
 }
 
