@@ -318,6 +318,12 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
         frame.bucketX = bucket.bucketSprite.getPosition().x;
 }
 
+void Engine::showFlashes(bool on)
+{
+    board.overlay.flashes = on;
+    pipe.flashes = on;
+}
+
 float Engine::gameSeconds(float seconds) const
 {
     // Scaled only when slowed: a game at full speed steps by the clock's very bits.
@@ -375,7 +381,7 @@ void Engine::render(sf::RenderTarget& target) const
     if (paused)
         board.overlay.drawPause(target);
     if (board.lives <= 0 && watch && recordingOn)
-        target.draw(watchHint, sf::RenderStates::Default);
+        BoardOverlay::drawFaded(target, watchHint, board.overlay.gameOverShown());
 }
 
 bool Engine::atRest() const

@@ -77,6 +77,10 @@ public:
     // What the game has reached so far, as a recording keeps it.
     Replay::Outcome outcome() const;
 
+    // Off, nothing in the game flashes (the board's marks, a lost life, a
+    // floor burst's colours); sounds and fades stay. The player's, not the game's: never recorded.
+    void showFlashes(bool on);
+
     // The seconds the rules take for these seconds of the clock: the game's
     // speed (the board's) scales them, and at 100 % they are the clock's own.
     float gameSeconds(float seconds) const;
