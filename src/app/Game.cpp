@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/PieceDrawer.hpp"
 #include "app/PixelText.hpp"
+#include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
@@ -18,7 +19,8 @@
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
-      options(window, font, this->settings, sounds, std::move(settingsPath))
+      options(window, font, this->settings, sounds, settingsPath),
+      names(window, font, this->settings, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
     options.changed = [this](int id) { applySetting(id); };
@@ -40,8 +42,11 @@ void Game::run()
             play();
         } else if (state == ScreenState::Watch) {
             std::string problem;
-            const std::optional<Replay> record =
-                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            // A line of the best games, or a mode's record game.
+            const std::string file = statistics.watchFile.empty()
+                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
+                                         : statistics.watchFile;
+            const std::optional<Replay> record = Replay::read(file, problem);
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -63,11 +68,17 @@ void Game::play()
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
+            engine.showFlashes(settings.flashes());
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+            engine.storeRecording = [this, &engine] {
+                const std::string file = ReplayShelf::store(
+                    engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+                // The history's line and the table's are stamped alike.
+                engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
+                enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
+                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.run(controls, selectedMode);
@@ -78,8 +89,30 @@ void Game::play()
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
-    // A game ended by the end of the session ends the program too.
-    switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
+    // A game ended by the end of the session ends the program too; one that
+    // made the table of best games asks its name first.
+    switchTo(Platform::endOfSession() ? ScreenState::Exit
+             : names.waiting.empty()  ? ScreenState::Menu
+                                      : ScreenState::Name);
+}
+
+void Game::enterBestGame(
+    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
+{
+    BestTable::Line line;
+    line.mode = mode;
+    line.when = when;
+    line.score = score;
+    line.seconds = seconds;
+    line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
+    line.name = BestTable::noName;
+    line.mark = BestTable::speedMark(speed);
+    BestTable::Lines dropped;
+    const int place = BestTable::add(line, &dropped);
+    for (const BestTable::Line& gone : dropped)
+        ReplayShelf::letGo(gone.replay);
+    if (place > 0)
+        names.waiting.push_back({mode, when, line.replay, score, place});
 }
 
 bool Game::watchReplay(const Replay& replay)
@@ -90,7 +123,9 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
+    ReplayWatch watch(replay, sounds, KeyBindings::of(settings));
+    watch.engine.showFlashes(settings.flashes());
+    const bool back = watch.run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -119,6 +154,8 @@ const Page* Game::page() const
         return &credits;
     if (state == ScreenState::Options)
         return &options;
+    if (state == ScreenState::Name)
+        return &names;
     return nullptr;
 }
 
@@ -205,7 +242,11 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
         sounds.play(Feedback::Event::MenuMove);
+    const bool named = shown == &names && answer.next == ScreenState::Statistics;
     switchTo(answer.next);
+    // The last game named is shown lit in its table.
+    if (named)
+        statistics.showBest(names.namedMode);
 }
 
 void Game::toggleMute()
