@@ -116,6 +116,13 @@ class Recording:
         return levels
 
 
+def best_table_full(data, mode):
+    """Fills data/best.dat with ten games of the mode far above any a case
+    plays, so a game left goes to the menu, not to the sheet that asks the
+    name of a new best game (test_best.py's)."""
+    (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode for _ in range(10)))
+
+
 def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):
     """A seed (DRIZZLET_SEED) whose first drops fall in these lanes (1-3) and
     are no dung, in a game of `mode` with these tuning values: e.g. drops
