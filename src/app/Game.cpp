@@ -72,7 +72,7 @@ void Game::play()
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [this, &engine] {
+            engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
                     engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
                 // The history's line and the table's are stamped alike.
