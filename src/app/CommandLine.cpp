@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include "app/Headless.hpp"
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/Replay.hpp"
@@ -91,6 +92,11 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
     return refused;
 }
 
+bool CommandLine::verifies() const
+{
+    return !arguments.empty() && arguments[0] == "--verify-replay";
+}
+
 std::string CommandLine::watchFile() const
 {
     return arguments.size() == 2 && arguments[0] == "--replay" ? named(arguments[1]) : "";
@@ -104,7 +110,9 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
         err << Wording::fill(_("drizzlet: cannot verify %s: %s\n"), {Platform::shownPath(path), problem});
         return refused;
     }
-    if (!Monitors::displayReachable()) {
+    // Run headless, the rules need no display; in a process that shows
+    // (a test), they measure what it loads.
+    if (!Headless::on() && !Monitors::displayReachable()) {
         err << Monitors::noDisplay();
         return refused;
     }

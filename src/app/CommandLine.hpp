@@ -27,6 +27,9 @@ public:
 
     // True when there is nothing to answer: the game is to start.
     bool play() const { return arguments.empty() || !watchFile().empty(); }
+    // True when the arguments ask for recorded games to be verified, which
+    // shows and sounds nothing.
+    bool verifies() const;
     // The recorded game --replay asks to watch; "" for none.
     std::string watchFile() const;
     // Prints what the arguments ask for and returns the exit status: 0 after
@@ -46,8 +49,9 @@ public:
     // Plays the recorded game in the file through the rules, drawing and
     // sounding nothing, and says in one line its mode, score and time played
     // and "ok", or "mismatch" and the first frame that differs. 0 when ok,
-    // mismatch when not, refused when the file can't be read (or there is no
-    // display to load the images whose sizes the rules measure).
+    // mismatch when not, refused when the file can't be read (or, in a
+    // process that is not headless, there is no display to load the images
+    // whose sizes the rules measure).
     static int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err);
 
 private:

@@ -68,10 +68,11 @@ void Game::play()
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
+            engine.showFlashes(settings.flashes());
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [this, &engine] {
+            engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
                     engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
                 // The history's line and the table's are stamped alike.
@@ -122,7 +123,9 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
+    ReplayWatch watch(replay, sounds, KeyBindings::of(settings));
+    watch.engine.showFlashes(settings.flashes());
+    const bool back = watch.run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();

@@ -81,6 +81,8 @@ const char* label(int row)
         return _("Name for best games");
     case Settings::Speed:
         return _("Game speed");
+    case Settings::Flashes:
+        return _("Flashes");
     case Settings::Left:
         return _("Left");
     case Settings::Down:

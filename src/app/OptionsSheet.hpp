@@ -99,7 +99,8 @@ private:
     // A row that is on or off.
     static bool isSwitch(int row)
     {
-        return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints;
+        return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints
+               || row == Settings::Flashes;
     }
 
     const sf::RenderWindow& window;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/FatalError.hpp"
 #include "app/Game.hpp"
+#include "app/Headless.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
 #include "files/BestTable.hpp"
@@ -49,6 +50,10 @@ int main(int argc, char* argv[])
     // stream speak it too. Without a catalogue every text is English.
     const Settings settings = Settings::read();
     OptionsSheet::speak(settings);
+    // Verifying recorded games shows and sounds nothing: it runs anywhere,
+    // with no display and no sound device.
+    if (commandLine.verifies())
+        Headless::begin();
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     // A recorded game to watch is read before any window opens.

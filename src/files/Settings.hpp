@@ -29,6 +29,7 @@ public:
         BackgroundFps,
         Name,
         Speed,
+        Flashes,
         Left,
         Down,
         Right,
@@ -100,6 +101,8 @@ public:
     const std::string& name() const { return texts[Name]; }
     // The game's pace in percent: the rules take each frame's seconds times this.
     int speed() const { return number(Speed); }
+    // Off: nothing on the board flashes; events keep their sounds and fades.
+    bool flashes() const { return number(Flashes) != 0; }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

@@ -138,6 +138,10 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, Settings::Speed, "50"},
         {K::Left, Settings::Speed, "50"}, // and no slower
         {K::Enter, Settings::Speed, "50"},
+        {K::Down, Settings::Flashes, "1"},
+        {K::Space, Settings::Flashes, "0"},
+        {K::Right, Settings::Flashes, "1"},
+        {K::Enter, Settings::Flashes, "0"},
         {K::Down, Settings::Left, "Left A"},
         {K::Enter, Settings::Left, "Left A"}, // waits for a key
         {K::J, Settings::Left, "J Left"},     // the old first key comes second

@@ -351,3 +351,50 @@ TEST(KapanieDrip, TheTuningFilesSoundZeroSilencesTheDripOfACatch)
         EXPECT_EQ(pipe.dripSound.getStatus() == sf::Sound::Playing, c.drips) << (c.file ? c.file : "no file");
     }
 }
+
+namespace {
+
+// The brightest pixel of a picture, as the eye weighs the colours.
+double brightestPixel(const sf::Image& picture)
+{
+    double brightest = 0;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+        for (unsigned x = 0; x < picture.getSize().x; ++x) {
+            const sf::Color c = picture.getPixel(x, y);
+            brightest = std::max(brightest, 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b);
+        }
+    return brightest;
+}
+
+} // namespace
+
+// With flashes off a floor burst flies and fades as ever, in the floor's own
+// dull colour: no chip or rim is brighter than the dark stone.
+TEST_F(KapanieTest, WithFlashesOffABurstKeepsToTheFloorsDullColour)
+{
+    for (const bool flashes : {true, false}) {
+        Kapanie burst;
+        burst.flashes = flashes;
+        burst.spawnDrop();
+        burst.drops[0].sprite.setPosition(155.f, 640.f);
+        burst.dropMissed(0);
+        burst.animate(0.05f);
+        ASSERT_FALSE(burst.chips.empty());
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(400, 600));
+        canvas.clear(sf::Color::Black);
+        canvas.draw(burst);
+        canvas.display();
+        // The floor, under the pipe, where the burst flies.
+        const sf::Image floor = canvas.getTexture().copyToImage();
+        sf::Image below;
+        below.create(400, 100);
+        below.copy(floor, 0, 0, {0, 500, 400, 100});
+        const double brightest = brightestPixel(below);
+        if (flashes)
+            EXPECT_GT(brightest, 150.0) << "the wet glint of the floor";
+        else
+            EXPECT_LE(brightest, 0.2126 * 112 + 0.7152 * 104 + 0.0722 * 96 + 1.0);
+        EXPECT_GT(brightest, 20.0) << "the burst is drawn, flashes or not";
+    }
+}
