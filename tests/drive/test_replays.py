@@ -11,7 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit
+from helpers import best_table_full, expect_exit
 
 
 def verify(game_binary, env, cwd, path):
@@ -37,6 +37,7 @@ def stored_files(data):
 def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, launch, x_server, game_binary,
                                                              game_env, note):
     data = scratch / "data"
+    best_table_full(data, 2, 3)
     game = launch(scratch)
     views.play_and_leave(screen, 3, 5)
     views.play_and_leave(screen, 2, 4)
@@ -80,6 +81,7 @@ def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(
     # A record far below anything a game of 6 s can score: the game beats it,
     # however it goes, and is kept as the record game.
     (data / "rekord.dat").write_text("0 -1000 0 ")
+    best_table_full(data, 2)
     game = launch(scratch)
     views.play_and_leave(screen, 2, 6, visit_lanes=True)
     assert (data / "replays" / "record-mixed.replay").exists(), \
