@@ -6,9 +6,11 @@
 #include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/ReplayWatch.hpp"
 
 #include <algorithm>
@@ -56,6 +58,13 @@ void Game::play()
     // game left is stored like any other, and the next starts at once.
     for (bool again = true; again;) {
         {
+            // Made first, so it outlives the game that asks it for drops.
+            std::unique_ptr<Race> race;
+            if (raceOf) {
+                race = std::make_unique<Race>(*raceOf);
+                race->opacity = settings.ghost();
+                selectedMode = raceOf->mode;
+            }
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
@@ -68,16 +77,46 @@ void Game::play()
                     engine.board.score > engine.board.startRecord);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
+            engine.raceable = true;
+            if (race)
+                race->prepare(engine);
+            else if (todaysRain) {
+                const std::int64_t day = TodaysRain::today();
+                engine.pipe.drawFrom(RuntimeRand::Kind::Own, TodaysRain::seed(day, selectedMode));
+                engine.recording.day = day;
+            }
             engine.run(controls, selectedMode);
-            again = engine.again && !Platform::endOfSession();
+            // Raced at GAME OVER: the game just played is the next one's ghost.
+            if (engine.raceAgain && !engine.recording.frames.empty()) {
+                raceOf = engine.recording;
+                todaysRain = false;
+            }
+            again = (engine.again || engine.raceAgain) && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
         // freed heap back, or a long session keeps the high-water mark of it.
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
+    raceOf.reset();
+    todaysRain = false;
     // A game ended by the end of the session ends the program too.
     switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
+}
+
+void Game::startRace(const Replay& recording)
+{
+    raceOf = recording;
+    todaysRain = false;
+    switchTo(ScreenState::Play);
+}
+
+void Game::startToday(int mode)
+{
+    raceOf.reset();
+    todaysRain = true;
+    selectedMode = mode;
+    switchTo(ScreenState::Play);
 }
 
 bool Game::watchReplay(const Replay& replay)

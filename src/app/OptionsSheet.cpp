@@ -20,7 +20,8 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-constexpr float textDown = 7.f; // from a row's top to its text's top
+// From a row's top to its text's top: less on rows too close for the usual 7.
+constexpr float textDown = std::min(7.f, rowPitch - 25.f);
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -75,6 +76,8 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Ghost:
+        return _("Ghost in races");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -181,6 +184,10 @@ void OptionsSheet::refresh()
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
             value = settings.number(row) != 0 ? _("On") : _("Off");
+        else if (row == Settings::Ghost && settings.ghost() == 0)
+            value = _("hidden");
+        else if (row == Settings::Ghost)
+            value = std::to_string(settings.ghost()) + " %";
         else if (row == Settings::BackgroundFps && settings.backgroundFps() == 0)
             value = _("full rate");
         else if (row == Settings::BackgroundFps)
@@ -323,6 +330,8 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was == 0 ? 1 : 0);
     else if (row == Settings::BackgroundFps)
         settings.setNumber(row, backgroundStep(was, way));
+    else if (row == Settings::Ghost)
+        settings.setNumber(row, was + way * volumeStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

@@ -21,6 +21,7 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"hints", "1", Kind::Number, 0, 1, {}, N_("1 shows how to play in a mode's first games")},
     {"background_fps", "15", Kind::Number, 0, 60, {},
         N_("0-60, frames a second of the menu while another window has the focus; 0: the full rate")},
+    {"ghost", "40", Kind::Number, 0, 100, {}, N_("0-100, percent, how opaque a race's ghost is; 0 hides it")},
     {"left", "Left A", Kind::Keys, 0, 0, {}, N_("keys that move the bucket left")},
     {"down", "Down S", Kind::Keys, 0, 0, {}, N_("keys for the middle lane")},
     {"right", "Right D", Kind::Keys, 0, 0, {}, N_("keys that move the bucket right")},

@@ -124,25 +124,33 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Right, 6, "0"}, // and nothing faster
         {K::Left, 6, "30"},
         {K::Enter, 6, "30"}, // Enter changes no rate
-        {K::Down, 7, "Left A"},
-        {K::Enter, 7, "Left A"}, // waits for a key
-        {K::J, 7, "J Left"},     // the old first key comes second
-        {K::Down, 8, "Down S"},
-        {K::Enter, 8, "Down S"},
-        {K::Left, 8, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 9, "Right D"},
-        {K::Enter, 9, "Right D"},
-        {K::J, 9, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 10, "P Pause"},
-        {K::Enter, 10, "P Pause"},
-        {K::Escape, 10, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 11, "M"},
-        {K::Enter, 11, "M"},
-        {K::K, 11, "K M"},
-        {K::Enter, 11, "K M"},
-        {K::L, 11, "L K"}, // M is no mute key any more
-        {K::Up, 10, "P Pause"},
-        {K::W, 9, "J D"},
+        {K::Down, 7, "40"},  // the race's ghost
+        {K::Left, 7, "30"},
+        {K::Left, 7, "20"},
+        {K::Left, 7, "10"},
+        {K::Left, 7, "0"}, // hidden
+        {K::Left, 7, "0"},
+        {K::Right, 7, "10"},
+        {K::Enter, 7, "10"},
+        {K::Down, 8, "Left A"},
+        {K::Enter, 8, "Left A"}, // waits for a key
+        {K::J, 8, "J Left"},     // the old first key comes second
+        {K::Down, 9, "Down S"},
+        {K::Enter, 9, "Down S"},
+        {K::Left, 9, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, 10, "Right D"},
+        {K::Enter, 10, "Right D"},
+        {K::J, 10, "J D"}, // and J, which Left gives up for Right
+        {K::Down, 11, "P Pause"},
+        {K::Enter, 11, "P Pause"},
+        {K::Escape, 11, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, 12, "M"},
+        {K::Enter, 12, "M"},
+        {K::K, 12, "K M"},
+        {K::Enter, 12, "K M"},
+        {K::L, 12, "L K"}, // M is no mute key any more
+        {K::Up, 11, "P Pause"},
+        {K::W, 10, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {
