@@ -38,6 +38,16 @@ void Game::run()
     for (;;) {
         if (state == ScreenState::Play) {
             play();
+        } else if (state == ScreenState::Today) {
+            startToday(selectedMode);
+        } else if (state == ScreenState::Race) {
+            std::string problem;
+            const std::optional<Replay> record =
+                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            if (record)
+                startRace(*record);
+            else
+                state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
             std::string problem;
             const std::optional<Replay> record =
@@ -231,7 +241,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         return;
     }
     const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
-    if (answer.next == ScreenState::Watch)
+    if (answer.next == ScreenState::Watch || answer.next == ScreenState::Race)
         watchMode = answer.mode;
     else if (shown != &menu && answer.next == ScreenState::Menu)
         // A click that closes a sheet still chooses the mode button under it.

@@ -48,7 +48,7 @@ std::string HistoryPanel::durationText(std::int64_t seconds)
 void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
 {
     style(watchHint, font, 12, captionColour);
-    watchHint.setUtf8(_("1-3, or Up/Down and V (pad: X): watch a record game"));
+    watchHint.setUtf8(_("1-3, Up/Down and V (pad: X): watch a record game; G (pad: LB): race it"));
     watchHint.place({200.f, watchHintTop}, PixelText::Align::Centre);
     style(title, font, 30, sf::Color::White);
     title.setUtf8(_("History"));
@@ -70,6 +70,9 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         block.watch.setString(
             sf::String(L"\u25BA ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
         block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
+        style(block.race, font, 14, watchColour);
+        block.race.setString(sf::String(L"\u25BA ") + Wording::fromUtf8(_("Race")));
+        block.race.place({block.watch.getGlobalBounds().left + block.watch.getGlobalBounds().width + 10.f, top + 4.f});
         style(block.record, font, 16, recordColour);
         // The record file's number, as the statistics page shows it.
         const int record = records[static_cast<std::size_t>(mode - 1)];
@@ -98,8 +101,18 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
 
 void HistoryPanel::highlightWatch(int mode)
 {
-    for (int m = 1; m <= 3; ++m)
+    for (int m = 1; m <= 3; ++m) {
         modes[m - 1].watch.setFillColor(m == mode ? watchLit : watchColour);
+        modes[m - 1].race.setFillColor(m == mode ? watchLit : watchColour);
+    }
+}
+
+int HistoryPanel::raceAt(sf::Vector2f point) const
+{
+    for (int m = 1; m <= 3; ++m)
+        if (modes[m - 1].watchable && modes[m - 1].race.getGlobalBounds().contains(point))
+            return m;
+    return 0;
 }
 
 int HistoryPanel::watchAt(sf::Vector2f point) const
@@ -117,8 +130,10 @@ void HistoryPanel::keep(QuadBatch& batch, float scale) const
     bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
         batch.add(block.name.at(scale));
-        if (block.watchable)
+        if (block.watchable) {
             batch.add(block.watch.at(scale));
+            batch.add(block.race.at(scale));
+        }
         anyWatchable = anyWatchable || block.watchable;
         batch.add(block.record.at(scale));
         if (block.summary.games == 0) {
@@ -141,8 +156,10 @@ void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
     bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
         target.draw(block.name, states);
-        if (block.watchable)
+        if (block.watchable) {
             target.draw(block.watch, states);
+            target.draw(block.race, states);
+        }
         anyWatchable = anyWatchable || block.watchable;
         target.draw(block.record, states);
         if (block.summary.games == 0) {

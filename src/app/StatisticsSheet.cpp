@@ -146,9 +146,21 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     return 0;
 }
 
+int StatisticsSheet::raceOf(const sf::Event& event) const
+{
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        return history.raceAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::G ? litWatch : 0;
+}
+
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (historyShown) {
+        if (const int mode = raceOf(event)) {
+            Answer race = answer(ScreenState::Statistics, ScreenState::Race);
+            race.mode = mode;
+            return race;
+        }
         if (const int mode = watchOf(event)) {
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;

@@ -57,6 +57,8 @@ private:
     void showPage(bool historyPage);
     // Watch on the history page: a mode's number, Up/Down and V, a click.
     int watchOf(const sf::Event& event);
+    // Race on the history page: G for the lit mode, a click.
+    int raceOf(const sf::Event& event) const;
 
     const sf::Font& font;
 };

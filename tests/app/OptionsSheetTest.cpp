@@ -63,7 +63,7 @@ TEST_F(OptionsSheetTest, OpensFromTheMenuByOTheCaptionTheHighlightAndThePadWithI
         {"a click on the caption", [&] { clickAt(middleOf(game.menu.optionsCaption.getGlobalBounds())); }},
         {"the highlight a step below Exit",
             [&] {
-                for (int i = 0; i < 6; ++i)
+                for (int i = 0; i < 5; ++i)
                     key(K::Down);
                 EXPECT_EQ(game.menu.highlighted, MainMenu::optionsItem);
                 game.menuFrame(0.f, {0.f, 0.f});

@@ -3,6 +3,7 @@ with what the game showed and stored while they were played, for the unit
 test that plays each again through the rules (tests/gameplay/GoldenGamesTest).
 
     scripts/record-golden        plays them and writes tests/gameplay/golden/
+    scripts/record-golden NAME   plays that game alone and changes its files alone
 
 Each game leaves its replay (data/replays/) and its history line; the score
 and the whole seconds played come from that line, the lives from the side
@@ -54,6 +55,10 @@ def play_arcade_to_game_over(screen):
     assert wait_until(5, lambda: views.lives_shown(screen.shot()) == 0), "a life still shown at GAME OVER"
 
 
+def play_briefly(screen):
+    views.play_arcade(screen, 7)
+
+
 def play_rebound(screen):
     # Left and Right bound to J and L, Down to K.
     until = time.monotonic() + 5
@@ -66,26 +71,48 @@ def play_rebound(screen):
         time.sleep(0.01)
 
 
+# Today's rain of a day long past, the same for everyone who plays it.
+TODAY = {"DRIZZLET_TEST_DAY": "20000"}
+
 GAMES = [
-    # name, mode, settings.txt, how it is played
-    ("realistic-keys", 1, "", play_realistic),
-    ("mixed-pause-focus", 2, "", play_mixed_with_a_pause_and_a_focus_loss),
-    ("arcade-game-over", 3, "", play_arcade_to_game_over),
-    ("mixed-rebound-keys", 2, "left = J\nright = L\ndown = K\n", play_rebound),
+    # name, mode, settings.txt, how it is played, the arguments that start it
+    # (none: "Play" in the menu), the environment
+    ("realistic-keys", 1, "", play_realistic, [], {}),
+    ("mixed-pause-focus", 2, "", play_mixed_with_a_pause_and_a_focus_loss, [], {}),
+    ("arcade-game-over", 3, "", play_arcade_to_game_over, [], {}),
+    ("mixed-rebound-keys", 2, "left = J\nright = L\ndown = K\n", play_rebound, [], {}),
+    ("mixed-today", 2, "", play_briefly, ["--today", "mixed"], TODAY),
+    # A race over the golden game before it, which it needs beside it.
+    ("mixed-race", 2, "", play_briefly, ["--race", "{golden}/mixed-pause-focus.replay"], {}),
 ]
 
 
-def record(binary, out):
+def record(binary, out, only=()):
     server = XServer()
     screen = Screen(server)
-    lines = ["# name score lives seconds catches misses: what the real game showed and stored"]
+    header = "# name score lives seconds catches misses: what the real game showed and stored"
+    kept = {}
+    if only and (out / "golden.txt").exists():
+        for line in (out / "golden.txt").read_text().splitlines():
+            if line and not line.startswith("#"):
+                kept[line.split()[0]] = line
+    lines = [header]
     try:
-        for name, mode, settings, play in GAMES:
+        for name, mode, settings, play, args, env in GAMES:
+            if only and name not in only:
+                if name in kept:
+                    lines.append(kept[name])
+                continue
             scratch = drive.scratch_dir(prefix="golden-")
             (scratch / "data" / "settings.txt").write_text(settings)
-            game = drive.Game(screen, scratch, binary)
+            game = drive.Game(screen, scratch, binary, env=env,
+                              args=[arg.replace("{golden}", str(out.resolve())) for arg in args])
             assert game.show(), "no window"
-            views.start_mode(screen, mode)
+            if args:
+                screen.park()
+                assert wait_until(10, views.game_now, screen), "no game after " + " ".join(args)
+            else:
+                views.start_mode(screen, mode)
             resume = play(screen)
             if resume:
                 game.show()
@@ -120,10 +147,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", default="build/drizzlet")
     parser.add_argument("--out", default="tests/gameplay/golden")
+    parser.add_argument("names", nargs="*", help="the games to play again (all of them when none)")
     options = parser.parse_args()
     out = Path(options.out)
     out.mkdir(parents=True, exist_ok=True)
-    record(Path(options.bin).resolve(), out)
+    record(Path(options.bin).resolve(), out, set(options.names))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,9 @@ TEST(GoldenGames, EachPlaysAgainAsItWasPlayed)
     ScratchDir scratch;
     int games = 0;
     std::set<int> modes;
+    // Among them a game of today's rain and a race over another's rain.
+    bool today = false;
+    bool race = false;
     for (std::string line; std::getline(list, line);) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -38,8 +41,12 @@ TEST(GoldenGames, EachPlaysAgainAsItWasPlayed)
         EXPECT_EQ(engine.board.overlay.catches, catches) << name;
         EXPECT_EQ(engine.board.overlay.misses, misses) << name;
         modes.insert(replay->mode);
+        today = today || (replay->day != Replay::noDay && replay->generator == RuntimeRand::Kind::Own);
+        race = race || (replay->raced && !replay->rain.empty());
         ++games;
     }
-    EXPECT_GE(games, 4);
+    EXPECT_GE(games, 6);
     EXPECT_EQ(modes.size(), 3u);
+    EXPECT_TRUE(today);
+    EXPECT_TRUE(race);
 }
