@@ -5,6 +5,7 @@
 // measure the images the game loads) and runs in a scratch copy of data/.
 
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/Rerun.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -33,8 +34,8 @@ sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
 
 // Ten minutes of Mixed at 60 frames a second, a lane key every 0.75 s (or
 // the pointer moving every frame); the lives never run out, so every frame
-// plays the whole of the rules.
-double playTenMinutes(Engine& engine, bool record, bool pointer = false)
+// plays the whole of the rules. In a race neither game's run out.
+double playTenMinutes(Engine& engine, bool record, bool pointer = false, Race* race = nullptr)
 {
     engine.recordingOn = record;
     engine.start(GameMode::Mixed);
@@ -51,6 +52,8 @@ double playTenMinutes(Engine& engine, bool record, bool pointer = false)
             engine.handleEvent(key(sf::Event::KeyPressed, lanes[(i / 45) % 3]));
         }
         engine.board.lives = 3;
+        if (race)
+            race->recordedGame().board.lives = 3;
         const auto start = Clock::now();
         engine.step(static_cast<float>((16667 + (i * 7919) % 300 - 150) / 1000000.0), (i % 2) ? 0.03f : 0.01f);
         stepping += secondsSince(start);
@@ -102,6 +105,23 @@ int main()
         engine.board.storesNothing = true;
         steered = engine.recording.encode().size();
     }
+    // A race of it: started from its file (read, checked, the recorded game
+    // made ready beside the live one), then raced for ten minutes.
+    double raceStart = 0;
+    double raced = 0;
+    {
+        const std::string path = "data/replays/bench-race.replay";
+        Replay::save(path, bytes);
+        Engine engine;
+        const auto start = Clock::now();
+        std::string problem;
+        const std::optional<Replay> file = Replay::read(path, problem);
+        Race race(*file);
+        race.prepare(engine);
+        raceStart = secondsSince(start);
+        raced = playTenMinutes(engine, true, false, &race);
+        engine.board.storesNothing = true;
+    }
     const double frames = static_cast<double>(game.frames.size());
     std::printf("replay of a 10-minute game: %zu frames, %zu bytes (%.1f KiB; goal <= 64 KiB)\n", game.frames.size(),
         bytes.size(), static_cast<double>(bytes.size()) / 1024.0);
@@ -110,5 +130,8 @@ int main()
     std::printf("recording: %.3f us a frame (a frame's rules %.2f us without it, %.2f us with it; goal < 2 us)\n",
         (recorded - bare) / frames * 1e6, bare / frames * 1e6, recorded / frames * 1e6);
     std::printf("verifying: %.3f s for 600 s of play, %.0fx real time (goal >= 1000x)\n", verifying, 600.0 / verifying);
+    std::printf("a race of it: started in %.1f ms (read, checked, the recorded game made ready; goal < 50 ms); "
+                "a frame's rules %.2f us with the recorded game beside them, against %.2f us\n",
+        raceStart * 1e3, raced / frames * 1e6, recorded / frames * 1e6);
     return 0;
 }

@@ -73,7 +73,9 @@ void Game::play()
             if (raceOf) {
                 race = std::make_unique<Race>(*raceOf);
                 race->opacity = settings.ghost();
+                // The menu shows the mode raced when the player comes back.
                 selectedMode = raceOf->mode;
+                menu.selectMode(selectedMode);
             }
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
@@ -126,6 +128,7 @@ void Game::startToday(int mode)
     raceOf.reset();
     todaysRain = true;
     selectedMode = mode;
+    menu.selectMode(mode);
     switchTo(ScreenState::Play);
 }
 

@@ -62,6 +62,11 @@ public:
 
     int opacity = 40;
     Replay recording;
+    // "ghost 12" under the player's score, and the GAME OVER line.
+    sf::Text ghostScore;
+    sf::Text verdictText;
+    // The recorded game as it is played again beside the live one.
+    Engine& recordedGame() { return *ghost; }
 
 private:
     void stepGhost();
@@ -73,6 +78,4 @@ private:
     // plays the recorded game ahead of the live one.
     std::deque<Shade> track;
     std::size_t handed = 0;
-    sf::Text ghostScore;
-    sf::Text verdictText;
 };

@@ -93,12 +93,11 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         {padButton(0, 3, true), true, ""},  // the options are the menus' alone
         {padButton(0, 3, true), false, "+O"}, {padButton(0, 3, false), false, "-O"},
         {padButton(0, 2, true), true, "+G"}, // in a game it races at GAME OVER
-        {padButton(0, 2, false), true, "-G"},
-        {padButton(0, 2, true), false, "+V"}, {padButton(0, 2, false), false, "-V"}, // watch on the history page
+        {padButton(0, 2, false), true, "-G"}, {padButton(0, 2, true), false, "+V"},
+        {padButton(0, 2, false), false, "-V"},                                       // watch on the history page
         {padButton(0, 4, true), false, "+G"}, {padButton(0, 4, false), false, "-G"}, // and race there
-        {padButton(0, 4, true), true, ""},
-        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, {unplugged, true, "-Left -Up"},
-        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
+        {padButton(0, 4, true), true, ""}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
+        {unplugged, true, "-Left -Up"}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
     };
     int i = 0;
     for (const Step& step : steps)

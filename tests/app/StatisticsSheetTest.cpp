@@ -248,12 +248,10 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         {Events::press(K::Numpad3), ScreenState::Watch, 3, 1},
         {Events::press(K::V), ScreenState::Watch, 1, 1},         // Realistic is lit first
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // past Mixed to Arcade
-        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3},
-        {Events::press(K::G), ScreenState::Race, 3, 3},
+        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3}, {Events::press(K::G), ScreenState::Race, 3, 3},
         {Events::padButton(0, 4, true), ScreenState::Race, 3, 3},
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // nothing below Arcade
-        {Events::press(K::Up), ScreenState::Statistics, 0, 1},
-        {Events::press(K::Num1), ScreenState::Watch, 1, 1},
+        {Events::press(K::Up), ScreenState::Statistics, 0, 1}, {Events::press(K::Num1), ScreenState::Watch, 1, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
             3, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(realisticRace))),

@@ -9,6 +9,7 @@ import re
 import subprocess
 import time
 
+import layout
 import views
 from drive import read_exact, wait_until
 from helpers import expect_exit
@@ -93,3 +94,80 @@ def test_a_race_left_alone_counts_what_the_game_left_alone_counted(screen, scrat
     assert alike <= 1, ordinary
     note("races (score, time, caught, missed) recorded -> raced: %s; ordinary pairs: %s, %d alike" % (
         pairs, ordinary, alike))
+
+
+def bucket_pixels(image, lane):
+    """The bucket's red in the lane's bucket box: how many pixels, and how
+    bright their red is on average."""
+    x = layout.BUCKET_LANE_X[lane]
+    reds = [image.getpixel((px, py)) for px in range(x - 30, x + 30) for py in range(*layout.BUCKET_ROWS)]
+    reds = [r for r, g, b in reds if views.is_bucket_red(r, g, b)]
+    return len(reds), (sum(reds) / len(reds) if reds else 0)
+
+
+def test_a_races_ghost_stands_translucent_in_the_lane_the_recorded_bucket_stood_in(screen, scratch, launch, note):
+    data = scratch / "data"
+    # A game of Mixed whose bucket stands in the left lane all along.
+    game = launch(scratch)
+    views.start_mode(screen, 2)
+    screen.tap("Left")
+    time.sleep(8)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after the game")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    (recorded,) = games_kept(data)
+
+    # Raced in the right lane: the ghost stays in the left one, fainter.
+    game = launch(scratch, args=["--race", recorded])
+    screen.park()
+    assert wait_until(10, views.game_now, screen), "no race"
+    screen.tap("Right")
+    seen = {}
+
+    def both_shown():
+        image = screen.shot()
+        seen["ghost"], seen["live"] = bucket_pixels(image, 1), bucket_pixels(image, 3)
+        return seen["ghost"][0] > 150 and seen["live"][0] > 150 and seen["ghost"][1] < 0.8 * seen["live"][1]
+    assert wait_until(5, both_shown), "no ghost in the left lane beside the bucket in the right one: %s" % seen
+    screen.last_shot.save(scratch / "race.png")
+    assert bucket_pixels(screen.last_shot, 2)[0] < 20, "a bucket in the middle lane"
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after the race")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    note("ghost (pixels, mean red) %s, bucket %s; %s" % (seen["ghost"], seen["live"], scratch / "race.png"))
+
+
+def test_todays_rain_is_the_same_all_day_and_another_days_is_not(screen, scratch, launch, x_server, game_binary,
+                                                                 game_env, note):
+    data = scratch / "data"
+    (data / "config.dat").write_text(FAST_RAIN)
+    # Two games of one day's rain, left alone: one started by --today, one by T in the menu.
+    game = launch(scratch, env={"DRIZZLET_TEST_DAY": "20000"}, args=["--today", "mixed"])
+    left_alone_to_game_over(screen)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after today's game")
+    time.sleep(1.1)  # a replay's name holds its second
+    screen.press("t")
+    left_alone_to_game_over(screen)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after the second game")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+    # The next day's.
+    game = launch(scratch, env={"DRIZZLET_TEST_DAY": "20001"}, args=["--today", "mixed"])
+    left_alone_to_game_over(screen)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after the next day's game")
+    screen.press("Escape")
+    expect_exit(game, "Escape in the menu")
+
+    env = x_server.env(game_env)
+    first, second, other = (verified(game_binary, env, scratch, path) for path in games_kept(data))
+    assert first[0] == second[0] == " (rain of 2024-10-04)" and other[0] == " (rain of 2024-10-05)", (first, other)
+    assert (first[2], first[4], first[5]) == (second[2], second[4], second[5]), (first, second)
+    assert first[2:] != other[2:], (first, other)
+    history = [line.split()[1] for line in read_exact(data / "history.dat").splitlines()]
+    assert history == ["2", "2", "2"], history
+    note("day 20000 twice: %s, %s; day 20001: %s" % (first, second, other))
