@@ -1,10 +1,11 @@
 #include "app/Game.hpp"
 
 #include "app/CommandLine.hpp"
+#include "app/PieceDrawer.hpp"
+#include "app/PixelText.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "files/TodaysRain.hpp"
 #include "gameplay/Engine.hpp"
@@ -12,6 +13,7 @@
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Race.hpp"
 #include "gameplay/ReplayWatch.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -81,12 +83,12 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
+            engine.board.speed = settings.speed();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
-                    engine.board.score > engine.board.startRecord);
+                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.raceable = true;
@@ -140,7 +142,7 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds).run(controls);
+    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -174,7 +176,7 @@ const Page* Game::page() const
 
 void Game::switchTo(ScreenState next)
 {
-    stillChanged = true;
+    picture.lookAgain();
     if (next == state)
         return;
     state = next;
@@ -192,7 +194,7 @@ void Game::showMenu()
     controls.inGame = false;
     // Entered anew after a game: the title and the items are laid out again.
     menu.enter();
-    stillChanged = true;
+    picture.lookAgain();
     sf::Clock menuClock;
     while (page()) {
         // The session ends: the program goes as if the player chose Exit.
@@ -232,14 +234,14 @@ MenuPace::Pace Game::menuPace() const
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
-    stillChanged = true;
+    picture.lookAgain();
     Page* shown = page();
     if (!shown)
         return;
     // The player's mute keys mute in the menus too, but not while a page
     // takes every key (the options sheet waiting for a key to bind).
     if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
-        && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
+        && KeyBindings::of(settings).actionOf(event.key.code) == KeyBindings::Mute) {
         toggleMute();
         return;
     }
@@ -260,7 +262,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 
 void Game::toggleMute()
 {
-    stillChanged = true;
+    picture.lookAgain();
     sounds.setMuted(!sounds.muted());
 }
 
@@ -271,7 +273,7 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
-    stillChanged = true;
+    picture.lookAgain();
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -293,7 +295,7 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;
-        stillChanged = true;
+        picture.lookAgain();
     }
     // The items are lit even under a sheet.
     menu.update(dt, mouse);
@@ -305,73 +307,19 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
-    if (drawKept(target))
+    const auto overDrops = [this](PieceList& pieces, float scale) { listOverDrops(pieces, scale); };
+    if (picture.draw(target, backdrop, overDrops))
         return;
     target.draw(backdrop, sf::RenderStates::Default);
-    drawOverDrops(target);
+    PieceDrawer drawer(target);
+    listOverDrops(drawer, PixelText::pixelScale(target));
 }
 
-void Game::drawOverDrops(sf::RenderTarget& target) const
+void Game::listOverDrops(PieceList& pieces, float scale) const
 {
-    menu.draw(target);
+    menu.listPieces(pieces, scale);
     if (sounds.muted())
-        target.draw(mutedText, sf::RenderStates::Default);
+        pieces.add(mutedText);
     if (const Page* shown = page(); shown && shown != &menu)
-        shown->draw(target);
-}
-
-void Game::keepOverDrops(QuadBatch& batch, float scale) const
-{
-    batch.add(backdrop.pipeSprite);
-    menu.keep(batch, scale);
-    if (sounds.muted())
-        batch.add(mutedText);
-    if (const Page* shown = page(); shown && shown != &menu)
-        shown->keep(batch, scale);
-}
-
-bool Game::drawKept(sf::RenderTarget& target) const
-{
-    const bool backdropNew = backdrop.keepStill(target);
-    if (stillChanged || backdropNew || !keptFrame.keptFor(target)) {
-        stillChanged = false;
-        QuadBatch pieces;
-        keepOverDrops(pieces, PixelText::pixelScale(target));
-        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(target)) {
-            overDrops = std::move(pieces);
-            keptFrame.forget();
-            // Drawn as the target would draw it, at its own pixel size, with no drops.
-            sf::RenderTexture canvas;
-            if (!KeptPicture::prepare(canvas, target))
-                return false;
-            auto keepOver = [&](KeptPicture& picture) {
-                canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
-                drawOverDrops(canvas);
-                canvas.display();
-                return picture.keep(canvas);
-            };
-            canvas.clear(sf::Color(0, 0, 0, 255));
-            if (!backdrop.drawStill(canvas) || !keepOver(keptFrame))
-                return false;
-            // The same pieces alone over nothing: blended as always, they
-            // leave each pixel's colour already weighed by how much it
-            // covers, which is what one draw over the drops needs.
-            canvas.clear(sf::Color::Transparent);
-            if (!keepOver(keptOver))
-                return false;
-        }
-    }
-    if (!keptFrame.keptFor(target))
-        return false;
-    keptFrame.draw(target, sf::BlendNone);
-    // Where the drops are, everything from the backdrop up, as it would be drawn there.
-    const std::vector<sf::FloatRect> areas = backdrop.dropAreas();
-    if (areas.empty())
-        return true;
-    backdrop.drawStillInside(target, areas);
-    backdrop.drawDrops(target);
-    // What stands over the drops, laid on them as its weights say: one draw,
-    // whatever the page holds.
-    keptOver.drawInside(target, areas, sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
-    return true;
+        shown->listPieces(pieces, scale);
 }

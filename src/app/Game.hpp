@@ -5,11 +5,11 @@
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
 #include "app/MenuPace.hpp"
+#include "app/MenuPicture.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/StatisticsSheet.hpp"
-#include "backdrop/KeptPicture.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
@@ -21,8 +21,8 @@
 #include <optional>
 
 // The application: the window and its controllers, the animated backdrop, the
-// session's mute switch, and the switching between the pages of the menus
-// and the games played from them.
+// sound bank, and the switching between the pages of the menus and the games
+// played from them.
 class Game
 {
 public:
@@ -102,22 +102,11 @@ public:
     OptionsSheet options;
 
 private:
-    // Draws the menus as drawMenu does, from a kept picture of everything in
-    // them that stands still: that picture whole, then only the drops'
-    // places drawn anew, piece by piece. False when no picture could be kept.
-    bool drawKept(sf::RenderTarget& target) const;
-    // Everything drawn over the backdrop's drops: its pipe, the menu, the
+    // Everything drawn over the backdrop's drops but its pipe: the menu, the
     // muted sign and a sheet.
-    void drawOverDrops(sf::RenderTarget& target) const;
-    void keepOverDrops(QuadBatch& batch, float scale) const;
+    void listOverDrops(PieceList& pieces, float scale) const;
 
-    // Something in the menus may look different now: looked at again before
-    // the next frame.
-    mutable bool stillChanged = true;
     sf::Vector2f lastMouse{-1.f, -1.f};
-    mutable QuadBatch overDrops;
-    // The whole frame without its drops, and what stands over the drops
-    // alone, each pixel's colour weighed by its cover.
-    mutable KeptPicture keptFrame;
-    mutable KeptPicture keptOver;
+    // The menus' still part, kept between frames.
+    mutable MenuPicture picture;
 };

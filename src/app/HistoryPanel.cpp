@@ -1,5 +1,7 @@
 #include "app/HistoryPanel.hpp"
 
+#include "app/PieceDrawer.hpp"
+
 #include "files/Catalogue.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -138,55 +140,34 @@ int HistoryPanel::watchAt(sf::Vector2f point) const
     return 0;
 }
 
-void HistoryPanel::keep(QuadBatch& batch, float scale) const
+void HistoryPanel::listPieces(PieceList& pieces, float scale) const
 {
-    // What draw draws, in its order.
-    batch.add(title.at(scale));
+    pieces.add(title.at(scale));
     bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
-        batch.add(block.name.at(scale));
+        pieces.add(block.name.at(scale));
         if (block.watchable) {
-            batch.add(block.watch.at(scale));
-            batch.add(block.race.at(scale));
+            pieces.add(block.watch.at(scale));
+            pieces.add(block.race.at(scale));
         }
         anyWatchable = anyWatchable || block.watchable;
-        batch.add(block.record.at(scale));
+        pieces.add(block.record.at(scale));
         if (block.summary.games == 0) {
-            batch.add(block.noGames.at(scale));
+            pieces.add(block.noGames.at(scale));
             continue;
         }
-        block.chart.keep(batch);
+        block.chart.listPieces(pieces);
         for (int i = 0; i < figureCount; ++i) {
-            batch.add(block.captions[i].at(scale));
-            batch.add(block.figures[i].at(scale));
+            pieces.add(block.captions[i].at(scale));
+            pieces.add(block.figures[i].at(scale));
         }
     }
     if (anyWatchable)
-        batch.add(watchHint.at(scale));
+        pieces.add(watchHint.at(scale));
 }
 
 void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(title, states);
-    bool anyWatchable = false;
-    for (const ModeBlock& block : modes) {
-        target.draw(block.name, states);
-        if (block.watchable) {
-            target.draw(block.watch, states);
-            target.draw(block.race, states);
-        }
-        anyWatchable = anyWatchable || block.watchable;
-        target.draw(block.record, states);
-        if (block.summary.games == 0) {
-            target.draw(block.noGames, states);
-            continue;
-        }
-        target.draw(block.chart, states);
-        for (int i = 0; i < figureCount; ++i) {
-            target.draw(block.captions[i], states);
-            target.draw(block.figures[i], states);
-        }
-    }
-    if (anyWatchable)
-        target.draw(watchHint, states);
+    PieceDrawer drawer(target, states);
+    listPieces(drawer, PixelText::pixelScale(target));
 }

@@ -25,6 +25,7 @@ public:
     static constexpr int defaultsRow = Settings::Count;
     static constexpr int rowCount = Settings::Count + 1;
     static constexpr int volumeStep = 10;
+    static constexpr int speedStep = 10;
 
     // The window maps the pointer's pixels to the layout; the sheet changes
     // `settings` and saves them to `path`, and sets the volume of `sounds`,
@@ -76,8 +77,7 @@ public:
     sf::Text notSaved;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.

@@ -1,5 +1,7 @@
 #include "app/Page.hpp"
 
+#include "app/PieceDrawer.hpp"
+#include "app/PixelText.hpp"
 #include "app/Screen.hpp"
 
 Page::~Page() = default;
@@ -7,6 +9,12 @@ Page::~Page() = default;
 void Page::enter() {}
 
 void Page::update(float, sf::Vector2f) {}
+
+void Page::draw(sf::RenderTarget& target) const
+{
+    PieceDrawer drawer(target);
+    listPieces(drawer, PixelText::pixelScale(target));
+}
 
 bool Page::takesEveryKey() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuadBatch.hpp"
+#include "app/PieceList.hpp"
 #include "app/ScreenState.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -38,9 +38,11 @@ public:
     virtual bool takesEveryKey() const;
     // One frame; the pointer is in the layout's 400 x 600 coordinates.
     virtual void update(float dt, sf::Vector2f mouse);
-    virtual void draw(sf::RenderTarget& target) const = 0;
-    // What draw draws, as quads, at this many device pixels per scene pixel.
-    virtual void keep(QuadBatch& batch, float scale) const = 0;
+    // Draws what listPieces lists, piece by piece.
+    void draw(sf::RenderTarget& target) const;
+    // Every piece of the page, in the order it is drawn, at this many device
+    // pixels per scene pixel.
+    virtual void listPieces(PieceList& pieces, float scale) const = 0;
 
 protected:
     // Puts a text's middle at the middle of the layout's width, its top at y.

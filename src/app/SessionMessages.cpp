@@ -1,12 +1,10 @@
 #include "app/SessionMessages.hpp"
 
-#include "files/LastSave.hpp"
-
-SessionMessages::~SessionMessages() = default;
+#include "system/LastSave.hpp"
 
 #if defined(_WIN32)
 
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/StatisticsSheet.hpp"
 
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
+#include "system/Platform.hpp"
 #include <filesystem>
 
 #include "app/Screen.hpp"
@@ -9,10 +9,10 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/WholeFile.hpp"
 
 namespace {
 
@@ -156,6 +156,14 @@ int StatisticsSheet::raceOf(const sf::Event& event) const
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (historyShown) {
+        // The pointer coming to a Watch or a Race lights it: the one V or G opens is the one lit.
+        if (event.type == sf::Event::MouseMoved)
+            if (const int mode = std::max(
+                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}),
+                    history.raceAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}))) {
+                litWatch = mode;
+                history.highlightWatch(litWatch);
+            }
         if (const int mode = raceOf(event)) {
             Answer race = answer(ScreenState::Statistics, ScreenState::Race);
             race.mode = mode;
@@ -183,32 +191,17 @@ void StatisticsSheet::showPage(bool historyPage)
     nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
 }
 
-void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+void StatisticsSheet::listContent(PieceList& pieces, float scale) const
 {
-    batch.add(previousHint.at(scale));
-    batch.add(nextHint.at(scale));
+    pieces.add(previousHint.at(scale));
+    pieces.add(nextHint.at(scale));
     if (historyShown) {
-        history.keep(batch, scale);
+        history.listPieces(pieces, scale);
         return;
     }
-    batch.add(title);
-    batch.add(saveProblem);
+    pieces.add(title);
+    pieces.add(saveProblem);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            batch.add(*text);
-}
-
-void StatisticsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(previousHint, sf::RenderStates::Default);
-    target.draw(nextHint, sf::RenderStates::Default);
-    if (historyShown) {
-        target.draw(history, sf::RenderStates::Default);
-        return;
-    }
-    target.draw(title, sf::RenderStates::Default);
-    target.draw(saveProblem, sf::RenderStates::Default);
-    for (const ModeRows& mode : modes)
-        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            target.draw(*text, sf::RenderStates::Default);
+            pieces.add(*text);
 }

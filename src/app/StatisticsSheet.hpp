@@ -50,8 +50,7 @@ public:
     static constexpr float hintTop = 570.f;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
     void showPage(bool historyPage);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -27,9 +27,11 @@
 class Replay
 {
 public:
-    // Version 2 adds the day of a game of today's rain and the rain a race
-    // was given; version 1 files read as games with neither.
-    static constexpr int formatVersion = 2;
+    // Format 2 keeps the game's speed; a format 1 file reads as a game at 100 %.
+    // Format 3 adds the day of a game of today's rain and the rain a race was
+    // given; older files read as games with neither.
+    static constexpr int formatVersion = 3;
+    static constexpr int oldestVersion = 1;
     // A file larger than this is not one of ours.
     static constexpr std::size_t maxBytes = 8 << 20;
     static constexpr int checkpointEvery = 64;
@@ -98,6 +100,8 @@ public:
     int mode = 1;
     Tuning tuning;
     bool mouseSteers = true;
+    // The game's pace in percent (50 to 100): its rules took each frame's seconds times this.
+    int speed = 100;
     RuntimeRand::Kind generator = RuntimeRand::native();
     std::uint32_t seed = 0;
     // Unix seconds when the game was left.

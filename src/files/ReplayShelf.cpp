@@ -1,6 +1,6 @@
 #include "files/ReplayShelf.hpp"
 
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +24,6 @@ bool isLastGame(const std::string& name)
 }
 
 } // namespace
-
-ReplayShelf::~ReplayShelf() = default;
 
 std::string ReplayShelf::nameFor(const std::string& modeName, std::time_t when)
 {

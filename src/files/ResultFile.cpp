@@ -1,9 +1,7 @@
 #include "files/ResultFile.hpp"
 
 #include "files/TextScanner.hpp"
-#include "files/WholeFile.hpp"
-
-ResultFile::~ResultFile() = default;
+#include "system/WholeFile.hpp"
 
 namespace {
 

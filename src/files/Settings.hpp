@@ -27,6 +27,7 @@ public:
         Mouse,
         Hints,
         BackgroundFps,
+        Speed,
         Ghost,
         Left,
         Down,
@@ -94,6 +95,8 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
+    // The game's pace in percent: the rules take each frame's seconds times this.
+    int speed() const { return number(Speed); }
     // How opaque a race's ghost is, in percent; 0 hides it.
     int ghost() const { return number(Ghost); }
     // "auto", "en" or a language of po/LINGUAS.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "files/Replay.hpp"
-#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>

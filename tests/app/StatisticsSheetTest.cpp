@@ -219,9 +219,10 @@ TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
 }
 
 // On the history page a mode with a record game is watched by its number,
-// by V (a pad's X) on the lit Watch that Up and Down move, or by a click on
-// it; a mode without one, or the first page, watches nothing. Its Race beside
-// it races that game, by G (a pad's LB) on the lit one or a click.
+// by V (a pad's X) on the lit Watch that Up, Down and the pointer move, or
+// by a click on it; a mode without one, or the first page, watches nothing.
+// Its Race beside it races that game, by G (a pad's LB) on the lit one or a
+// click.
 TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
 {
     dir.write("data/replays/record-realistic.replay", "kept");
@@ -254,10 +255,13 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         {Events::press(K::Up), ScreenState::Statistics, 0, 1}, {Events::press(K::Num1), ScreenState::Watch, 1, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
             3, 1},
+        // The pointer coming to a Watch lights it for V too.
+        {Events::mouseMoved(sf::Vector2i(Events::middleOf(arcade))), ScreenState::Statistics, 0, 3},
+        {Events::press(K::V), ScreenState::Watch, 3, 3},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(realisticRace))),
-            ScreenState::Race, 1, 1},
+            ScreenState::Race, 1, 3},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(mixedRace))),
-            ScreenState::Menu, 0, 1}, // Mixed has none: a click there closes the sheet, as anywhere
+            ScreenState::Menu, 0, 3}, // Mixed has none: a click there closes the sheet, as anywhere
     };
     int i = 0;
     for (const Step& step : steps) {

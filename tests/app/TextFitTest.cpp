@@ -2,7 +2,6 @@
 #include "app/HistoryPanel.hpp"
 #include "files/Catalogue.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
@@ -10,6 +9,7 @@
 #include "gameplay/Race.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 

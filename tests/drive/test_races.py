@@ -59,8 +59,10 @@ def test_a_race_left_alone_counts_what_the_game_left_alone_counted(screen, scrat
                                                                    game_env, note):
     data = scratch / "data"
     (data / "config.dat").write_text(FAST_RAIN)
-    # Five games of Mixed in a row (Enter at GAME OVER plays again), the bucket never moved.
-    game = launch(scratch)
+    # Five games of Mixed in a row (Enter at GAME OVER plays again), the bucket
+    # never moved, each seeded by the clock as a player's are (not by the
+    # case's one seed, which would make them one game five times).
+    game = launch(scratch, env={"DRIZZLET_SEED": None})
     views.start_mode(screen, 2)
     for i in range(5):
         left_alone_to_game_over(screen)

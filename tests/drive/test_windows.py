@@ -6,7 +6,7 @@ beside the zip, run silently.
 The player's files go to %APPDATA%\\Drizzlet in Wine's folder (Wine sets
 %APPDATA% itself, so the cases empty that folder before and after each run).
 
-    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.0-windows-x86_64.zip \\
+    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.1-windows-x86_64.zip \\
         /usr/bin/python3 -m pytest tests/drive/test_windows.py
 
 Without DRIZZLET_WIN_ZIP the cases are skipped (scripts/test's Windows stage
@@ -224,6 +224,8 @@ def test_the_programs_need_only_system_dlls_and_the_game_opens_no_console(unpack
         assert "openal32.dll" in imports
         imports.discard("openal32.dll")
         assert re.search(r"^Subsystem\s+00000002\s+\(Windows GUI\)", headers, re.M), "drizzlet.exe opens a console"
+        # Started from a console, it answers there: it joins its parent's console.
+        assert re.search(r"^\s+\w+\s+\d+\s+AttachConsole$", headers, re.M), "drizzlet.exe never attaches to a console"
     # No MinGW runtime DLL (libstdc++, libgcc, winpthread): linked in.
     assert imports <= SYSTEM_DLLS, "%s needs %s" % (name, sorted(imports - SYSTEM_DLLS))
 
@@ -718,7 +720,7 @@ def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server
     for line in (golden / "golden.txt").read_text().splitlines():
         if not line or line.startswith("#"):
             continue
-        name, score, _lives, _seconds, catches, misses = line.split()
+        name, score, _lives, _seconds, catches, misses, _tuning = line.split()
         shutil.copy(golden / (name + ".replay"), folder / (name + ".replay"))
         result = subprocess.run(["wine", str(folder / "drizzlet.exe"), "--verify-replay", name + ".replay"],
                                 cwd=folder, env=env, capture_output=True, text=True, timeout=120)

@@ -1,6 +1,6 @@
-#include "files/LastSave.hpp"
+#include "system/LastSave.hpp"
 
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <utility>
 
@@ -13,8 +13,6 @@ std::function<void()>& storeGame()
 }
 
 } // namespace
-
-LastSave::~LastSave() = default;
 
 LastSave::GameInProgress::GameInProgress(std::function<void()> store)
 {
@@ -32,5 +30,5 @@ bool LastSave::storeEverything()
     const std::function<void()> store = std::exchange(storeGame(), nullptr);
     if (store)
         store();
-    return WholeFile::saveKept();
+    return WholeFile::retryUnsaved();
 }
