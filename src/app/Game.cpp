@@ -66,6 +66,9 @@ void Game::run()
 void Game::play()
 {
     controls.inGame = true;
+    // A race or today's rain started from the command line comes before any
+    // menu's first picture, after which the rain is loaded otherwise.
+    sounds.loadAmbience();
     // At GAME OVER the player may ask for another game of the same mode: the
     // game left is stored like any other, and the next starts at once.
     for (bool again = true; again;) {

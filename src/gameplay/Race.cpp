@@ -67,7 +67,11 @@ void Race::follow(const Engine& live)
         stepGhost();
     while (track.size() >= 2 && track[1].playTime <= playTime)
         track.pop_front();
-    ghostScore.setString(Wording::fromUtf8(Wording::fill(_("ghost %s"), {std::to_string(shown().score)})));
+    // Laid out anew only when it changes: most frames it does not.
+    if (shown().score != scoreShown || ghostScore.getString().isEmpty()) {
+        scoreShown = shown().score;
+        ghostScore.setString(Wording::fromUtf8(Wording::fill(_("ghost %s"), {std::to_string(scoreShown)})));
+    }
     if (live.board.lives <= 0 && verdictText.getString().isEmpty()) {
         verdictText.setString(Wording::fromUtf8(verdict(live.board.score, recording.outcome.score)));
         live.board.overlay.placeLine(verdictText, Playfield::gameOverAgainBelow + 26.f);

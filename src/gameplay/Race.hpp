@@ -78,4 +78,5 @@ private:
     // plays the recorded game ahead of the live one.
     std::deque<Shade> track;
     std::size_t handed = 0;
+    int scoreShown = 0;
 };
