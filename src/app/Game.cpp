@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/PieceDrawer.hpp"
 #include "app/PixelText.hpp"
+#include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
@@ -20,7 +21,8 @@
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
-      options(window, font, this->settings, sounds, std::move(settingsPath))
+      options(window, font, this->settings, sounds, settingsPath),
+      names(window, font, this->settings, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
     options.changed = [this](int id) { applySetting(id); };
@@ -52,8 +54,11 @@ void Game::run()
                 state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
             std::string problem;
-            const std::optional<Replay> record =
-                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            // A line of the best games, or a mode's record game.
+            const std::string file = statistics.watchFile.empty()
+                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
+                                         : statistics.watchFile;
+            const std::optional<Replay> record = Replay::read(file, problem);
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -87,11 +92,17 @@ void Game::play()
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
+            engine.showFlashes(settings.flashes());
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+            engine.storeRecording = [this, &engine] {
+                const std::string file = ReplayShelf::store(
+                    engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+                // The history's line and the table's are stamped alike.
+                engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
+                enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
+                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.raceable = true;
@@ -117,8 +128,30 @@ void Game::play()
     controls.inGame = false;
     raceOf.reset();
     todaysRain = false;
-    // A game ended by the end of the session ends the program too.
-    switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
+    // A game ended by the end of the session ends the program too; one that
+    // made the table of best games asks its name first.
+    switchTo(Platform::endOfSession() ? ScreenState::Exit
+             : names.waiting.empty()  ? ScreenState::Menu
+                                      : ScreenState::Name);
+}
+
+void Game::enterBestGame(
+    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
+{
+    BestTable::Line line;
+    line.mode = mode;
+    line.when = when;
+    line.score = score;
+    line.seconds = seconds;
+    line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
+    line.name = BestTable::noName;
+    line.mark = BestTable::speedMark(speed);
+    BestTable::Lines dropped;
+    const int place = BestTable::add(line, &dropped);
+    for (const BestTable::Line& gone : dropped)
+        ReplayShelf::letGo(gone.replay);
+    if (place > 0)
+        names.waiting.push_back({mode, when, line.replay, score, place});
 }
 
 void Game::startRace(const Replay& recording)
@@ -145,7 +178,9 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
+    ReplayWatch watch(replay, sounds, KeyBindings::of(settings));
+    watch.engine.showFlashes(settings.flashes());
+    const bool back = watch.run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -174,6 +209,8 @@ const Page* Game::page() const
         return &credits;
     if (state == ScreenState::Options)
         return &options;
+    if (state == ScreenState::Name)
+        return &names;
     return nullptr;
 }
 
@@ -260,7 +297,11 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
         sounds.play(Feedback::Event::MenuMove);
+    const bool named = shown == &names && answer.next == ScreenState::Statistics;
     switchTo(answer.next);
+    // The last game named is shown lit in its table.
+    if (named)
+        statistics.showBest(names.namedMode);
 }
 
 void Game::toggleMute()

@@ -6,6 +6,7 @@
 #include "app/MainMenu.hpp"
 #include "app/MenuPace.hpp"
 #include "app/MenuPicture.hpp"
+#include "app/NameSheet.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
@@ -100,6 +101,14 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+    NameSheet names;
+
+    // A game left: into the table of best games if it made it, as "—" until
+    // the name sheet names it; a line it pushed out lets its replay go.
+    // `replayFile` is where the shelf kept it ("" for nowhere).
+    // A game played slower than 100 % is marked with its speed.
+    void enterBestGame(
+        int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
 
 private:
     // Everything drawn over the backdrop's drops but its pipe: the menu, the

@@ -77,8 +77,12 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Name:
+        return _("Name for best games");
     case Settings::Speed:
         return _("Game speed");
+    case Settings::Flashes:
+        return _("Flashes");
     case Settings::Ghost:
         return _("Ghost in races");
     case Settings::Left:
@@ -199,6 +203,9 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Name)
+            // TRANSLATORS: the options' name row before a best game was named.
+            value = settings.name().empty() ? _("none") : settings.name();
         else if (row == Settings::Speed)
             value = std::to_string(settings.speed()) + " %";
         else if (row == Settings::Language && settings.number(row) == 0)
@@ -367,6 +374,10 @@ void OptionsSheet::choose(int row)
     else if (Settings::isAction(row)) {
         choosingKey = true;
         refresh();
+    } else if (row == Settings::Name && !settings.name().empty()) {
+        // The name is given on the sheet of a best game; here it is only forgotten.
+        settings.setText(Settings::Name, "");
+        settle(Settings::Name);
     } else if (row == defaultsRow && settings != Settings()) {
         settings = Settings();
         settle(defaultsRow);

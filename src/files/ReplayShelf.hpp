@@ -8,7 +8,9 @@
 
 // The recorded games kept in data/replays/ (in the player's folder): the last
 // `kept` games as "<local time>-<mode>.replay", and each mode's record game as
-// "record-<mode>.replay", replaced when the record is beaten.
+// "record-<mode>.replay", replaced when the record is beaten. A game in the
+// table of best games (BestTable) keeps its file while it stands there,
+// whatever its age.
 namespace ReplayShelf {
 
 constexpr const char* folder = "data/replays";
@@ -25,5 +27,13 @@ std::string store(const Replay& replay, const std::string& modeName, bool beatRe
 
 // The last games' files, oldest first.
 std::vector<std::string> lastGames();
+
+// A game that left the table of best games: its file goes unless it is
+// still among the last `kept` games. `name` as the table holds it.
+void letGo(const std::string& name);
+// A file of the shelf as the table holds it ("20261216-230102-mixed.replay"),
+// and back ("data/replays/...").
+std::string shortName(const std::string& path);
+std::string pathOf(const std::string& name);
 
 } // namespace ReplayShelf

@@ -33,7 +33,7 @@ void Engine::run(Controls& controls, int mode)
     // A program ended from outside before the game is left still stores it.
     const LastSave::GameInProgress inProgress([this] {
         board.storeResults();
-        keepRecording();
+        storeRecordingOnce();
     });
     // Nothing held in the menu or in the last game carries over into this one.
     releaseAll(controls);
@@ -67,16 +67,16 @@ void Engine::run(Controls& controls, int mode)
         redraw = false;
     }
     controls.showPointer(true);
-    keepRecording();
+    storeRecordingOnce();
 }
 
-void Engine::keepRecording()
+void Engine::storeRecordingOnce()
 {
-    if (recordingKept || !keep || !recordingOn || recording.frames.empty())
+    if (recordingStored || !storeRecording || !recordingOn || recording.frames.empty())
         return;
-    recordingKept = true;
+    recordingStored = true;
     finishRecording(static_cast<std::int64_t>(std::time(nullptr)));
-    keep();
+    storeRecording();
 }
 
 void Engine::start(int mode)
@@ -343,6 +343,12 @@ void Engine::followRace()
             pipe.released.begin() + static_cast<std::ptrdiff_t>(recording.rain.size()), pipe.released.end());
 }
 
+void Engine::showFlashes(bool on)
+{
+    board.overlay.flashes = on;
+    pipe.flashes = on;
+}
+
 float Engine::gameSeconds(float seconds) const
 {
     // Scaled only when slowed: a game at full speed steps by the clock's very bits.
@@ -405,9 +411,9 @@ void Engine::render(sf::RenderTarget& target) const
     if (paused)
         board.overlay.drawPause(target);
     if (board.lives <= 0 && watch && recordingOn)
-        target.draw(watchHint, sf::RenderStates::Default);
+        BoardOverlay::drawFaded(target, watchHint, board.overlay.gameOverShown());
     if (board.lives <= 0 && raceable && recordingOn)
-        target.draw(raceHint, sf::RenderStates::Default);
+        BoardOverlay::drawFaded(target, raceHint, board.overlay.gameOverShown());
 }
 
 bool Engine::atRest() const

@@ -114,6 +114,9 @@ public:
     Particle particleTemplate;
     std::vector<Chip> chips;
     std::vector<Splat> splats;
+    // Off, a floor burst keeps to the floor's own dull colour: no glint of
+    // bright chips, no light rim on its splat. It still flies and fades.
+    bool flashes = true;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.

@@ -59,7 +59,7 @@ void Plansza::storeResults()
 
 void Plansza::appendToHistory()
 {
-    appendToHistory(std::time(nullptr));
+    appendToHistory(leftAt != 0 ? leftAt : std::time(nullptr));
 }
 
 void Plansza::appendToHistory(std::time_t now)
@@ -80,7 +80,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
     if (lives == 0) {
-        target.draw(gameOverText, plain);
+        BoardOverlay::drawFaded(target, gameOverText, overlay.gameOverShown());
         overlay.drawGameOver(target, beatsRecord());
     }
 }

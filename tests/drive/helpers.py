@@ -1,7 +1,9 @@
 """What the test modules share beyond the harness (drive.py) and the screen
-readers (views.py): how a game is expected to end and how its tuning file is
-rewritten. Test modules import from here, never from one another."""
+readers (views.py): how a game is expected to end, how its tuning file is
+rewritten and how text is typed. Test modules import from here, never from one another."""
 
+import ctypes
+import ctypes.util
 import re
 import struct
 import subprocess
@@ -32,12 +34,95 @@ def quit_from_menu(screen, game, what="", timeout=5, menu_first=False):
     expect_exit(game, "Escape in the menu" + (" " + what if what else ""), timeout=timeout)
 
 
+def keysym(character):
+    """The X keysym of a character: Latin-1 as itself, the rest as Unicode's."""
+    code = ord(character)
+    return code if 0x20 <= code <= 0xFF else 0x01000000 | code
+
+
+def map_letters(display, text):
+    """Puts every letter of `text` the keyboard map lacks on a spare key of
+    the X server, its capital on the same key with Shift, as a keyboard of
+    that language would have them. (xdotool would map each for the moment
+    of its press only, and a client reading the key before it heard of the
+    new map reads nothing.)"""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    for name in ("XSync", "XCloseDisplay", "XFree"):
+        getattr(x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync" else [])
+    connection = x11.XOpenDisplay(display.encode())
+    assert connection, "no X display %s" % display
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per = ctypes.c_int()
+        table = x11.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per))
+        held = {table[i] for i in range(count * per.value)}
+        free = [low.value + i for i in range(count)
+                if all(table[i * per.value + j] == 0 for j in range(per.value))]
+        x11.XFree(table)
+        letters = []
+        for character in text:
+            pair = (character.lower(), character.upper())
+            if character != " " and keysym(character) not in held and pair not in letters:
+                letters.append(pair)
+        assert len(letters) <= len(free), "no spare keys for %r" % text
+        for (small, capital), code in zip(letters, free):
+            syms = (ctypes.c_ulong * 2)(keysym(small), keysym(capital))
+            x11.XChangeKeyboardMapping(connection, code, 2, syms, 1)
+        x11.XSync(connection, 0)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
+def type_text(screen, text):
+    """Types `text` with xdotool as a keyboard of its language would, every
+    letter on a key of its own (map_letters). xdotool reads its text in the
+    locale's encoding: UTF-8."""
+    map_letters(screen.server.display, text)
+    subprocess.run(["xdotool", "type", "--delay", "60", "--", text], env={**screen.env, "LC_ALL": "C.UTF-8"},
+                   check=True, timeout=30)
+
+
 def tune(data, **values):
     """Rewrites data/config.dat with some of its values changed (by label)."""
     path = data / "config.dat"
     lines = [line.split() for line in read_exact(path).splitlines() if line.strip()]
     path.write_text("".join("%s %s\n" % (label, values.pop(label, value)) for label, value in lines))
     assert not values, "no such tuning values: %s" % ", ".join(values)
+
+
+def last_score(data, mode):
+    """The score of the last game, from its line in data/history.dat."""
+    lines = read_exact(data / "history.dat").splitlines() if (data / "history.dat").exists() else []
+    assert lines, "no history line after the game"
+    _, played_mode, score, _ = lines[-1].split()
+    assert int(played_mode) == mode, "history line %r for a game of mode %d" % (lines[-1], mode)
+    return int(score)
+
+
+def expect_results_from_nothing(data, mode, score, record=None):
+    """The result files after one game of `mode` that started from none (or
+    from a record file holding `record`, which stands unless the score beats
+    it): the total holds a score of 0 or more (a negative one adds nothing
+    and writes nothing), the record a score above it, the other modes 0."""
+    def text(value):
+        values = ["0", "0", "0"]
+        values[mode - 1] = str(value)
+        return " ".join(values) + " "
+    beats = score > 0 if record is None else score > record
+    expected = {"statistics.dat": text(score) if score >= 0 else None,
+                "rekord.dat": text(score) if beats else (None if record is None else text(record))}
+    for name, text in expected.items():
+        found = read_exact(data / name) if (data / name).exists() else None
+        assert found == text, "%s is %r after one game of mode %d scoring %d, expected %r" % (
+            name, found, mode, score, text)
 
 
 class Recording:
@@ -85,6 +170,37 @@ class Recording:
             assert found, "sox could not read the recording: %s" % out
             levels[key] = float(found.group(1))
         return levels
+
+
+def best_table_full(data, mode):
+    """Fills data/best.dat with ten games of the mode far above any a case
+    plays, so a game left goes to the menu, not to the sheet that asks the
+    name of a new best game (test_best.py's)."""
+    (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode for _ in range(10)))
+
+
+def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):
+    """A seed (DRIZZLET_SEED) whose first drops fall in these lanes (1-3) and
+    are no dung, in a game of `mode` with these tuning values: e.g. drops
+    that a bucket left in the middle lane catches. Each drop draws from the
+    C runtime's rand(), here glibc's own: its growth bonus (not in Arcade),
+    whether it is dung (when dungChance is above 5), then its drip point."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"))
+    for seed in range(1, 1000000):
+        libc.srand(seed)
+        fits = True
+        for lane in lanes:
+            if mode != 3:
+                libc.rand()
+            if dung_chance > 5 and libc.rand() % dung_chance == dung_chance - 1:
+                fits = False
+                break
+            if libc.rand() % 3 != lane - 1:
+                fits = False
+                break
+        if fits:
+            return seed
+    raise AssertionError("no seed gives the lanes %s" % (lanes,))
 
 
 # ---- recorded games: the file's frames, read as the game's own reader does ------

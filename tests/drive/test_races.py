@@ -12,7 +12,7 @@ import time
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit
+from helpers import best_table_full, expect_exit
 
 # Drops twice as often as the shipped tuning's: a game left alone ends sooner.
 FAST_RAIN = ("minSpawnInterval 0.3\nstartSpawnInterval 0.5\ndungChance 10\nspeedSpread 50\n"
@@ -59,6 +59,8 @@ def test_a_race_left_alone_counts_what_the_game_left_alone_counted(screen, scrat
                                                                    game_env, note):
     data = scratch / "data"
     (data / "config.dat").write_text(FAST_RAIN)
+    # No game here makes the table of best games: leaving goes to the menu.
+    best_table_full(data, 2)
     # Five games of Mixed in a row (Enter at GAME OVER plays again), the bucket
     # never moved, each seeded by the clock as a player's are (not by the
     # case's one seed, which would make them one game five times).
@@ -109,6 +111,7 @@ def bucket_pixels(image, lane):
 
 def test_a_races_ghost_stands_translucent_in_the_lane_the_recorded_bucket_stood_in(screen, scratch, launch, note):
     data = scratch / "data"
+    best_table_full(data, 2)
     # A game of Mixed whose bucket stands in the left lane all along.
     game = launch(scratch)
     views.start_mode(screen, 2)
@@ -145,6 +148,7 @@ def test_todays_rain_is_the_same_all_day_and_another_days_is_not(screen, scratch
                                                                  game_env, note):
     data = scratch / "data"
     (data / "config.dat").write_text(FAST_RAIN)
+    best_table_full(data, 2)
     # Two games of one day's rain, left alone: one started by --today, one by T in the menu.
     game = launch(scratch, env={"DRIZZLET_TEST_DAY": "20000"}, args=["--today", "mixed"])
     left_alone_to_game_over(screen)
