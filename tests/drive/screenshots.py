@@ -276,6 +276,7 @@ def take_race(binary, out):
     def prepare(folder):
         a_few_games_played(folder)
         (folder / "data" / "settings.txt").write_text("hints = 0\n")
+        helpers.best_table_full(folder / "data", 2)
     with shown_game(binary, results="0 -1000 0 ", prepare=prepare) as (screen, game):
         views.start_mode(screen, 2)
         views.play_arcade(screen, 12)
