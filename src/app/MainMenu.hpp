@@ -24,6 +24,9 @@ public:
     static constexpr int itemCount = 4;
     // Where the keys stand on the options caption.
     static constexpr int optionsItem = itemCount;
+    // Where one switch stands on the mode, a step past the options caption:
+    // choosing it takes the next mode.
+    static constexpr int modeItem = optionsItem + 1;
     // Where the items and the mode drops stand in the 400 x 600 layout: the
     // items' tops a pitch apart, the drops' tops a quarter of the way down,
     // their middles a pitch apart about the middle.
@@ -42,6 +45,9 @@ public:
     // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
     void listPieces(PieceList& pieces, float scale) const override;
+    // One switch walks the items, the caption and the mode, round and round.
+    Answer switchStep() override;
+    Answer switchChoice() override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.

@@ -57,7 +57,9 @@ def options_problem(image):
         return "the first row has %d lit pixels" % lit
     if text_pixels(image, layout.STATISTICS_BOX) > 600 and menu_problem(image) is None:
         return "the menu shows"
-    if text_pixels(image, layout.RECORD_LABEL_BOX) >= 120:
+    # The statistics' line over their title; the options' rows fill the rest
+    # of the board as the statistics' do.
+    if text_pixels(image, layout.STATISTICS_HINT_BOX) >= 100:
         return "the statistics sheet shows"
     return None
 
