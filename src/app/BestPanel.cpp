@@ -15,13 +15,6 @@ const sf::Color newestColour(255, 215, 64);
 const sf::Color lineColour(255, 255, 255);
 const sf::Color unwatchable(150, 150, 150);
 
-void style(PixelText& text, const sf::Font& font, unsigned size, sf::Color colour)
-{
-    text.setFont(font);
-    text.setCharacterSize(size);
-    text.setFillColor(colour);
-}
-
 // A text drawn smaller, a size at a time, until it fits the width.
 void fit(PixelText& text, float width)
 {
@@ -52,17 +45,17 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
 {
     mode = shownMode;
     lit = litPlace;
-    style(title, font, 30, sf::Color::White);
+    title.setUp(font, 30, sf::Color::White);
     title.setUtf8(_("Best games"));
     title.place({200.f, titleTop}, PixelText::Align::Centre);
-    style(modeName, font, 20, sf::Color::White);
+    modeName.setUp(font, 20, sf::Color::White);
     modeName.setUtf8(_(GameMode::name(mode)));
     modeName.place({200.f, titleTop + 40.f}, PixelText::Align::Centre);
 
     const char* const headTexts[5] = {"#", _("Name"), _("Score"), _("Time"), _("Date")};
     const float headX[5] = {placeRight, nameLeft, scoreRight, timeRight, dateRight};
     for (int i = 0; i < 5; ++i) {
-        style(heads[i], font, 13, captionColour);
+        heads[i].setUp(font, 13, captionColour);
         heads[i].setUtf8(headTexts[i]);
         heads[i].place({headX[i], headTop}, i == 1 ? PixelText::Align::Left : PixelText::Align::Right);
     }
@@ -77,11 +70,11 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
         const float top = firstLineTop + linePitch * static_cast<float>(i);
         const sf::Color colour = place == lit ? newestColour : row.watchable ? lineColour : unwatchable;
         for (PixelText* text : {&row.place, &row.name, &row.score, &row.time, &row.date})
-            style(*text, font, 17, colour);
+            text->setUp(font, 17, colour);
         row.place.setUtf8(std::to_string(place));
         row.place.place({placeRight, top}, PixelText::Align::Right);
         // A race's, today's rain's or a slowed game's line says so after the name, in the name's room.
-        style(row.mark, font, 11, captionColour);
+        row.mark.setUp(font, 11, captionColour);
         const int speed = BestTable::speedOf(row.line.mark);
         row.mark.setUtf8(row.line.mark == BestTable::raceMark   ? _("race")
                          : row.line.mark == BestTable::rainMark ? _("today's rain")
@@ -103,13 +96,13 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
         rows.push_back(std::move(row));
     }
 
-    style(empty, font, 16, captionColour);
+    empty.setUp(font, 16, captionColour);
     empty.setUtf8(_("No best games yet"));
     empty.place({200.f, firstLineTop + 60.f}, PixelText::Align::Centre);
 
     // The record file's number stands above every line when its game was
     // played before the table began.
-    style(note, font, 13, captionColour);
+    note.setUp(font, 13, captionColour);
     const int best = rows.empty() ? 0 : rows.front().line.score;
     note.setUtf8(record > best
                      ? Wording::fill(_("The record, %s, was played before this table began"), {std::to_string(record)})
@@ -117,7 +110,7 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
     note.place({200.f, noteTop}, PixelText::Align::Centre);
     fit(note, 384.f);
 
-    style(hint, font, 12, captionColour);
+    hint.setUp(font, 12, captionColour);
     hint.setUtf8(_("Up/Down a line, V or a click (pad: X): watch it"));
     hint.place({200.f, hintTop}, PixelText::Align::Centre);
     fit(hint, 384.f);

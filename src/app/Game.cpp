@@ -76,7 +76,7 @@ void Game::play()
                     settings.oneSwitch() ? PlayHint::switchText(selectedMode, engine.bindings)
                                          : PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [this, &engine] {
+            engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
                     engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
                 // The history's line and the table's are stamped alike.

@@ -47,37 +47,54 @@ Function sfml(const char* name)
     return function;
 }
 
+// A resource's start or end in SFML, done only while the program shows.
+class UnlessHeadless
+{
+public:
+    // Made before any other code runs: no resource of a static object comes first.
+    constexpr explicit UnlessHeadless(const char* name) : name(name) {}
+    void operator()(void* resource)
+    {
+        if (headless)
+            return;
+        if (!sfmls)
+            sfmls = sfml<void (*)(void*)>(name);
+        sfmls(resource);
+    }
+
+private:
+    const char* name;
+    void (*sfmls)(void*) = nullptr;
+};
+
+UnlessHeadless glStart("_ZN2sf10GlResourceC2Ev");
+UnlessHeadless glEnd("_ZN2sf10GlResourceD2Ev");
+UnlessHeadless alStart("_ZN2sf10AlResourceC2Ev");
+UnlessHeadless alEnd("_ZN2sf10AlResourceD2Ev");
+
 } // namespace
 
 // Every texture, and the glyph pages of every font, is a GL resource: SFML
 // opens the display and a shared GL context for the first one made.
 sf::GlResource::GlResource()
 {
-    static const auto start = sfml<void (*)(GlResource*)>("_ZN2sf10GlResourceC2Ev");
-    if (!headless)
-        start(this);
+    glStart(this);
 }
 
 sf::GlResource::~GlResource()
 {
-    static const auto end = sfml<void (*)(GlResource*)>("_ZN2sf10GlResourceD2Ev");
-    if (!headless)
-        end(this);
+    glEnd(this);
 }
 
 // Every sound and sound buffer opens the sound device.
 sf::AlResource::AlResource()
 {
-    static const auto start = sfml<void (*)(AlResource*)>("_ZN2sf10AlResourceC2Ev");
-    if (!headless)
-        start(this);
+    alStart(this);
 }
 
 sf::AlResource::~AlResource()
 {
-    static const auto end = sfml<void (*)(AlResource*)>("_ZN2sf10AlResourceD2Ev");
-    if (!headless)
-        end(this);
+    alEnd(this);
 }
 
 // Made headless, a texture has the size it would have and no pixels: no GL

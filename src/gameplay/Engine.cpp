@@ -32,7 +32,7 @@ void Engine::run(Controls& controls, int mode)
     // A program ended from outside before the game is left still stores it.
     const LastSave::GameInProgress inProgress([this] {
         board.storeResults();
-        keepRecording();
+        storeRecordingOnce();
     });
     // Nothing held in the menu or in the last game carries over into this one.
     releaseAll(controls);
@@ -66,16 +66,16 @@ void Engine::run(Controls& controls, int mode)
         redraw = false;
     }
     controls.showPointer(true);
-    keepRecording();
+    storeRecordingOnce();
 }
 
-void Engine::keepRecording()
+void Engine::storeRecordingOnce()
 {
-    if (recordingKept || !keep || !recordingOn || recording.frames.empty())
+    if (recordingStored || !storeRecording || !recordingOn || recording.frames.empty())
         return;
-    recordingKept = true;
+    recordingStored = true;
     finishRecording(static_cast<std::int64_t>(std::time(nullptr)));
-    keep();
+    storeRecording();
 }
 
 void Engine::start(int mode)

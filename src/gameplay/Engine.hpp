@@ -117,9 +117,9 @@ public:
     // again from a recording records nothing.
     Replay recording;
     bool recordingOn = true;
-    // Keeps the recording when the game is left (or the program ends in it);
-    // called once, and only for a game that ran a frame.
-    std::function<void()> keep;
+    // Stores the recording (on the replays' shelf) when the game is left or
+    // the program ends in it; called once, and only for a game that ran a frame.
+    std::function<void()> storeRecording;
     // Shows the recording so far at GAME OVER (watchKey); false when the
     // window was closed meanwhile, which leaves the game.
     std::function<bool(const Replay&)> watch;
@@ -134,8 +134,8 @@ public:
     SoundBank& sounds;
 
 private:
-    void keepRecording();
-    bool recordingKept = false;
+    void storeRecordingOnce();
+    bool recordingStored = false;
     bool watchAsked = false;
     // The one switch is down.
     bool switchHeld = false;

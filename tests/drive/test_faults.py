@@ -96,12 +96,12 @@ class Player:
         return PLAYER_UID if self.root else os.getuid()
 
 
-@pytest.fixture(scope="session")
-
 def random_bytes(count):
     """Bytes of noise drawn from the case's seed (printed when it fails)."""
     return random.Random(drive.SEED).randbytes(count)
 
+
+@pytest.fixture(scope="session")
 def player(work_dir, game_binary, x_servers):
     return Player(work_dir, game_binary, x_servers().env())
 
