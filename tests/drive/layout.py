@@ -127,8 +127,6 @@ NOWHERE = (30, 580)
 # The statistics overlay: "Record:" of its first row, where the menu is bare;
 # its Arcade rows and the Realistic and Mixed ones above them.
 RECORD_LABEL_BOX = (78, 166, 70, 30)
-# The line over the statistics' title that says how to go back.
-STATISTICS_HINT_BOX = (50, 6, 300, 18)
 ARCADE_ROWS_BOX = (0, 480, 400, 90)
 OTHER_ROWS_BOX = (0, 40, 400, 380)
 
