@@ -90,11 +90,15 @@ void Game::play()
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
-            engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
             engine.showFlashes(settings.flashes());
+            // A switch is pressed where the pointer happens to be: it never steers.
+            engine.oneSwitch = settings.oneSwitch();
+            engine.mouseSteers = settings.mouse() && !settings.oneSwitch();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
-                engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
+                engine.hint.show(engine.board.font,
+                    settings.oneSwitch() ? PlayHint::switchText(selectedMode, engine.bindings)
+                                         : PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
@@ -285,7 +289,26 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         toggleMute();
         return;
     }
-    const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
+    // With one switch, its presses walk the menus and its holds choose.
+    if (settings.oneSwitch() && !shown->takesEveryKey())
+        if (const std::optional<bool> pressed = Engine::switchEdge(event, KeyBindings::of(settings))) {
+            heedSwitch(*pressed ? menuSwitch.press() : menuSwitch.release());
+            return;
+        }
+    heed(shown, shown->handleEvent(event, leftButtonDown), event);
+}
+
+void Game::heedSwitch(OneSwitch::Act act)
+{
+    Page* shown = page();
+    if (!shown || act == OneSwitch::Act::None)
+        return;
+    picture.lookAgain();
+    heed(shown, act == OneSwitch::Act::Step ? shown->switchStep() : shown->switchChoice(), sf::Event{});
+}
+
+void Game::heed(Page* shown, const Page::Answer& answer, const sf::Event& event)
+{
     if (answer.next == ScreenState::Watch || answer.next == ScreenState::Race)
         watchMode = answer.mode;
     else if (shown != &menu && answer.next == ScreenState::Menu)
@@ -336,6 +359,9 @@ void Game::applyAmbience()
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)
 {
+    // The switch held long enough chooses.
+    if (settings.oneSwitch())
+        heedSwitch(menuSwitch.advance(dt));
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;

@@ -7,6 +7,7 @@
 #include "app/MenuPace.hpp"
 #include "app/MenuPicture.hpp"
 #include "app/NameSheet.hpp"
+#include "app/OneSwitch.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
@@ -53,6 +54,8 @@ public:
     // A click acts on the left button's press, where that press happened;
     // leftButtonDown is the button's state now.
     void handleEvent(const sf::Event& event, bool leftButtonDown);
+    // What one switch did in the menus: the page's highlight on, or its choice.
+    void heedSwitch(OneSwitch::Act act);
     void menuFrame(float dt, sf::Vector2f mouse);
     void drawMenu(sf::RenderTarget& target) const;
     // Shows another screen; a page entered anew lays itself out.
@@ -110,7 +113,13 @@ public:
     void enterBestGame(
         int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
 
+    // The menus' switch, when the player plays with one.
+    OneSwitch menuSwitch;
+
 private:
+    // Follows a page's answer to an event (none for the switch's): the mode,
+    // the sound, the next screen.
+    void heed(Page* shown, const Page::Answer& answer, const sf::Event& event);
     // Everything drawn over the backdrop's drops but its pipe: the menu, the
     // muted sign and a sheet.
     void listOverDrops(PieceList& pieces, float scale) const;

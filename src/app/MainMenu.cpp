@@ -138,6 +138,31 @@ ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
     return ScreenState::Menu;
 }
 
+Page::Answer MainMenu::switchStep()
+{
+    pointerLit = false;
+    highlighted = highlighted < 0 ? 0 : (highlighted + 1) % (modeItem + 1);
+    Answer said = answer(ScreenState::Menu, ScreenState::Menu, true);
+    said.mode = selectedMode;
+    return said;
+}
+
+Page::Answer MainMenu::switchChoice()
+{
+    if (highlighted != modeItem) {
+        // Nothing lit yet: the first choice only shows where the switch starts.
+        const ScreenState next = highlighted < 0 ? ScreenState::Menu : screenOf(highlighted);
+        highlighted = std::max(highlighted, 0);
+        Answer said = answer(ScreenState::Menu, next, true);
+        said.mode = selectedMode;
+        return said;
+    }
+    selectMode(selectedMode % GameMode::Arcade + 1);
+    Answer said = answer(ScreenState::Menu, ScreenState::Menu, true);
+    said.mode = selectedMode;
+    return said;
+}
+
 int MainMenu::takeModeClick(const sf::Event& event)
 {
     for (int k = 0; k < 3; ++k)
@@ -188,6 +213,7 @@ void MainMenu::update(float, sf::Vector2f mouse)
         items[i].setFillColor(i == highlighted ? sf::Color::Cyan : sf::Color::White);
     optionsCaption.setFillColor(highlighted == optionsItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
     todayCaption.setFillColor(highlighted == todayItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
+    modeLabel.setFillColor(highlighted == modeItem ? sf::Color::Cyan : sf::Color::White);
 }
 
 void MainMenu::listPieces(PieceList& pieces, float) const

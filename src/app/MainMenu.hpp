@@ -26,6 +26,9 @@ public:
     // Where the keys stand on the options caption.
     static constexpr int optionsItem = itemCount;
     static constexpr int todayItem = itemCount + 1;
+    // Where one switch stands on the mode, a step past today's caption:
+    // choosing it takes the next mode.
+    static constexpr int modeItem = todayItem + 1;
     // Where the items and the mode drops stand in the 400 x 600 layout: the
     // items' tops a pitch apart, the drops' tops a quarter of the way down,
     // their middles a pitch apart about the middle.
@@ -44,6 +47,9 @@ public:
     // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
     void listPieces(PieceList& pieces, float scale) const override;
+    // One switch walks the items, the caption and the mode, round and round.
+    Answer switchStep() override;
+    Answer switchChoice() override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.

@@ -227,13 +227,63 @@ bool Engine::handleEvent(const sf::Event& event)
         record(Replay::Event{Replay::Input::Leave});
         return true;
     }
-    const std::optional<Replay::Event> input = inputOf(event, bindings, over);
+    // With one switch its press is a lane or a turn, and its release nothing.
+    const std::optional<bool> switchPressed = oneSwitch ? switchEdge(event, bindings) : std::nullopt;
+    if (switchPressed) {
+        // A key held repeats its press: one press, one step.
+        const bool repeated = *switchPressed && switchHeld;
+        switchHeld = *switchPressed;
+        if (repeated)
+            return false;
+    }
+    const std::optional<Replay::Event> input = switchPressed ? switchInput(event) : inputOf(event, bindings, over);
     if (!input)
         return false;
-    if (input->input == Replay::Input::Leave && over && event.type == sf::Event::KeyPressed)
+    if (input->input == Replay::Input::Leave && over && (event.type == sf::Event::KeyPressed || switchPressed))
         again = true;
     record(*input);
     return apply(*input);
+}
+
+std::optional<bool> Engine::switchEdge(const sf::Event& event, const KeyBindings& keys)
+{
+    const bool pressed = event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed;
+    if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) {
+        const std::vector<sf::Keyboard::Key>& right = keys.keysOf(KeyBindings::Right);
+        // A pad's A comes as Enter.
+        if ((!right.empty() && event.key.code == right[0]) || event.key.code == sf::Keyboard::Enter)
+            return pressed;
+    }
+    if ((event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+        && event.mouseButton.button == sf::Mouse::Left)
+        return pressed;
+    return std::nullopt;
+}
+
+std::optional<Replay::Event> Engine::switchInput(const sf::Event& event) const
+{
+    using Input = Replay::Input;
+    const std::optional<bool> pressed = switchEdge(event, bindings);
+    if (!pressed || !*pressed)
+        return std::nullopt;
+    // Pressed in the GAME OVER scene's first moments it would start a game unseen.
+    if (board.lives <= 0)
+        return atRest() ? std::optional<Replay::Event>(Replay::Event{Input::Leave}) : std::nullopt;
+    // Paused (the window lost its focus, say), the switch resumes.
+    if (paused)
+        return Replay::Event{Input::Pause};
+    if (board.mode == GameMode::Realistic)
+        return Replay::Event{bucket.getDirection() == Player::Right ? Input::LeftPress : Input::RightPress};
+    // From the lane the bucket stands in to the next; from where it starts,
+    // between the lanes, to the middle one.
+    const float x = bucket.bucketSprite.getPosition().x;
+    if (x == Playfield::lanes[0].bucketX)
+        return Replay::Event{Input::DownPress};
+    if (x == Playfield::lanes[1].bucketX)
+        return Replay::Event{Input::RightPress};
+    if (x == Playfield::lanes[2].bucketX)
+        return Replay::Event{Input::LeftPress};
+    return Replay::Event{Input::DownPress};
 }
 
 bool Engine::apply(const Replay::Event& input)

@@ -649,3 +649,113 @@ TEST(GamesPlayed, CountsAModesGamesInTheHistoryFile)
     for (auto [mode, games] : cases)
         EXPECT_EQ(Game::gamesPlayed(mode), games) << mode;
 }
+
+// With one switch the menus are walked by the switch alone: pressed and let
+// go, the highlight moves on through the items, the options caption and the
+// mode, round to the first; held half a second (the frames' seconds adding
+// up), it chooses what is lit. Its key, a pad's A (Enter) and a click alike.
+TEST_F(GameTest, OneSwitchWalksTheMenusAndItsHoldChooses)
+{
+    game.settings.setNumber(Settings::OneSwitch, 1);
+    const sf::Event click = buttonAt(sf::Event::MouseButtonPressed, {20.f, 20.f});
+    const sf::Event unclick = buttonAt(sf::Event::MouseButtonReleased, {20.f, 20.f});
+    struct Way {
+        const char* name;
+        sf::Event press, release;
+    };
+    const Way ways[] = {
+        {"the first Right key", keyPress(sf::Keyboard::Right), Events::release(sf::Keyboard::Right)},
+        {"a pad's A", keyPress(sf::Keyboard::Enter), Events::release(sf::Keyboard::Enter)},
+        {"a click", click, unclick},
+    };
+    auto tap = [&](const Way& way) {
+        game.handleEvent(way.press, false);
+        game.menuFrame(0.1f, {0.f, 0.f});
+        game.handleEvent(way.release, false);
+    };
+    auto hold = [&](const Way& way) {
+        game.handleEvent(way.press, false);
+        for (int frame = 0; frame < 6; ++frame)
+            game.menuFrame(0.1f, {0.f, 0.f});
+        game.handleEvent(way.release, false);
+    };
+    for (const Way& way : ways) {
+        game.switchTo(ScreenState::Menu);
+        menu.highlighted = -1;
+        std::vector<int> lit;
+        for (int i = 0; i < 8; ++i) {
+            tap(way);
+            lit.push_back(menu.highlighted);
+        }
+        EXPECT_EQ(
+            lit, (std::vector<int>{0, 1, 2, 3, MainMenu::optionsItem, MainMenu::todayItem, MainMenu::modeItem, 0}))
+            << way.name;
+        EXPECT_EQ(game.state, ScreenState::Menu) << way.name << ": a tap chooses nothing";
+        // Onto the mode: each hold takes the next one, round to the first.
+        for (int i = 0; i < 6; ++i)
+            tap(way);
+        ASSERT_EQ(menu.highlighted, MainMenu::modeItem);
+        game.menuFrame(0.f, {0.f, 0.f});
+        EXPECT_EQ(menu.modeLabel.getFillColor(), sf::Color::Cyan) << way.name << ": the mode lit";
+        hold(way);
+        EXPECT_EQ(game.selectedMode, GameMode::Mixed) << way.name;
+        EXPECT_EQ(menu.highlighted, MainMenu::modeItem) << way.name << ": its release steps nowhere";
+        hold(way);
+        hold(way);
+        EXPECT_EQ(game.selectedMode, GameMode::Realistic) << way.name;
+        // Statistics, chosen by a hold and closed by the next.
+        tap(way);
+        tap(way);
+        ASSERT_EQ(menu.highlighted, 1);
+        hold(way);
+        EXPECT_EQ(game.state, ScreenState::Statistics) << way.name;
+        hold(way);
+        EXPECT_EQ(game.state, ScreenState::Menu) << way.name;
+    }
+    // Play, held: a game is to be played.
+    menu.highlighted = 0;
+    hold(ways[0]);
+    EXPECT_EQ(game.state, ScreenState::Play);
+}
+
+// On the options sheet one switch walks the rows and then the way back; a
+// hold toggles a switch, steps a number round, or closes the sheet.
+TEST_F(GameTest, OneSwitchWalksTheOptionsAndBack)
+{
+    game.settings.setNumber(Settings::OneSwitch, 1);
+    const sf::Keyboard::Key key = sf::Keyboard::Right;
+    auto tap = [&] {
+        game.handleEvent(keyPress(key), false);
+        game.handleEvent(Events::release(key), false);
+    };
+    auto hold = [&] {
+        game.handleEvent(keyPress(key), false);
+        game.menuFrame(OneSwitch::holdSeconds, {0.f, 0.f});
+        game.handleEvent(Events::release(key), false);
+    };
+    game.switchTo(ScreenState::Options);
+    OptionsSheet& sheet = game.options;
+    while (sheet.lit != Settings::Speed)
+        tap();
+    hold();
+    EXPECT_EQ(game.settings.speed(), 50) << "from the top round to the bottom";
+    hold();
+    EXPECT_EQ(game.settings.speed(), 60);
+    EXPECT_EQ(Settings::read().speed(), 60) << "saved at once";
+    tap();
+    ASSERT_EQ(sheet.lit, Settings::OneSwitch);
+    while (sheet.lit != Settings::Flashes)
+        tap();
+    hold();
+    EXPECT_FALSE(game.settings.flashes());
+    while (sheet.lit != OptionsSheet::defaultsRow)
+        tap();
+    tap();
+    EXPECT_TRUE(sheet.backLit);
+    game.menuFrame(0.f, {0.f, 0.f});
+    EXPECT_EQ(sheet.hints[1].getFillColor(), sf::Color::Cyan) << "the way back lit";
+    EXPECT_NE(sheet.lines[OptionsSheet::defaultsRow].label.getFillColor(), sf::Color::Cyan);
+    hold();
+    EXPECT_EQ(game.state, ScreenState::Menu);
+    EXPECT_TRUE(game.settings.oneSwitch());
+}

@@ -138,6 +138,9 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, Settings::Speed, "50"},
         {K::Left, Settings::Speed, "50"}, // and no slower
         {K::Enter, Settings::Speed, "50"},
+        {K::Down, Settings::OneSwitch, "0"},
+        {K::Enter, Settings::OneSwitch, "1"},
+        {K::Left, Settings::OneSwitch, "0"},
         {K::Down, Settings::Flashes, "1"},
         {K::Space, Settings::Flashes, "0"},
         {K::Right, Settings::Flashes, "1"},

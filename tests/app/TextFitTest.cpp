@@ -364,7 +364,17 @@ TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheBoard)
                     EXPECT_EQ(hint.lines[0].getCharacterSize(), 18u) << utf8(hint.lines[0].getString());
                 }
             }
-    EXPECT_EQ(misfits.checked, 2 * 3 * 2 * 2);
+    // The one switch's hint too.
+    for (const KeyBindings* bindings : {&defaults, &widest})
+        for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode) {
+            hint.show(board.font, PlayHint::switchText(mode, *bindings));
+            for (const sf::Text& line : hint.lines)
+                misfits.check("one switch's hint of mode " + std::to_string(mode), line, room);
+            if (bindings == &defaults) {
+                EXPECT_EQ(hint.lines[0].getCharacterSize(), 18u) << utf8(hint.lines[0].getString());
+            }
+        }
+    EXPECT_EQ(misfits.checked, 2 * 3 * 2 * 2 + 2 * 3 * 2);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 
