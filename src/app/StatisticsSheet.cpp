@@ -11,6 +11,7 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -107,7 +108,8 @@ void StatisticsSheet::enter()
         watchable[mode - 1] = std::filesystem::is_regular_file(
             Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
     }
-    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable);
+    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable,
+        TodaysRain::bestOf(TodaysRain::today()));
     bestLines = BestTable::read();
     bestRecords = ResultFile::parse(recordFile);
     watchFile.clear();

@@ -163,8 +163,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageShowsEachModesLastGamesFromTheFile)
     EXPECT_EQ(got.bars.front(), want.bars.front());
     EXPECT_EQ(got.bars.back(), want.bars.back());
     EXPECT_EQ(mix.record.getString(), "Record: 40");
-    const char* const mixedFigures[] = {"29.5", "55", "0:55:55"}; // 25 to 34; 55 games of 61 s
-    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01"};
+    // 25 to 34; 55 games of 61 s; none of today's rain kept.
+    const char* const mixedFigures[] = {"29.5", "55", "0:55:55", "-"};
+    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01", "-"};
     for (int i = 0; i < HistoryPanel::figureCount; ++i) {
         EXPECT_EQ(mix.figures[i].getString(), mixedFigures[i]) << i;
         EXPECT_EQ(arcade.figures[i].getString(), arcadeFigures[i]) << i;
