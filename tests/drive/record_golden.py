@@ -102,6 +102,11 @@ def play_realistic_muted_a_while(screen):
     screen.press("m")
 
 
+def play_slowed(screen):
+    # At 60 % the drops come and fall slower; the bucket follows them as ever.
+    views.play_arcade(screen, 16)
+
+
 # The tuning values changed from the shipped data/config.dat for a game.
 SOUND_OFF = {"sound": "0"}
 
@@ -114,6 +119,7 @@ GAMES = [
     ("mixed-pointer-left", 2, "", {}, play_by_pointer_then_leave_the_window),
     ("mixed-mouse-off", 2, "mouse = 0\n", {}, play_keys_with_the_pointer_over_the_board),
     ("realistic-sound-off", 1, "", SOUND_OFF, play_realistic_muted_a_while),
+    ("mixed-speed-60", 2, "speed = 60\n", {}, play_slowed),
 ]
 # Played by tests/gameplay/GoldenMaker.cpp through the rules: a pad pulled out
 # (the test's X server has no pad) and minutes of Arcade (a player reading
@@ -142,6 +148,8 @@ def record(binary, maker, out, only):
             (scratch / "data" / "settings.txt").write_text(settings)
             if tuning:
                 helpers.tune(scratch / "data", **tuning)
+            # Leaving a game goes to the menu, not to a new best game's name.
+            helpers.best_table_full(scratch / "data", mode)
             game = drive.Game(screen, scratch, binary, env={"DRIZZLET_SEED": str(FIRST_SEED + number)})
             assert game.show(), "no window"
             views.start_mode(screen, mode)
@@ -153,7 +161,8 @@ def record(binary, maker, out, only):
             screen.press("Escape")
             views.wait_for_menu(screen, what="no menu after " + name)
             game.stop()
-            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()
+            # A slowed game's line ends in its speed.
+            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()[:4]
             assert int(history_mode) == mode
             replay = next(path for path in (scratch / "data" / "replays").glob("*.replay")
                           if not path.name.startswith("record-"))
@@ -171,6 +180,9 @@ def record(binary, maker, out, only):
             drive.remove_tree(scratch)
         if not only or set(MADE) & only:
             lines += make(maker, out, server)
+        else:
+            # The made games not made again keep their lines, as the played ones do.
+            lines += [kept[name] for name in MADE if name in kept]
     finally:
         screen.release_input()
         server.stop()

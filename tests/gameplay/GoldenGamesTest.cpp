@@ -158,11 +158,13 @@ TEST(GoldenGames, HoldEveryModeAndEveryKindOfInput)
     std::set<int> inputs;
     bool pointerOverTheBoardWithTheMouseOff = false;
     bool playedWithTheirOwnTuning = false;
+    bool playedSlower = false;
     for (const Golden& game : games) {
         const std::optional<Replay> replay = replayOf(game);
         ASSERT_TRUE(replay);
         modes.insert(replay->mode);
         playedWithTheirOwnTuning = playedWithTheirOwnTuning || !replay->tuning.soundEnabled;
+        playedSlower = playedSlower || replay->speed < 100;
         for (const Replay::Frame& frame : replay->frames)
             for (const Replay::Event& event : frame.events) {
                 inputs.insert(static_cast<int>(event.input));
@@ -178,6 +180,7 @@ TEST(GoldenGames, HoldEveryModeAndEveryKindOfInput)
         EXPECT_EQ(inputs.count(input), 1u) << "no golden game holds input " << input;
     EXPECT_TRUE(pointerOverTheBoardWithTheMouseOff) << "no game with mouse = 0 and the pointer over the board";
     EXPECT_TRUE(playedWithTheirOwnTuning) << "no game played with the tuning file's sound 0";
+    EXPECT_TRUE(playedSlower) << "no game played at a speed under 100";
 }
 
 // Minutes of Arcade: the interval between the drops comes down to its floor
