@@ -20,6 +20,8 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <optional>
+
 // The application: the window and its controllers, the animated backdrop, the
 // sound bank, and the switching between the pages of the menus and the games
 // played from them.
@@ -33,8 +35,13 @@ public:
 
     // Shows the menus and plays games until the player leaves.
     void run();
-    // One game in the window with the mode chosen in the menu.
+    // One game in the window with the mode chosen in the menu (or the race
+    // or today's rain asked for).
     void play();
+    // The next game races this recording over its rain, in its mode.
+    void startRace(const Replay& recording);
+    // The next game is the mode's game of today's rain.
+    void startToday(int mode);
     // Shows a recorded game in the window until the player goes back; false
     // when the window was closed or the session ended meanwhile.
     bool watchReplay(const Replay& replay);
@@ -84,6 +91,10 @@ public:
     // the mode whose record game is watched next (GameMode values; 0 for none).
     int selectedMode = GameMode::Realistic;
     int watchMode = 0;
+    // What the next game is besides its mode: a race of this recording, or
+    // today's rain; neither for an ordinary game.
+    std::optional<Replay> raceOf;
+    bool todaysRain = false;
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.

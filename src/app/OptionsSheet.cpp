@@ -85,6 +85,8 @@ const char* label(int row)
         return _("One switch");
     case Settings::Flashes:
         return _("Flashes");
+    case Settings::Ghost:
+        return _("Ghost in races");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -195,6 +197,10 @@ void OptionsSheet::refresh()
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
             value = settings.number(row) != 0 ? _("On") : _("Off");
+        else if (row == Settings::Ghost && settings.ghost() == 0)
+            value = _("hidden");
+        else if (row == Settings::Ghost)
+            value = std::to_string(settings.ghost()) + " %";
         else if (row == Settings::BackgroundFps && settings.backgroundFps() == 0)
             value = _("full rate");
         else if (row == Settings::BackgroundFps)
@@ -392,6 +398,8 @@ void OptionsSheet::step(int row, int way)
     else if (row == Settings::Speed)
         // A speed the player wrote between the steps goes to the next step that way.
         settings.setNumber(row, way > 0 ? (was / speedStep + 1) * speedStep : (was - 1) / speedStep * speedStep);
+    else if (row == Settings::Ghost)
+        settings.setNumber(row, was + way * volumeStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

@@ -28,6 +28,7 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"one_switch", "0", Kind::Number, 0, 1, {},
         N_("1 plays with one switch: the first right key, pad A or a click steps the bucket on and walks the menus")},
     {"flashes", "1", Kind::Number, 0, 1, {}, N_("0 stops the board's flashes (sounds and fades stay)")},
+    {"ghost", "40", Kind::Number, 0, 100, {}, N_("0-100, percent, how opaque a race's ghost is; 0 hides it")},
     {"left", "Left A", Kind::Keys, 0, 0, {}, N_("keys that move the bucket left")},
     {"down", "Down S", Kind::Keys, 0, 0, {}, N_("keys for the middle lane")},
     {"right", "Right D", Kind::Keys, 0, 0, {}, N_("keys that move the bucket right")},

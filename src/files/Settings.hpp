@@ -31,6 +31,7 @@ public:
         Speed,
         OneSwitch,
         Flashes,
+        Ghost,
         Left,
         Down,
         Right,
@@ -106,6 +107,8 @@ public:
     bool oneSwitch() const { return number(OneSwitch) != 0; }
     // Off: nothing on the board flashes; events keep their sounds and fades.
     bool flashes() const { return number(Flashes) != 0; }
+    // How opaque a race's ghost is, in percent; 0 hides it.
+    int ghost() const { return number(Ghost); }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

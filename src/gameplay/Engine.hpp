@@ -16,6 +16,7 @@
 #include <optional>
 
 class Controls;
+class Race;
 
 // One game: the bucket, the board and the pipe, and the frame loop that plays
 // them until the player leaves.
@@ -127,6 +128,17 @@ public:
     // "R: watch this game", at the foot of the GAME OVER scene when it can be watched.
     sf::Text watchHint;
 
+    // A race's ghost and the rain it was given; none for other games.
+    Race* race = nullptr;
+    // Set when the player, at GAME OVER, asks to race the game just played;
+    // the game is left, stored like any other.
+    bool raceAgain = false;
+    // True when the game just played can be raced at GAME OVER (raceKey).
+    bool raceable = false;
+    static constexpr sf::Keyboard::Key raceKey = sf::Keyboard::G;
+    // "G: race this game", beside the watch hint.
+    sf::Text raceHint;
+
     Player bucket;
     Plansza board;
     Kapanie pipe;
@@ -134,6 +146,8 @@ public:
     SoundBank& sounds;
 
 private:
+    // The race's ghost brought up to this frame, and the drops given kept.
+    void followRace();
     void storeRecordingOnce();
     bool recordingStored = false;
     bool watchAsked = false;

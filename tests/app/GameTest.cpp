@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SFML/Config.hpp>
 
 #include <cstdio>
@@ -306,7 +308,9 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         {K::S, 2, GameMode::Realistic, inMenu},
         {K::Down, 3, GameMode::Realistic, inMenu},
         {K::Down, 4, GameMode::Realistic, inMenu}, // the "OPTIONS" caption, a step below "Exit"
-        {K::Down, 4, GameMode::Realistic, inMenu}, // stops there
+        {K::Down, 5, GameMode::Realistic, inMenu}, // "TODAY (T)", a step below it
+        {K::Down, 5, GameMode::Realistic, inMenu}, // stops there
+        {K::Up, 4, GameMode::Realistic, inMenu},
         {K::Up, 3, GameMode::Realistic, inMenu},
         {K::Up, 2, GameMode::Realistic, inMenu},
         {K::W, 1, GameMode::Realistic, inMenu},
@@ -436,6 +440,46 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
     feed(axis(sf::Joystick::PovY, -100.f));
     feed(button(0, true));
     EXPECT_EQ(game.state, ScreenState::Exit);
+}
+
+// Today's rain of the chosen mode starts from the menu by T, a click on its
+// caption in the side panel, or the keys' (or a pad's) highlight a step
+// below OPTIONS and Enter (the pad's A); the game is then today's.
+TEST_F(GameTest, TodaysRainStartsFromTheMenuByItsKeyItsCaptionAndThePad)
+{
+    auto button = [](unsigned which, bool pressed) { return Events::padButton(1, which, pressed); };
+    auto axis = [](sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); };
+    auto feed = [&](const sf::Event& event) {
+        for (const sf::Event& key : game.gamepad.translate(event, false))
+            game.handleEvent(key, false);
+        game.handleEvent(event, false);
+    };
+    const std::function<void()> ways[] = {
+        [&] { game.handleEvent(keyPress(sf::Keyboard::T), false); },
+        [&] { clickOn(menu.todayCaption.getGlobalBounds()); },
+        [&] {
+            for (int i = 0; i < 6; ++i) {
+                feed(axis(sf::Joystick::PovY, -100.f));
+                feed(axis(sf::Joystick::PovY, 0.f));
+            }
+            EXPECT_EQ(menu.highlighted, MainMenu::todayItem);
+            feed(button(0, true));
+        },
+    };
+    for (const auto& way : ways) {
+        game.switchTo(ScreenState::Menu);
+        menu.highlighted = -1;
+        menu.selectMode(GameMode::Realistic);
+        game.handleEvent(keyPress(sf::Keyboard::Right), false);
+        way();
+        EXPECT_EQ(game.state, ScreenState::Today);
+        game.startToday(game.selectedMode);
+        EXPECT_EQ(game.state, ScreenState::Play);
+        EXPECT_TRUE(game.todaysRain);
+        EXPECT_EQ(game.selectedMode, GameMode::Mixed);
+        game.todaysRain = false;
+    }
+    EXPECT_FALSE(menu.todayCaption.getGlobalBounds().intersects(menu.optionsCaption.getGlobalBounds()));
 }
 
 TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
@@ -639,14 +683,16 @@ TEST_F(GameTest, OneSwitchWalksTheMenusAndItsHoldChooses)
         game.switchTo(ScreenState::Menu);
         menu.highlighted = -1;
         std::vector<int> lit;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             tap(way);
             lit.push_back(menu.highlighted);
         }
-        EXPECT_EQ(lit, (std::vector<int>{0, 1, 2, 3, MainMenu::optionsItem, MainMenu::modeItem, 0})) << way.name;
+        EXPECT_EQ(
+            lit, (std::vector<int>{0, 1, 2, 3, MainMenu::optionsItem, MainMenu::todayItem, MainMenu::modeItem, 0}))
+            << way.name;
         EXPECT_EQ(game.state, ScreenState::Menu) << way.name << ": a tap chooses nothing";
         // Onto the mode: each hold takes the next one, round to the first.
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             tap(way);
         ASSERT_EQ(menu.highlighted, MainMenu::modeItem);
         game.menuFrame(0.f, {0.f, 0.f});
