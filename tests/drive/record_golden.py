@@ -106,6 +106,11 @@ def play_realistic_muted_a_while(screen):
     screen.press("m")
 
 
+def play_slowed(screen):
+    # At 60 % the drops come and fall slower; the bucket follows them as ever.
+    views.play_arcade(screen, 16)
+
+
 # The tuning values changed from the shipped data/config.dat for a game.
 SOUND_OFF = {"sound": "0"}
 
@@ -120,6 +125,7 @@ GAMES = [
     ("realistic-sound-off", 1, "", SOUND_OFF, play_realistic_muted_a_while),
     ("mixed-today", 2, "", {}, play_briefly),
     ("mixed-race", 2, "", {}, play_briefly),
+    ("mixed-speed-60", 2, "speed = 60\n", {}, play_slowed),
 ]
 # Played by tests/gameplay/GoldenMaker.cpp through the rules: a pad pulled out
 # (the test's X server has no pad) and minutes of Arcade (a player reading
@@ -155,6 +161,8 @@ def record(binary, maker, out, only):
             (scratch / "data" / "settings.txt").write_text(settings)
             if tuning:
                 helpers.tune(scratch / "data", **tuning)
+            # Leaving a game goes to the menu, not to a new best game's name.
+            helpers.best_table_full(scratch / "data", mode)
             args, env = STARTED.get(name, ([], {}))
             game = drive.Game(screen, scratch, binary, env={"DRIZZLET_SEED": str(FIRST_SEED + number), **env},
                               args=[arg.replace("{golden}", str(out.resolve())) for arg in args])
@@ -172,7 +180,8 @@ def record(binary, maker, out, only):
             screen.press("Escape")
             views.wait_for_menu(screen, what="no menu after " + name)
             game.stop()
-            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()
+            # A slowed game's line ends in its speed.
+            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()[:4]
             assert int(history_mode) == mode
             replay = next(path for path in (scratch / "data" / "replays").glob("*.replay")
                           if not path.name.startswith("record-"))
@@ -191,6 +200,7 @@ def record(binary, maker, out, only):
         if not only or set(MADE) & only:
             lines += make(maker, out, server)
         else:
+            # The made games not made again keep their lines, as the played ones do.
             lines += [kept[name] for name in MADE if name in kept]
     finally:
         screen.release_input()
