@@ -292,6 +292,8 @@ def replay_frames(path):
     speed = bits.count() if version >= 2 else 100
     bits.bits(34)  # the generator and the seed
     bits.signed()  # when
+    if version >= 3:
+        bits.signed(), bits.bits(1)  # the day of today's rain, a race's rain
     seconds = []
     code, expected = _Adaptive(), 16667
     for _ in range(bits.count()):
@@ -319,6 +321,9 @@ def replay_frames(path):
         counted[at] = (bits.count(), bits.count())
     assert at < max(frames, 1), "counts past the last frame"
     bits.bits(32 * ((frames + 63) // 64))  # where the bucket stood
+    if version >= 3:
+        for _ in range(bits.count()):  # the rain: each drop's bonus, dung and lane
+            bits.count(), bits.bits(1), bits.bits(2)
     score, lives = bits.signed(), bits.signed()
     play_time = struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0]
     return {"version": version, "mode": mode, "speed": speed, "seconds": seconds, "counted": counted,

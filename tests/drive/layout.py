@@ -70,6 +70,9 @@ REPLAY_RED = tuple(int(value) for value in re.search(
 OPTIONS_FIRST_ROW_Y = float(re.search(r"constexpr float firstRowY = ([\d.]+)f;",
                                       (ROOT / "src" / "app" / "OptionsSheet.cpp").read_text())[1])
 OPTIONS_FIRST_ROW_BOX = (12, int(OPTIONS_FIRST_ROW_Y) + 2, 376, 24)
+# The replay format the game writes.
+REPLAY_FORMAT = int(re.search(r"static constexpr int formatVersion = (\d+);",
+                              (ROOT / "src" / "files" / "Replay.hpp").read_text())[1])
 # The first games' hint: a band across the board above the bucket.
 HINT = _read_constants(ROOT / "src" / "gameplay" / "PlayHint.hpp")
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
