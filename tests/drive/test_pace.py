@@ -163,8 +163,8 @@ def test_one_switch_walks_the_menu_to_mixed_and_steps_the_bucket_round_the_lanes
         screen.release("Right")
         time.sleep(0.2)
 
-    # Play, Statistics, Credits, Exit, OPTIONS and then the mode.
-    for _ in range(6):
+    # Play, Statistics, Credits, Exit, OPTIONS, TODAY and then the mode.
+    for _ in range(7):
         tap()
     hold()
     assert wait_until(3, views.mode_now, screen, 2), "a hold on the mode did not take Mixed"
