@@ -48,3 +48,8 @@ void CreditsSheet::drawContent(sf::RenderTarget& target) const
 {
     target.draw(credits, sf::RenderStates::Default);
 }
+
+std::string CreditsSheet::spokenLines() const
+{
+    return wordsOf(credits);
+}

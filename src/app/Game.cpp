@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
+#include "files/Language.hpp"
 #include "files/Media.hpp"
 #include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
@@ -19,6 +20,7 @@ Game::Game(const Settings& settings, std::string settingsPath)
       options(window, font, this->settings, sounds, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
+    sounds.setPanning(settings.panning());
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
@@ -27,6 +29,12 @@ Game::Game(const Settings& settings, std::string settingsPath)
     BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
     sounds.startAmbience();
+    spoken.setOn(settings.speech(), language());
+}
+
+std::string Game::language() const
+{
+    return Language::choose(settings.language(), Language::systemName());
 }
 
 Game::~Game() = default;
@@ -68,6 +76,11 @@ void Game::play()
                     engine.board.score > engine.board.startRecord);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
+            if (spoken.on()) {
+                engine.speak = [this](const std::string& text) { spoken.say(text); };
+                // The mode the game is played in is said as it begins.
+                spoken.say(_(GameMode::name(selectedMode)));
+            }
             engine.run(controls, selectedMode);
             again = engine.again && !Platform::endOfSession();
         }
@@ -191,6 +204,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         toggleMute();
         return;
     }
+    const int modeBefore = selectedMode;
     const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
     if (answer.next == ScreenState::Watch)
         watchMode = answer.mode;
@@ -199,6 +213,9 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         selectedMode = menu.takeModeClick(event);
     else if (answer.mode)
         selectedMode = answer.mode;
+    // The mode chosen is said as it changes.
+    if (selectedMode != modeBefore && spoken.on())
+        spoken.say(_(GameMode::name(selectedMode)));
     if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
@@ -229,6 +246,10 @@ void Game::applySetting(int id)
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
         applyAmbience();
+    if (id == Settings::Panning || id == OptionsSheet::defaultsRow)
+        sounds.setPanning(settings.panning());
+    if (id == Settings::Speech || id == Settings::Language || id == OptionsSheet::defaultsRow)
+        spoken.setOn(settings.speech(), language());
 }
 
 void Game::applyAmbience()
@@ -248,6 +269,9 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     if (Page* shown = page(); shown && shown != &menu)
         shown->update(dt, mouse);
     backdrop.update(std::min(dt, Engine::maxFrameSeconds));
+    // What the frame lit is said; what waits is handed on, never waited for.
+    spoken.follow(page());
+    spoken.pump();
 }
 
 void Game::drawMenu(sf::RenderTarget& target) const

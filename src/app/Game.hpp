@@ -8,6 +8,7 @@
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "app/SpokenMenus.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/KeptPicture.hpp"
 #include "backdrop/TloMenu.hpp"
@@ -89,6 +90,10 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+    // The menus read aloud (speech = 1).
+    SpokenMenus spoken;
+    // The language the game speaks now, as a code ("en", "pl").
+    std::string language() const;
 
 private:
     // Draws the menus as drawMenu does, from a kept picture of everything in

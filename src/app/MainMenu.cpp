@@ -149,11 +149,16 @@ void MainMenu::selectMode(int mode)
 void MainMenu::update(float, sf::Vector2f mouse)
 {
     // Once the keys point at an item, only that one is lit; the pointer moves it too.
+    litItem = -1;
     for (int i = 0; i < itemCount; ++i) {
         const bool lit = highlighted >= 0 ? i == highlighted : items[i].getGlobalBounds().contains(mouse);
         items[i].setFillColor(lit ? sf::Color::Cyan : sf::Color::White);
+        if (lit)
+            litItem = i;
     }
     const bool captionLit = highlighted >= 0 ? highlighted == optionsItem : captionArea().contains(mouse);
+    if (captionLit)
+        litItem = optionsItem;
     optionsCaption.setFillColor(captionLit ? sf::Color::Cyan : sf::Color(200, 210, 225));
 }
 
@@ -180,6 +185,18 @@ void MainMenu::keep(QuadBatch& batch, float) const
     batch.add(modeLabel);
     batch.add(optionsBox);
     batch.add(optionsCaption);
+}
+
+std::string MainMenu::spokenLines() const
+{
+    return wordsOf(title) + ". " + wordsOf(modeLabel);
+}
+
+std::string MainMenu::spokenLit() const
+{
+    if (litItem == optionsItem)
+        return _("Options");
+    return litItem >= 0 && litItem < itemCount ? wordsOf(items[litItem]) : "";
 }
 
 sf::FloatRect MainMenu::captionArea() const

@@ -41,6 +41,9 @@ public:
     void update(float dt, sf::Vector2f mouse) override;
     void draw(sf::RenderTarget& target) const override;
     void keep(QuadBatch& batch, float scale) const override;
+    // The title and the mode; the item lit.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.
@@ -60,6 +63,8 @@ public:
     // The item the keyboard or a pad points at (optionsItem for the caption);
     // -1 until an arrow is pressed.
     int highlighted = -1;
+    // The item lit at the last update, by the keys or the pointer (-1 for none).
+    int litItem = -1;
 
 private:
     ScreenState handleKey(sf::Keyboard::Key key);

@@ -20,7 +20,14 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-constexpr float textDown = 7.f; // from a row's top to its text's top
+// The rows' text: 20 pixels while the rows have room for it, smaller as
+// more rows share the sheet, always within its row.
+constexpr unsigned rowSize = rowPitch >= 34.f ? 20u : static_cast<unsigned>(rowPitch * 0.58f);
+// From a row's top to its text's top: the letters, which stand a fifth of
+// their size under it, in the row's middle.
+constexpr float textDown =
+    rowPitch >= 34.f ? 7.f
+                     : static_cast<float>(static_cast<int>((rowPitch - 1.2f * rowSize) / 2.f - 0.1f * rowSize + 0.5f));
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -31,7 +38,6 @@ constexpr float barX = 230.f;
 constexpr float barWidth = 90.f;
 constexpr float barHeight = 12.f;
 constexpr float numberRight = 362.f;
-constexpr unsigned rowSize = 20;
 constexpr unsigned smallSize = 14;
 constexpr float notSavedY = 556.f;
 
@@ -75,6 +81,10 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Panning:
+        return _("Stereo by lane");
+    case Settings::Speech:
+        return _("Spoken menus");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -116,7 +126,8 @@ OptionsSheet::OptionsSheet(
         barFrames[bar].setFillColor(sf::Color(255, 255, 255, 30));
         barFrames[bar].setOutlineColor(arrowColour);
         barFrames[bar].setOutlineThickness(1.f);
-        barFrames[bar].setPosition(barX, firstRowY + rowPitch * static_cast<float>(bar) + 14.f);
+        barFrames[bar].setPosition(
+            barX, std::round(firstRowY + rowPitch * static_cast<float>(bar) + (rowPitch - barHeight) / 2.f + 1.f));
         barFills[bar].setPosition(barFrames[bar].getPosition());
     }
     litBand.setFillColor(sf::Color(255, 255, 255, 28));
@@ -383,6 +394,18 @@ void OptionsSheet::update(float, sf::Vector2f)
         hint.setFillColor(hintColour);
     notSaved.setFillColor(notSavedColour);
     litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
+}
+
+std::string OptionsSheet::spokenLines() const
+{
+    return wordsOf(title);
+}
+
+std::string OptionsSheet::spokenLit() const
+{
+    const Line& line = lines[static_cast<std::size_t>(lit)];
+    const std::string value = wordsOf(line.value);
+    return value.empty() ? wordsOf(line.label) : wordsOf(line.label) + ", " + value;
 }
 
 void OptionsSheet::keepContent(QuadBatch& batch, float) const

@@ -37,6 +37,9 @@ public:
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     bool takesEveryKey() const override { return choosingKey; }
     void update(float dt, sf::Vector2f mouse) override;
+    // The title; the lit row's name and value.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
     // Lays every text out again, in the language now installed.
     void layOut();
 
@@ -98,7 +101,8 @@ private:
     // A row that is on or off.
     static bool isSwitch(int row)
     {
-        return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints;
+        return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints
+               || row == Settings::Panning || row == Settings::Speech;
     }
 
     const sf::RenderWindow& window;

@@ -164,6 +164,15 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
     return Sheet::handleEvent(event, leftButtonDown);
 }
 
+std::string StatisticsSheet::spokenLines() const
+{
+    std::string said = wordsOf(title) + ".";
+    for (const ModeRows& mode : modes)
+        said += " " + wordsOf(mode.name) + ": " + wordsOf(mode.recordLabel) + wordsOf(mode.record) + ", "
+                + wordsOf(mode.totalLabel) + wordsOf(mode.total) + ".";
+    return said;
+}
+
 void StatisticsSheet::showPage(bool historyPage)
 {
     historyShown = historyPage;

@@ -22,6 +22,8 @@ public:
     // opens on the first. Nothing is read while a game is played.
     void enter() override;
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    // The title and each mode's record and total.
+    std::string spokenLines() const override;
 
     // One mode's block: its name, then "Record: " and "Total: " rows, each
     // label followed by its number.

@@ -27,6 +27,8 @@ public:
         Mouse,
         Hints,
         BackgroundFps,
+        Panning,
+        Speech,
         Left,
         Down,
         Right,
@@ -93,6 +95,10 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
+    // The sounds of drops and the bucket placed left to right by their lane.
+    bool panning() const { return number(Panning) != 0; }
+    // The menus and the end of a game spoken aloud.
+    bool speech() const { return number(Speech) != 0; }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

@@ -97,6 +97,11 @@ public:
     Particle particleTemplate;
     std::vector<Chip> chips;
     std::vector<Splat> splats;
+    // Where drops left their nozzles and where drops were missed, the x of
+    // their middles on the board, in order, for their sounds to be heard
+    // there; the play loop takes them every frame.
+    std::vector<float> releasedAt;
+    std::vector<float> missedAt;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.

@@ -124,25 +124,31 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Right, 6, "0"}, // and nothing faster
         {K::Left, 6, "30"},
         {K::Enter, 6, "30"}, // Enter changes no rate
-        {K::Down, 7, "Left A"},
-        {K::Enter, 7, "Left A"}, // waits for a key
-        {K::J, 7, "J Left"},     // the old first key comes second
-        {K::Down, 8, "Down S"},
-        {K::Enter, 8, "Down S"},
-        {K::Left, 8, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 9, "Right D"},
-        {K::Enter, 9, "Right D"},
-        {K::J, 9, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 10, "P Pause"},
-        {K::Enter, 10, "P Pause"},
-        {K::Escape, 10, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 11, "M"},
-        {K::Enter, 11, "M"},
-        {K::K, 11, "K M"},
-        {K::Enter, 11, "K M"},
-        {K::L, 11, "L K"}, // M is no mute key any more
-        {K::Up, 10, "P Pause"},
-        {K::W, 9, "J D"},
+        {K::Down, 7, "1"},   // the drops' sounds placed by lane
+        {K::Left, 7, "0"},
+        {K::Enter, 7, "1"},
+        {K::Down, 8, "0"}, // the menus spoken
+        {K::Right, 8, "1"},
+        {K::Space, 8, "0"},
+        {K::Down, 9, "Left A"},
+        {K::Enter, 9, "Left A"}, // waits for a key
+        {K::J, 9, "J Left"},     // the old first key comes second
+        {K::Down, 10, "Down S"},
+        {K::Enter, 10, "Down S"},
+        {K::Left, 10, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, 11, "Right D"},
+        {K::Enter, 11, "Right D"},
+        {K::J, 11, "J D"}, // and J, which Left gives up for Right
+        {K::Down, 12, "P Pause"},
+        {K::Enter, 12, "P Pause"},
+        {K::Escape, 12, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, 13, "M"},
+        {K::Enter, 13, "M"},
+        {K::K, 13, "K M"},
+        {K::Enter, 13, "K M"},
+        {K::L, 13, "L K"}, // M is no mute key any more
+        {K::Up, 12, "P Pause"},
+        {K::W, 11, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {

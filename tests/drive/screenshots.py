@@ -135,7 +135,7 @@ def take_options(binary, out):
     two steps and the highlight on the keys of "Left"."""
     with shown_game(binary) as (screen, game):
         views.wait_for_menu(screen)
-        for key in ["o", "Left", "Left"] + ["Down"] * 7:
+        for key in ["o", "Left", "Left"] + ["Down"] * 9:
             screen.press(key)
         time.sleep(0.5)
         screen.shot().save(out / "options.png")
