@@ -1,5 +1,7 @@
 #include "files/Speech.hpp"
 
+#include "files/Catalogue.hpp"
+
 #include <cstdlib>
 #include <utility>
 
@@ -29,6 +31,13 @@ std::size_t characterEnd(const std::string& text, std::size_t at)
     while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u)
         --at;
     return at;
+}
+
+// A note with the path in place of its %s.
+[[maybe_unused]] std::string filled(const std::string& note, const std::string& path)
+{
+    const std::size_t at = note.find("%s");
+    return at == std::string::npos ? note : note.substr(0, at) + path + note.substr(at + 2);
 }
 
 std::string cut(const std::string& text)
@@ -179,7 +188,7 @@ bool Speech::openVoice(const std::string& language)
     ISpVoice* voice = nullptr;
     if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&voice)))
         || !voice) {
-        m_note = "drizzlet: this system has no speech (SAPI); the menus are not spoken";
+        m_note = _("drizzlet: this system has no speech (SAPI); the menus are not spoken");
         if (m_comStarted)
             CoUninitialize();
         m_comStarted = false;
@@ -254,20 +263,19 @@ bool Speech::openSocket(const std::string& path, const std::string& language)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) {
-        m_note = "drizzlet: no speech-dispatcher socket is known (SPEECHD_ADDRESS, XDG_RUNTIME_DIR); the menus are "
-                 "not spoken";
+        m_note = _("drizzlet: no speech-dispatcher socket is known (SPEECHD_ADDRESS, XDG_RUNTIME_DIR); the "
+                   "menus are not spoken");
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        m_note = "drizzlet: no socket for speech-dispatcher; the menus are not spoken";
+        m_note = filled(_("drizzlet: no speech-dispatcher at %s; the menus are not spoken"), path);
         return false;
     }
     // A local socket connects at once or not at all; a full backlog is as good as none.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        m_note =
-            "drizzlet: no speech-dispatcher at " + path + " (" + std::strerror(errno) + "); the menus are not spoken";
+        m_note = filled(_("drizzlet: no speech-dispatcher at %s; the menus are not spoken"), path);
         ::close(fd);
         return false;
     }
@@ -324,7 +332,7 @@ void Speech::pump()
             continue;
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             // The listener went away: silence from now on.
-            m_note = "drizzlet: speech-dispatcher closed the connection; the menus are no longer spoken";
+            m_note = _("drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken");
             close();
             return;
         }
@@ -348,7 +356,7 @@ void Speech::pump()
         }
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
-        m_note = "drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken";
+        m_note = _("drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken");
         close();
         return;
     }

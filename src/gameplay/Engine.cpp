@@ -96,6 +96,7 @@ void Engine::start(int mode)
     watchHint.setPosition(6.f, Playfield::height - 24.f);
     board.mode = mode;
     board.loadRecord();
+    heardLane = MouseSteering::laneAt(bucket.bucketSprite.getPosition().x);
     redraw = true;
     recording.mode = mode;
     recording.tuning = pipe.tuning();
@@ -330,7 +331,7 @@ void Engine::hearFrame()
     // starts in is not news.
     const float bucketX = bucket.bucketSprite.getPosition().x;
     const int lane = MouseSteering::laneAt(bucketX);
-    if (heardLane != 0 && lane != heardLane)
+    if (lane != heardLane)
         sounds.play(Feedback::Sound::BucketMove, SoundBank::panOf(bucketX));
     heardLane = lane;
 }

@@ -121,8 +121,8 @@ private:
     void hearFrame();
     // Where the last missed drop was, for the life it costs.
     float lastMissX = Playfield::bucketStartX;
-    // The lane the bucket was last heard reaching (0 before the first frame).
-    int heardLane = 0;
+    // The lane the bucket was last heard reaching, or started in.
+    int heardLane = 2;
     void keepRecording();
     bool recordingKept = false;
     bool watchAsked = false;

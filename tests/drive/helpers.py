@@ -48,7 +48,8 @@ class Recording:
     def __init__(self, scratch, name="heard.wav"):
         self.path = scratch / name
         self.conf = scratch / "alsoft.conf"
-        self.conf.write_text("drivers=wave\n[wave]\nfile=%s\n" % self.path)
+        # Two channels, left and right, as headphones hear them.
+        self.conf.write_text("drivers=wave\nchannels=stereo\n[wave]\nfile=%s\n" % self.path)
 
     def env(self):
         return {"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(self.conf)}
@@ -72,6 +73,15 @@ class Recording:
     def wait_mixed(self, seconds, what):
         """Waits until the game has mixed `seconds` of sound."""
         assert wait_until(20, self.mixed, seconds), "the game mixed no more than %.2f s %s" % (self.seconds(), what)
+
+    def channel_rms(self, start, length, remix):
+        """The RMS level in dBFS of one mix of the channels ("1" the left,
+        "2" the right, "1v1,2v-1" their difference) over a stretch."""
+        out = subprocess.run(["sox", str(self.path), "-n", "trim", "%.3f" % max(start, 0.0), "%.3f" % length,
+                              "remix", remix, "stats"], stderr=subprocess.PIPE, text=True).stderr
+        found = re.search(r"RMS lev dB\s+(-?[0-9.]+|-inf)", out)
+        assert found, "sox could not read the recording: %s" % out
+        return float(found.group(1))
 
     def stats(self, start=0.0, length=None):
         """sox's peak, RMS and loudest-50-ms levels in dBFS of the recording
