@@ -2,14 +2,15 @@
 
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/Rerun.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +39,11 @@ std::string CommandLine::named(const std::string& file) const
 
 CommandLine::~CommandLine() = default;
 
+bool CommandLine::isOption(const std::string& argument)
+{
+    return argument.rfind("--", 0) == 0;
+}
+
 int CommandLine::answer(std::ostream& out, std::ostream& err) const
 {
     if (arguments.size() == 1 && arguments[0] == "--help") {
@@ -52,8 +58,16 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         out << historyCsv(History::read(History::path));
         return 0;
     }
-    if (arguments.size() == 2 && arguments[0] == "--verify-replay")
-        return verifyReplay(named(arguments[1]), out, err);
+    // Any number of files, each with its own line; the status is the worst.
+    if (arguments.size() >= 2 && arguments[0] == "--verify-replay"
+        && std::none_of(arguments.begin() + 1, arguments.end(), isOption)) {
+        int worst = 0;
+        for (auto file = arguments.begin() + 1; file != arguments.end(); ++file) {
+            const int status = verifyReplay(named(*file), out, err);
+            worst = status == refused || worst == refused ? refused : std::max(worst, status);
+        }
+        return worst;
+    }
     if (arguments.size() == 1 && (arguments[0] == "--verify-replay" || arguments[0] == "--replay")) {
         err << Wording::fill(
             _("drizzlet: %s needs a replay file (drizzlet --help tells what it takes)\n"), {arguments[0]});
@@ -63,7 +77,11 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
     // follows --help, --version or --history, or a replay's file.
     const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history";
     const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay";
-    const std::string& stray = arguments[knownFirst ? 1 : withFile ? 2 : 0];
+    std::size_t strayAt = knownFirst ? 1 : withFile ? 2 : 0;
+    if (arguments[0] == "--verify-replay")
+        strayAt = static_cast<std::size_t>(
+            std::find_if(arguments.begin() + 1, arguments.end(), isOption) - arguments.begin());
+    const std::string& stray = arguments[strayAt];
     err << Wording::fill(_("drizzlet: unexpected argument '%s' (drizzlet --help tells what it takes)\n"), {stray});
     return refused;
 }
@@ -85,13 +103,15 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
         err << Monitors::noDisplay();
         return refused;
     }
+    // The game plays again in silence: a missing sound device is no matter here.
+    SoundDevice::open();
     Engine engine;
     Rerun rerun(engine, *replay);
     rerun.silent = true;
     rerun.toTheEnd();
     out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.overlay.catches << "  missed "
-        << engine.board.overlay.misses;
+        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
+        << engine.board.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;
@@ -126,10 +146,10 @@ std::string isoLocalTime(std::int64_t when)
 
 std::string CommandLine::historyCsv(const History::Games& games)
 {
-    std::string csv = "time,mode,score,seconds\n";
+    std::string csv = "time,mode,score,seconds,speed\n";
     for (const History::Game& game : games)
         csv += isoLocalTime(game.when) + ',' + GameMode::name(game.mode) + ',' + std::to_string(game.score) + ','
-               + std::to_string(game.seconds) + '\n';
+               + std::to_string(game.seconds) + ',' + std::to_string(game.speed) + '\n';
     return csv;
 }
 
@@ -147,7 +167,7 @@ std::string CommandLine::usage()
     }
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.
-    return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n"
+    return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n"
              "Catch the drops from a dripping pipe in a bucket.\n"
              "\n"
              "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
@@ -168,13 +188,15 @@ std::string CommandLine::usage()
              "              Back/Select leaves\n"
              "\n"
              "--history     prints every game kept in data/history.dat as CSV:\n"
-             "              time,mode,score,seconds (local time, ISO 8601)\n"
+             "              time,mode,score,seconds,speed (local time, ISO 8601;\n"
+             "              the game's speed in percent)\n"
              "--replay FILE opens the window and plays the recorded game in FILE\n"
-             "--verify-replay FILE\n"
-             "              plays the recorded game in FILE through the rules, shows\n"
-             "              nothing, and prints its mode, score, time, catches and misses\n"
-             "              and \"ok\", or \"mismatch\" and the first frame that\n"
-             "              differs (exit 0, 1; 2 for a file it cannot read)\n"
+             "--verify-replay FILE...\n"
+             "              plays each recorded game through the rules, shows and sounds\n"
+             "              nothing (no display or sound device needed), and prints a\n"
+             "              line each: its mode, score, time, catches and misses and\n"
+             "              \"ok\", or \"mismatch\" and the first frame that differs\n"
+             "              (exit 0, 1; 2 for a file it cannot read; the worst of them)\n"
              "\n"
              "The game reads and writes data/ in its working directory: the tuning\n"
              "file config.dat, the records rekord.dat, the totals statistics.dat,\n"

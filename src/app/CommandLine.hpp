@@ -10,8 +10,8 @@
 // What the program makes of its arguments. Without any the game starts, and
 // with --replay FILE it starts playing that recorded game; --help prints the
 // usage, --version the version, --history the games of data/history.dat and
-// --verify-replay FILE whether a recorded game played again reaches its
-// score, alone; anything else is refused with one line on the error stream.
+// --verify-replay FILE... whether each recorded game played again reaches
+// its score, alone; anything else is refused with one line on the error stream.
 class CommandLine
 {
 public:
@@ -45,6 +45,8 @@ public:
     static int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err);
 
 private:
+    // "--" and more: an option, never a file's name.
+    static bool isOption(const std::string& argument);
     // A file named on the command line, whole: relative to the folder the
     // program was started in.
     std::string named(const std::string& file) const;

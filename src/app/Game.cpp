@@ -5,12 +5,12 @@
 #include "files/History.hpp"
 #include "files/Language.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/ReplayWatch.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -68,12 +68,12 @@ void Game::play()
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
+            engine.board.speed = settings.speed();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode),
-                    engine.board.score > engine.board.startRecord);
+                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             if (spoken.on()) {
@@ -101,7 +101,7 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds).run(controls);
+    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -200,7 +200,7 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
     // The player's mute keys mute in the menus too, but not while a page
     // takes every key (the options sheet waiting for a key to bind).
     if (event.type == sf::Event::KeyPressed && !shown->takesEveryKey()
-        && settings.actionOf(static_cast<int>(event.key.code)) == Settings::Mute) {
+        && KeyBindings::of(settings).actionOf(event.key.code) == KeyBindings::Mute) {
         toggleMute();
         return;
     }

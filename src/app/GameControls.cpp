@@ -2,7 +2,7 @@
 
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 #include <SFML/System/Sleep.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "files/Catalogue.hpp"
 #include "files/Error_log.hpp"
-#include "files/LastSave.hpp"
+#include "system/LastSave.hpp"
 
 #include <cstdlib>
 #include <iostream>

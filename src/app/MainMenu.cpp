@@ -83,13 +83,8 @@ Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
         next = ScreenState::Exit;
     } else if (event.type == sf::Event::KeyPressed) {
         next = handleKey(event.key.code);
-    } else if (event.type == sf::Event::MouseMoved && highlighted >= 0) {
-        const sf::Vector2f pointer = window.mapPixelToCoords({event.mouseMove.x, event.mouseMove.y});
-        for (int i = 0; i < itemCount; ++i)
-            if (items[i].getGlobalBounds().contains(pointer))
-                highlighted = i;
-        if (captionArea().contains(pointer))
-            highlighted = optionsItem;
+    } else if (event.type == sf::Event::MouseMoved) {
+        pointAt(window.mapPixelToCoords({event.mouseMove.x, event.mouseMove.y}));
     } else {
         for (int i = 0; i < itemCount; ++i)
             if (pressedOn(event, items[i].getGlobalBounds())) {
@@ -111,6 +106,7 @@ Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
 
 ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
 {
+    pointerLit = false;
     if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
         highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);
     else if (key == sf::Keyboard::Down || key == sf::Keyboard::S)
@@ -146,20 +142,36 @@ void MainMenu::selectMode(int mode)
     centre(modeLabel, static_cast<float>(Screen::sceneHeight / 5));
 }
 
+void MainMenu::pointAt(sf::Vector2f pointer)
+{
+    int under = -1;
+    for (int i = 0; i < itemCount; ++i)
+        if (items[i].getGlobalBounds().contains(pointer))
+            under = i;
+    if (captionArea().contains(pointer))
+        under = optionsItem;
+    if (under >= 0) {
+        highlighted = under;
+        pointerLit = true;
+    } else if (pointerLit) {
+        // Off the items, the pointer puts out what it lit, but not what the keys did.
+        highlighted = -1;
+        pointerLit = false;
+    }
+}
+
 void MainMenu::update(float, sf::Vector2f mouse)
 {
-    // Once the keys point at an item, only that one is lit; the pointer moves it too.
-    litItem = -1;
-    for (int i = 0; i < itemCount; ++i) {
-        const bool lit = highlighted >= 0 ? i == highlighted : items[i].getGlobalBounds().contains(mouse);
-        items[i].setFillColor(lit ? sf::Color::Cyan : sf::Color::White);
-        if (lit)
-            litItem = i;
+    // One highlight for the pointer and the keys: the item the pointer comes
+    // to (or rests on when the menu shows) is the one Enter opens, until a
+    // key moves it on.
+    if (!lastPointer || *lastPointer != mouse) {
+        lastPointer = mouse;
+        pointAt(mouse);
     }
-    const bool captionLit = highlighted >= 0 ? highlighted == optionsItem : captionArea().contains(mouse);
-    if (captionLit)
-        litItem = optionsItem;
-    optionsCaption.setFillColor(captionLit ? sf::Color::Cyan : sf::Color(200, 210, 225));
+    for (int i = 0; i < itemCount; ++i)
+        items[i].setFillColor(i == highlighted ? sf::Color::Cyan : sf::Color::White);
+    optionsCaption.setFillColor(highlighted == optionsItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
 }
 
 void MainMenu::draw(sf::RenderTarget& target) const
@@ -194,9 +206,9 @@ std::string MainMenu::spokenLines() const
 
 std::string MainMenu::spokenLit() const
 {
-    if (litItem == optionsItem)
+    if (highlighted == optionsItem)
         return _("Options");
-    return litItem >= 0 && litItem < itemCount ? wordsOf(items[litItem]) : "";
+    return highlighted >= 0 && highlighted < itemCount ? wordsOf(items[highlighted]) : "";
 }
 
 sf::FloatRect MainMenu::captionArea() const

@@ -10,6 +10,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <optional>
+
 // The title, the four items ("Play", "Statistics", "Credits", "Exit") and the
 // mode choice: three drops, the chosen one lit, its name above them. Items
 // are chosen by a click, or walked with the arrows (or W and S) and chosen
@@ -37,7 +39,7 @@ public:
     // Lays out the title, the items and the mode label afresh.
     void enter() override;
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
-    // Lights the item under the pointer, or the one the keys point at.
+    // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
     void draw(sf::RenderTarget& target) const override;
     void keep(QuadBatch& batch, float scale) const override;
@@ -60,13 +62,18 @@ public:
     sf::Texture dropTexture;
     sf::Texture dimDropTexture;
     int selectedMode = GameMode::Realistic;
-    // The item the keyboard or a pad points at (optionsItem for the caption);
-    // -1 until an arrow is pressed.
+    // The item lit, which Enter, Space and a pad's A open (optionsItem for
+    // the caption): the last one the pointer came to or the keys moved to;
+    // -1 until either did.
     int highlighted = -1;
-    // The item lit at the last update, by the keys or the pointer (-1 for none).
-    int litItem = -1;
 
 private:
+    // Lights the item under the pointer; off the items, puts out what the pointer lit.
+    void pointAt(sf::Vector2f pointer);
+    // The pointer, not a key, lit the item that is lit.
+    bool pointerLit = false;
+    // Where the pointer was at the last update; nowhere before the first.
+    std::optional<sf::Vector2f> lastPointer;
     ScreenState handleKey(sf::Keyboard::Key key);
     // Where the left button was pressed, in the layout; nowhere for other events.
     bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;

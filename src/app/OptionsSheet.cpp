@@ -6,6 +6,7 @@
 #include "files/Error_log.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
 
 #include <algorithm>
@@ -20,14 +21,9 @@ constexpr float firstRowY = 80.f;
 constexpr float hintY = 506.f;
 // The rows share the room above the hints, 40 pixels each at most.
 constexpr float rowPitch = std::min(40.f, (hintY - 6.f - firstRowY) / OptionsSheet::rowCount);
-// The rows' text: 20 pixels while the rows have room for it, smaller as
-// more rows share the sheet, always within its row.
-constexpr unsigned rowSize = rowPitch >= 34.f ? 20u : static_cast<unsigned>(rowPitch * 0.58f);
-// From a row's top to its text's top: the letters, which stand a fifth of
-// their size under it, in the row's middle.
-constexpr float textDown =
-    rowPitch >= 34.f ? 7.f
-                     : static_cast<float>(static_cast<int>((rowPitch - 1.2f * rowSize) / 2.f - 0.1f * rowSize + 0.5f));
+// The rows' text keeps to its row, drawn smaller as more rows share the room.
+constexpr unsigned rowSize = rowPitch >= 26.f ? 20u : static_cast<unsigned>(rowPitch) - 6u;
+constexpr float textDown = (rowPitch - static_cast<float>(rowSize)) / 2.f - 1.f; // from a row's top to its text's top
 constexpr float labelX = 24.f;
 constexpr float labelWidth = 176.f;
 constexpr float lessX = 208.f;
@@ -81,6 +77,8 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Speed:
+        return _("Game speed");
     case Settings::Panning:
         return _("Stereo by lane");
     case Settings::Speech:
@@ -127,7 +125,7 @@ OptionsSheet::OptionsSheet(
         barFrames[bar].setOutlineColor(arrowColour);
         barFrames[bar].setOutlineThickness(1.f);
         barFrames[bar].setPosition(
-            barX, std::round(firstRowY + rowPitch * static_cast<float>(bar) + (rowPitch - barHeight) / 2.f + 1.f));
+            barX, firstRowY + rowPitch * static_cast<float>(bar) + std::round((rowPitch - barHeight) / 2.f));
         barFills[bar].setPosition(barFrames[bar].getPosition());
     }
     litBand.setFillColor(sf::Color(255, 255, 255, 28));
@@ -188,6 +186,8 @@ void OptionsSheet::refresh()
             value = "";
         else if (choosingKey && row == lit)
             value = _("press a key");
+        else if (isBar(row) && !SoundDevice::present())
+            value = _("no sound device");
         else if (isBar(row))
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
@@ -197,6 +197,8 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Speed)
+            value = std::to_string(settings.speed()) + " %";
         else if (row == Settings::Language && settings.number(row) == 0)
             value = _("System");
         else if (row == Settings::Language)
@@ -212,9 +214,13 @@ void OptionsSheet::refresh()
                     value += (value.empty() ? "" : ", ") + std::string(name);
         }
         place(line.value, font, rowSize, value);
-        Wording::fitWidth(line.value, row >= Settings::firstAction ? 380.f - lessX : valueWidth, smallestSize);
+        // Between the arrows, clear of them.
+        const float width = row >= Settings::firstAction            ? 380.f - lessX
+                            : isBar(row) && !SoundDevice::present() ? valueWidth - 24.f
+                                                                    : valueWidth;
+        Wording::fitWidth(line.value, width, smallestSize);
         const sf::FloatRect bounds = line.value.getLocalBounds();
-        if (isBar(row))
+        if (isBar(row) && SoundDevice::present())
             line.value.setPosition(numberRight - bounds.width - bounds.left, top + textDown);
         else
             line.value.setPosition(std::round(valueMiddle - bounds.width / 2.f - bounds.left), top + textDown);
@@ -225,9 +231,13 @@ void OptionsSheet::refresh()
     place(hints[0], font, smallSize, first);
     Wording::fitWidth(hints[0], 380.f, smallestSize);
     centre(hints[0], hintY);
+    // Without a sound device the volumes' rows say so where their bars stand.
     for (int bar = 0; bar < 2; ++bar) {
-        const float share = static_cast<float>(settings.number(bar)) / 100.f;
+        const float share = SoundDevice::present() ? static_cast<float>(settings.number(bar)) / 100.f : 0.f;
         barFills[static_cast<std::size_t>(bar)].setSize({barWidth * share, barHeight});
+        barFrames[static_cast<std::size_t>(bar)].setSize(
+            SoundDevice::present() ? sf::Vector2f(barWidth, barHeight) : sf::Vector2f());
+        barFrames[static_cast<std::size_t>(bar)].setOutlineThickness(SoundDevice::present() ? 1.f : 0.f);
     }
 }
 
@@ -334,6 +344,9 @@ void OptionsSheet::step(int row, int way)
         settings.setNumber(row, was == 0 ? 1 : 0);
     else if (row == Settings::BackgroundFps)
         settings.setNumber(row, backgroundStep(was, way));
+    else if (row == Settings::Speed)
+        // A speed the player wrote between the steps goes to the next step that way.
+        settings.setNumber(row, way > 0 ? (was / speedStep + 1) * speedStep : (was - 1) / speedStep * speedStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;

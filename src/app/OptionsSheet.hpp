@@ -25,6 +25,7 @@ public:
     static constexpr int defaultsRow = Settings::Count;
     static constexpr int rowCount = Settings::Count + 1;
     static constexpr int volumeStep = 10;
+    static constexpr int speedStep = 10;
 
     // The window maps the pointer's pixels to the layout; the sheet changes
     // `settings` and saves them to `path`, and sets the volume of `sounds`,

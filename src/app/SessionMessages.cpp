@@ -1,12 +1,12 @@
 #include "app/SessionMessages.hpp"
 
-#include "files/LastSave.hpp"
+#include "system/LastSave.hpp"
 
 SessionMessages::~SessionMessages() = default;
 
 #if defined(_WIN32)
 
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 namespace {
 

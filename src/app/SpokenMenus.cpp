@@ -1,6 +1,8 @@
 #include "app/SpokenMenus.hpp"
 
 #include "app/Page.hpp"
+#include "files/Catalogue.hpp"
+#include "gameplay/Wording.hpp"
 
 #include <iostream>
 
@@ -19,7 +21,7 @@ void SpokenMenus::setOn(bool on, const std::string& language)
     lastLit.clear();
     if (!speech.open(language) && !noted) {
         noted = true;
-        std::cerr << speech.note() << std::endl;
+        std::cerr << note() << std::endl;
     }
 }
 
@@ -58,4 +60,22 @@ void SpokenMenus::say(const std::string& text)
 void SpokenMenus::pump()
 {
     speech.pump();
+}
+
+std::string SpokenMenus::note() const
+{
+    switch (speech.problem()) {
+    case Speech::Problem::NoAddress:
+        return _("drizzlet: no speech-dispatcher socket is known (SPEECHD_ADDRESS, XDG_RUNTIME_DIR); the menus are "
+                 "not spoken");
+    case Speech::Problem::NoListener:
+        return Wording::fill(_("drizzlet: no speech-dispatcher at %s; the menus are not spoken"), {speech.address()});
+    case Speech::Problem::ListenerGone:
+        return _("drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken");
+    case Speech::Problem::NoVoice:
+        return _("drizzlet: this system has no speech (SAPI); the menus are not spoken");
+    case Speech::Problem::None:
+        break;
+    }
+    return "";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/Speech.hpp"
+#include "system/Speech.hpp"
 
 #include <string>
 
@@ -28,6 +28,9 @@ public:
     void say(const std::string& text);
     // Hands on what is still waiting; never waits.
     void pump();
+    // The line the error stream gets when there is no speech, in the
+    // player's language; "" while there is.
+    std::string note() const;
 
     Speech speech;
 

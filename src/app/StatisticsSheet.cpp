@@ -1,7 +1,7 @@
 #include "app/StatisticsSheet.hpp"
 
-#include "files/Platform.hpp"
 #include "files/ReplayShelf.hpp"
+#include "system/Platform.hpp"
 #include <filesystem>
 
 #include "app/Screen.hpp"
@@ -9,10 +9,10 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/WholeFile.hpp"
 
 namespace {
 
@@ -149,6 +149,13 @@ int StatisticsSheet::watchOf(const sf::Event& event)
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (historyShown) {
+        // The pointer coming to a Watch lights it: the one V opens is the one lit.
+        if (event.type == sf::Event::MouseMoved)
+            if (const int mode =
+                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)})) {
+                litWatch = mode;
+                history.highlightWatch(litWatch);
+            }
         if (const int mode = watchOf(event)) {
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;

@@ -1,6 +1,6 @@
 #include "app/WindowWatch.hpp"
 
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 #ifndef _WIN32
 #include <X11/Xlib.h>

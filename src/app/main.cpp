@@ -1,16 +1,19 @@
 #include "app/CommandLine.hpp"
+#include "app/FatalError.hpp"
 #include "app/Game.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
-#include "files/Platform.hpp"
 #include "files/Replay.hpp"
+#include "files/ReplayShelf.hpp"
 #include "files/ResultFile.hpp"
 #include "files/Settings.hpp"
-#include "files/WholeFile.hpp"
+#include "gameplay/SoundDevice.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <clocale>
 #include <filesystem>
@@ -31,6 +34,8 @@ std::string fullPath(const std::string& path)
 
 int main(int argc, char* argv[])
 {
+    // Started from a console on Windows, what the program says goes there.
+    Platform::useParentConsole();
     // The arguments first: a file they name is where the player started us.
     const CommandLine commandLine(argc, argv);
     // Media from beside the program, the player's files from their own folder
@@ -70,14 +75,19 @@ int main(int argc, char* argv[])
     Platform::keepLargeBlocksOffTheHeap();
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, std::filesystem::file_time_type::clock::now());
+    const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
+    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
+    // Without a sound device the game plays in silence, and says so once.
+    if (!SoundDevice::open())
+        std::cerr << _("drizzlet: no sound device; the game plays in silence\n");
     Game game(settings);
     // Without its font the menu can't be shown: say so and fail.
     if (game.state == ScreenState::Exit) {
         std::cerr << Wording::fill(_("drizzlet: cannot load %s; nothing to show without it\n"), {Media::font});
-        Platform::tellFatalError(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
-                                                 "The error log is in %s.\n"
-                                                 "Unpacking or installing the game again brings the file back."),
+        FatalError::tell(Wording::fill(_("Drizzlet cannot start: the font %s is missing.\n\n"
+                                         "The error log is in %s.\n"
+                                         "Unpacking or installing the game again brings the file back."),
             {fullPath(Media::font), fullPath(Platform::errorLogPath())}));
         return 1;
     }

@@ -1,8 +1,8 @@
 #include "files/History.hpp"
 
-#include "files/FolderLock.hpp"
-#include "files/Platform.hpp"
-#include "files/WholeFile.hpp"
+#include "system/FolderLock.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,8 @@ History::~History() = default;
 
 bool History::Game::operator==(const Game& other) const
 {
-    return when == other.when && mode == other.mode && score == other.score && seconds == other.seconds;
+    return when == other.when && mode == other.mode && score == other.score && seconds == other.seconds
+           && speed == other.speed;
 }
 
 namespace {
@@ -54,9 +55,17 @@ bool readLine(const char*& at, const char* end, History::Game& game)
         ++at;
     if (!readNumber(at, end, ' ', negative ? 2147483648LL : 2147483647LL, score) || (negative && score == 0))
         return false;
-    if (!readNumber(at, end, '\n', History::latestTime, seconds))
-        return false;
-    game = {when, static_cast<int>(mode), static_cast<int>(negative ? -score : score), seconds};
+    // The seconds end the line of a game at full speed; a slower one's speed follows them.
+    std::int64_t speed = 100;
+    const char* const secondsAt = at;
+    if (!readNumber(at, end, '\n', History::latestTime, seconds)) {
+        at = secondsAt;
+        if (!readNumber(at, end, ' ', History::latestTime, seconds) || !readNumber(at, end, '\n', 100, speed)
+            || speed < 50)
+            return false;
+    }
+    game = {
+        when, static_cast<int>(mode), static_cast<int>(negative ? -score : score), seconds, static_cast<int>(speed)};
     return true;
 }
 
@@ -117,10 +126,11 @@ History::Games History::parse(const std::string& text)
 std::string History::format(const Game& game)
 {
     if (game.mode < 1 || game.mode > 3 || game.when < 0 || game.when > latestTime || game.seconds < 0
-        || game.seconds > latestTime)
+        || game.seconds > latestTime || game.speed < 50 || game.speed > 100)
         return {};
     return std::to_string(game.when) + ' ' + std::to_string(game.mode) + ' ' + std::to_string(game.score) + ' '
-           + std::to_string(game.seconds) + '\n';
+           + std::to_string(game.seconds) + (game.speed < 100 ? ' ' + std::to_string(game.speed) : std::string())
+           + '\n';
 }
 
 History::Games History::read(const std::string& path)

@@ -7,11 +7,12 @@
 #include <vector>
 
 // Every game left, one line each in data/history.dat:
-// "<unix seconds> <mode 1-3> <score> <whole seconds played>\n", ASCII, single
-// blanks. A line is added with one write and a flush, so a kill at any moment
-// leaves every earlier line whole; a last line without its newline was cut
-// short and is dropped, a damaged line is skipped, and a missing file is an
-// empty history. The file keeps the last keptPerMode games of each mode.
+// "<unix seconds> <mode 1-3> <score> <whole seconds played>[ <speed>]\n",
+// ASCII, single blanks; the speed, 50 to 99 percent, only for a game played
+// slower, so a line without it (every line of an older game) is one at 100. A line is added with one write and a flush,
+// so a kill at any moment leaves every earlier line whole; a last line without its newline was cut short and is
+// dropped, a damaged line is skipped, and a missing file is an empty history. The file keeps the last keptPerMode games
+// of each mode.
 class History
 {
 public:
@@ -27,6 +28,7 @@ public:
         int mode = 1;             // 1 Realistic, 2 Mixed, 3 Arcade
         int score = 0;            // 32 bits, as the board keeps it
         std::int64_t seconds = 0; // whole seconds played
+        int speed = 100;          // the game's pace, percent (50-100)
         bool operator==(const Game& other) const;
     };
     using Games = std::vector<Game>;

@@ -1,7 +1,7 @@
 #include "files/Replay.hpp"
 
-#include "files/Platform.hpp"
-#include "files/WholeFile.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -328,6 +328,7 @@ std::string Replay::encode() const
     out.signedCount(tuning.growthDivisor);
     out.flag(tuning.soundEnabled);
     out.flag(mouseSteers);
+    out.count(static_cast<std::uint64_t>(speed));
     out.bits(static_cast<unsigned>(generator), 2);
     out.bits(seed, 32);
     out.signedCount(when);
@@ -407,9 +408,9 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
         return std::nullopt;
     }
     const int version = static_cast<unsigned char>(bytes[magicLength]);
-    if (version != formatVersion) {
-        problem = "a replay of format " + std::to_string(version) + ", but this game reads format "
-                  + std::to_string(formatVersion);
+    if (version < oldestVersion || version > formatVersion) {
+        problem = "a replay of format " + std::to_string(version) + ", but this game reads formats "
+                  + std::to_string(oldestVersion) + " to " + std::to_string(formatVersion);
         return std::nullopt;
     }
     const std::size_t body = bytes.size() - checkBytes;
@@ -440,11 +441,13 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
     replay.tuning.growthDivisor = in.number(1, INT32_MAX);
     replay.tuning.soundEnabled = in.flag();
     replay.mouseSteers = in.flag();
+    if (version >= 2)
+        replay.speed = static_cast<int>(in.countUpTo(100));
     const auto generator = in.bits(2);
     replay.generator = generator == 2 ? RuntimeRand::Kind::Msvcrt : RuntimeRand::Kind::Glibc;
     replay.seed = static_cast<std::uint32_t>(in.bits(32));
     replay.when = in.signedCount();
-    if (in.failed || replay.mode < 1 || (generator != 1 && generator != 2))
+    if (in.failed || replay.mode < 1 || replay.speed < 50 || (generator != 1 && generator != 2))
         return damaged("header");
 
     // Every frame takes at least a bit.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,9 @@
 class Replay
 {
 public:
-    static constexpr int formatVersion = 1;
+    // Format 2 keeps the game's speed; a format 1 file reads as a game at 100 %.
+    static constexpr int formatVersion = 2;
+    static constexpr int oldestVersion = 1;
     // A file larger than this is not one of ours.
     static constexpr std::size_t maxBytes = 8 << 20;
     static constexpr int checkpointEvery = 64;
@@ -86,6 +88,8 @@ public:
     int mode = 1;
     Tuning tuning;
     bool mouseSteers = true;
+    // The game's pace in percent (50 to 100): its rules took each frame's seconds times this.
+    int speed = 100;
     RuntimeRand::Kind generator = RuntimeRand::native();
     std::uint32_t seed = 0;
     // Unix seconds when the game was left.

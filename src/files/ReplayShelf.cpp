@@ -1,6 +1,6 @@
 #include "files/ReplayShelf.hpp"
 
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "files/ResultFile.hpp"
 
 #include "files/TextScanner.hpp"
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 ResultFile::~ResultFile() = default;
 

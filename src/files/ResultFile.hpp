@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <array>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +21,8 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"hints", "1", Kind::Number, 0, 1, {}, N_("1 shows how to play in a mode's first games")},
     {"background_fps", "15", Kind::Number, 0, 60, {},
         N_("0-60, frames a second of the menu while another window has the focus; 0: the full rate")},
+    {"speed", "100", Kind::Number, 50, 100, {},
+        N_("50-100, percent, the game's pace (slower below 100; such a game sets no record)")},
     {"panning", "1", Kind::Number, 0, 1, {},
         N_("1 places the sounds of drops and the bucket left to right by lane; 0 plays all in the middle")},
     {"speech", "0", Kind::Number, 0, 1, {},

@@ -27,6 +27,7 @@ public:
         Mouse,
         Hints,
         BackgroundFps,
+        Speed,
         Panning,
         Speech,
         Left,
@@ -95,6 +96,8 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
+    // The game's pace in percent: the rules take each frame's seconds times this.
+    int speed() const { return number(Speed); }
     // The sounds of drops and the bucket placed left to right by their lane.
     bool panning() const { return number(Panning) != 0; }
     // The menus and the end of a game spoken aloud.

@@ -1,11 +1,8 @@
 #include "files/TextScanner.hpp"
 
-#include "files/Platform.hpp"
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <limits>
 
 namespace {
@@ -57,17 +54,6 @@ long long decimalOrder(const char* first, const char* last)
 TextScanner::TextScanner(std::string text) : text(std::move(text)) {}
 
 TextScanner::~TextScanner() = default;
-
-std::string TextScanner::readFile(const std::string& path, std::size_t maxBytes)
-{
-    std::ifstream file(Platform::fileSystemPath(path), std::ios::in | std::ios::binary);
-    if (!file)
-        return {};
-    std::string content(maxBytes, '\0');
-    file.read(content.data(), static_cast<std::streamsize>(maxBytes));
-    content.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return content;
-}
 
 bool TextScanner::skipWhitespace()
 {

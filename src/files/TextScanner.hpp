@@ -20,9 +20,6 @@ public:
     explicit TextScanner(std::string text);
     virtual ~TextScanner();
 
-    // The start of a file, at most maxBytes of it; empty when it can't be read.
-    static std::string readFile(const std::string& path, std::size_t maxBytes = 1 << 20);
-
     Read skipToken();
     Read readInt(int& value);
     Read readUnsigned(unsigned& value);

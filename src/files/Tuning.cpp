@@ -1,6 +1,7 @@
 #include "files/Tuning.hpp"
 
 #include "files/TextScanner.hpp"
+#include "system/Platform.hpp"
 
 #include <type_traits>
 
@@ -30,7 +31,7 @@ void Tuning::read(const std::string& text, Tuning& tuning)
 Tuning Tuning::load(const std::string& filePath)
 {
     Tuning tuning;
-    read(TextScanner::readFile(filePath), tuning);
+    read(Platform::readFile(filePath), tuning);
     if (tuning.speedSpread < 1)
         tuning.speedSpread = Tuning{}.speedSpread;
     if (tuning.growthDivisor < 1)

@@ -1,9 +1,9 @@
 #include "gameplay/BoardOverlay.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/WholeFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@ void BoardOverlay::setUp(const sf::Font& font, const sf::Text& gameOver)
     }
     placeUnderGameOver(gameOverHint, Playfield::gameOverHintBelow, false);
     placeUnderGameOver(newRecordText, Playfield::gameOverRecordBelow, false);
-    placeSummary(0.f);
+    placeSummary(0, 0, 0.f);
     placeUnderGameOver(againHint, Playfield::gameOverAgainBelow, true);
 
     // Paused: the board dims and the words stand centred on it, left of the panel.
@@ -81,12 +81,10 @@ void BoardOverlay::setUpMutedSign(sf::Text& sign, const sf::Font& font)
     sign.setPosition(Playfield::width - 4.f - sign.getLocalBounds().width, Playfield::height - 24.f);
 }
 
-void BoardOverlay::note(Feedback::Event event, int lives, float playTime)
+void BoardOverlay::note(Feedback::Event event, int lives, int catches, int misses, float playTime)
 {
-    catches += event == Feedback::Event::Catch;
-    misses += event == Feedback::Event::Miss;
     if (event == Feedback::Event::Catch || event == Feedback::Event::Miss)
-        placeSummary(playTime);
+        placeSummary(catches, misses, playTime);
     const Feedback::Drawing drawing = Feedback::cueFor(event).drawing;
     const bool end = drawing == Feedback::Drawing::GameOverMark || drawing == Feedback::Drawing::RecordMark;
     if ((drawing == Feedback::Drawing::LifeFade || end) && lives >= 0 && lives < 3)
@@ -95,13 +93,13 @@ void BoardOverlay::note(Feedback::Event event, int lives, float playTime)
         markLeft = markSeconds;
         markVeil.setFillColor(
             drawing == Feedback::Drawing::RecordMark ? sf::Color(255, 200, 60) : sf::Color(210, 40, 30));
-        placeSummary(playTime);
+        placeSummary(catches, misses, playTime);
     }
 }
 
-void BoardOverlay::placeSummary(float playTime)
+void BoardOverlay::placeSummary(int catches, int misses, float playTime)
 {
-    summaryText.setString(Wording::fromUtf8(summary(playTime)));
+    summaryText.setString(Wording::fromUtf8(summary(catches, misses, playTime)));
     placeUnderGameOver(summaryText, Playfield::gameOverSummaryBelow, true);
 }
 
@@ -113,7 +111,7 @@ void BoardOverlay::placeUnderGameOver(sf::Text& line, float below, bool keepMidd
     line.setRotation(std::atan(slant) * 180.f / 3.14159265f);
 }
 
-std::string BoardOverlay::summary(float playTime) const
+std::string BoardOverlay::summary(int catches, int misses, float playTime)
 {
     return Wording::fill(_("caught %s  missed %s  time %s"),
         {std::to_string(catches), std::to_string(misses), Wording::playTime(playTime)});
@@ -146,6 +144,22 @@ void BoardOverlay::showSaveProblem()
     saveProblemText.setPosition(4.f, 3.f);
     saveProblemStrip.setSize(sf::Vector2f(Playfield::width, 22.f));
     saveProblemStrip.setFillColor(sf::Color(0, 0, 0, 190));
+}
+
+void BoardOverlay::showSpeed(int percent)
+{
+    speedText.setString("");
+    if (!font || percent >= 100)
+        return;
+    speedText.setFont(*font);
+    speedText.setCharacterSize(13);
+    speedText.setFillColor(sf::Color(200, 214, 230));
+    // TRANSLATORS: a slowed game's pace, on the side panel: "speed 70 %".
+    speedText.setString(Wording::fromUtf8(Wording::fill(_("speed %s"), {std::to_string(percent) + " %"})));
+    Wording::fitWidth(speedText, Playfield::width - Playfield::panelX - 8.f, 10);
+    const sf::FloatRect bounds = speedText.getLocalBounds();
+    speedText.setPosition(
+        std::round((Playfield::panelX + Playfield::width - bounds.width) / 2.f - bounds.left), Playfield::speedRowY);
 }
 
 std::string BoardOverlay::shortFolder(const std::string& folder, const std::string& home)

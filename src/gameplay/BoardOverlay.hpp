@@ -20,18 +20,22 @@ public:
     // follow the slant of `gameOver`, which stays where it is.
     void setUp(const sf::Font& font, const sf::Text& gameOver);
 
-    // What the board's rules raised: a catch or a miss counts toward the
-    // summary, a lost life fades from the panel, the end of the game is marked.
-    // `lives` are those left after the event.
-    void note(Feedback::Event event, int lives, float playTime);
+    // What the board's rules raised: a catch or a miss changes the summary,
+    // a lost life fades from the panel, the end of the game is marked.
+    // `lives` are those left after the event; `catches` and `misses` are the
+    // board's counts with it.
+    void note(Feedback::Event event, int lives, int catches, int misses, float playTime);
     // Moves the fades and marks on; they play out over a frozen GAME OVER too.
     void animate(float dt);
     // True while a fade or the mark is still playing out.
     bool animating() const;
     // The summary line under the GAME OVER lines, in the player's language (UTF-8).
-    std::string summary(float playTime) const;
+    static std::string summary(int catches, int misses, float playTime);
     // Shows the save problem line if a result of this run is still unsaved.
     void showSaveProblem();
+    // "speed 70 %" on the side panel while the game runs slower than 100 %;
+    // nothing at 100.
+    void showSpeed(int percent);
 
     // "Results could not be saved to <folder>" in the font, at most `width`
     // wide at its own size: a long folder is shortened (the home folder as
@@ -64,14 +68,13 @@ public:
     sf::Text pauseHint;
     sf::RectangleShape pauseVeil;
     sf::Text mutedText;
+    // Small, under the panel's time, only in a slowed game.
+    sf::Text speedText;
     // Across the top of the GAME OVER scene, on a dark strip; empty while
     // every save went through.
     sf::Text saveProblemText;
     sf::RectangleShape saveProblemStrip;
 
-    // The drops caught and missed, as the board scored them.
-    int catches = 0;
-    int misses = 0;
     // Seconds left of each lost life drop's fade, and of the mark on the board.
     float lifeFades[3] = {0.f, 0.f, 0.f};
     float markLeft = 0.f;
@@ -81,7 +84,7 @@ public:
 
 private:
     // Sets the summary and centres it under "GAME OVER!", along its slant.
-    void placeSummary(float playTime);
+    void placeSummary(int catches, int misses, float playTime);
     // Puts a line `below` pixels under "GAME OVER!", along its slant and
     // centred under it. A line that keeps to the middle slides down the slant
     // as far as it stands below, so its middle stays over the middle of

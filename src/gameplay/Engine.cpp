@@ -1,16 +1,17 @@
 #include "gameplay/Engine.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/LastSave.hpp"
-#include "files/Platform.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/LastSave.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 Engine::Engine() : ownSounds(std::make_unique<SoundBank>(SoundBank::Ambience::Left)), sounds(*ownSounds)
@@ -58,7 +59,7 @@ void Engine::run(Controls& controls, int mode)
         }
         step(frameClock.getElapsedTime().asSeconds(), wobbleClock.getElapsedTime().asSeconds());
         frameClock.restart();
-        if (wobbleClock.getElapsedTime() > sf::seconds(Playfield::wobbleStep))
+        if (gameSeconds(wobbleClock.getElapsedTime().asSeconds()) > sf::seconds(Playfield::wobbleStep).asSeconds())
             wobbleClock.restart();
         render(controls.view());
         controls.display();
@@ -75,7 +76,7 @@ std::string Engine::endWords(bool record) const
         said += std::string(" ") + _("NEW RECORD!");
     // TRANSLATORS: said aloud at the end of a game, as "score 12".
     said += " " + Wording::fill(_("score %s"), {std::to_string(board.score)}) + ". ";
-    return said + board.overlay.summary(board.playTime);
+    return said + BoardOverlay::summary(board.catches, board.misses, board.playTime);
 }
 
 void Engine::keepRecording()
@@ -102,6 +103,8 @@ void Engine::start(int mode)
     recording.tuning = pipe.tuning();
     recording.seed = pipe.seed;
     recording.mouseSteers = mouseSteers;
+    recording.speed = board.speed;
+    board.overlay.showSpeed(board.speed);
 }
 
 bool Engine::processEvents(Controls& controls)
@@ -142,10 +145,9 @@ void Engine::releaseAll(Controls& controls)
 {
     for (const sf::Event& release : controls.releaseAll())
         handleEvent(release);
-    record(Replay::Input::LetGo);
-    bucket.stop();
-    mouse.pointerGone();
-    lettingGo = false;
+    const Replay::Event letGo{Replay::Input::LetGo};
+    record(letGo);
+    apply(letGo);
 }
 
 bool Engine::overBoard(sf::Vector2f point)
@@ -169,26 +171,96 @@ void Engine::showPointer(Controls& controls)
     controls.showPointer(!hidden);
 }
 
+std::optional<Replay::Event> Engine::inputOf(const sf::Event& event, const KeyBindings& keys, bool over)
+{
+    using Input = Replay::Input;
+    switch (event.type) {
+    case sf::Event::Closed:
+        return Replay::Event{Input::Leave};
+    case sf::Event::JoystickDisconnected:
+        return Replay::Event{Input::PadUnplugged};
+    case sf::Event::LostFocus:
+        return Replay::Event{Input::FocusLost};
+    case sf::Event::MouseLeft:
+        return Replay::Event{Input::PointerLeft};
+    case sf::Event::MouseMoved:
+        return Replay::Event{Input::PointerMoved, event.mouseMove.x, event.mouseMove.y};
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const bool pressed = event.type == sf::Event::KeyPressed;
+    const sf::Keyboard::Key key = event.key.code;
+    const KeyBindings::Action action = keys.actionOf(key);
+    if (!pressed && key == sf::Keyboard::Escape)
+        return Replay::Event{Input::Leave};
+    // Over, Enter or Space (a pad's A) leave this game for a new one of the
+    // same mode; a key the player made the mute key still mutes.
+    if (pressed && over && action != KeyBindings::Mute && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space))
+        return Replay::Event{Input::Leave};
+    if (pressed && action == KeyBindings::Pause)
+        return Replay::Event{Input::Pause};
+    if (pressed && action == KeyBindings::Mute)
+        return Replay::Event{Input::Mute};
+    if (action == KeyBindings::Left)
+        return Replay::Event{pressed ? Input::LeftPress : Input::LeftRelease};
+    if (action == KeyBindings::Right)
+        return Replay::Event{pressed ? Input::RightPress : Input::RightRelease};
+    if (pressed && action == KeyBindings::Down)
+        return Replay::Event{Input::DownPress};
+    return std::nullopt;
+}
+
 bool Engine::handleEvent(const sf::Event& event)
 {
-    record(event);
     // Whatever the player or the window does, the picture at rest is drawn
     // anew; only a pointer or a stick moving over it changes nothing.
     if (event.type != sf::Event::MouseMoved && event.type != sf::Event::JoystickMoved)
         redraw = true;
-    if (event.type == sf::Event::Closed)
+    const bool over = board.lives <= 0;
+    // Watching the game so far is no input of the game's.
+    if (event.type == sf::Event::KeyPressed && over && event.key.code == watchKey
+        && bindings.actionOf(event.key.code) != KeyBindings::Mute && watch) {
+        watchAsked = true;
+        return false;
+    }
+    const std::optional<Replay::Event> input = inputOf(event, bindings, over);
+    if (!input)
+        return false;
+    if (input->input == Replay::Input::Leave && over && event.type == sf::Event::KeyPressed)
+        again = true;
+    record(*input);
+    return apply(*input);
+}
+
+bool Engine::apply(const Replay::Event& input)
+{
+    using Input = Replay::Input;
+    switch (input.input) {
+    case Input::Leave:
         return true;
-    if (event.type == sf::Event::JoystickDisconnected) {
+    case Input::PadUnplugged:
         bucket.stop();
         lettingGo = true;
-    }
-    // Nobody comes back to a drop already falling: a game left alone waits.
-    if (event.type == sf::Event::LostFocus && board.lives > 0 && !paused)
-        togglePause();
-    if (event.type == sf::Event::LostFocus || event.type == sf::Event::MouseLeft)
+        return false;
+    case Input::FocusLost:
+        // Nobody comes back to a drop already falling: a game left alone waits.
+        if (board.lives > 0 && !paused)
+            togglePause();
         pointerGone();
-    if (event.type == sf::Event::MouseMoved) {
-        const sf::Vector2f at(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+        return false;
+    case Input::PointerLeft:
+        pointerGone();
+        return false;
+    case Input::LetGo:
+        bucket.stop();
+        mouse.pointerGone();
+        lettingGo = false;
+        return false;
+    case Input::PointerMoved: {
+        const sf::Vector2f at(static_cast<float>(input.x), static_cast<float>(input.y));
         // A paused or finished game isn't steered; after a pause only a new
         // move of the pointer steers, as only a new press of a key does.
         if (!mouseSteers || paused || board.lives <= 0 || !overBoard(at))
@@ -197,40 +269,23 @@ bool Engine::handleEvent(const sf::Event& event)
             bucket.setLane(MouseSteering::laneAt(at.x));
         return false;
     }
-    if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
-        return false;
-
-    const bool pressed = event.type == sf::Event::KeyPressed;
-    const sf::Keyboard::Key key = event.key.code;
-    if (!pressed && key == sf::Keyboard::Escape)
-        return true;
-    const KeyBindings::Action action = bindings.actionOf(key);
-    // Over, Enter or Space (a pad's A) leave this game for a new one of the
-    // same mode; a key the player made the mute key still mutes.
-    if (pressed && board.lives <= 0 && action != KeyBindings::Mute
-        && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space)) {
-        again = true;
-        return true;
-    }
-    if (pressed && board.lives <= 0 && key == watchKey && action != KeyBindings::Mute && watch) {
-        watchAsked = true;
-        return false;
-    }
-    if (pressed && action == KeyBindings::Pause) {
+    case Input::Pause:
         togglePause();
         return false;
-    }
-    if (pressed && action == KeyBindings::Mute) {
+    case Input::Mute:
         sounds.setMuted(!sounds.muted());
         return false;
+    default:
+        break;
     }
+    const bool pressed =
+        input.input == Input::LeftPress || input.input == Input::RightPress || input.input == Input::DownPress;
     // A paused bucket doesn't move, but a key let go while paused still stops it.
     if (paused && pressed)
         return false;
-
-    const bool left = action == KeyBindings::Left;
-    const bool right = action == KeyBindings::Right;
-    if (pressed && (left || right || action == KeyBindings::Down))
+    const bool left = input.input == Input::LeftPress || input.input == Input::LeftRelease;
+    const bool right = input.input == Input::RightPress || input.input == Input::RightRelease;
+    if (pressed)
         mouse.keyMoved();
     if (board.mode == GameMode::Realistic) {
         if (pressed && left)
@@ -248,7 +303,7 @@ bool Engine::handleEvent(const sf::Event& event)
     } else if (pressed) {
         if (left)
             bucket.setLane(1);
-        else if (action == KeyBindings::Down)
+        else if (input.input == Input::DownPress)
             bucket.setLane(2);
         else if (right)
             bucket.setLane(3);
@@ -267,23 +322,33 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     Replay::Frame& frame = recording.frames.emplace_back();
     frame.events.swap(recording.lastEvents);
     frame.seconds = frameSeconds;
-    frame.wobble = wobbleSeconds > sf::seconds(Playfield::wobbleStep).asSeconds();
-    frame.catches = board.overlay.catches - before.catches;
-    frame.misses = board.overlay.misses - before.misses;
+    frame.wobble = gameSeconds(wobbleSeconds) > sf::seconds(Playfield::wobbleStep).asSeconds();
+    frame.catches = board.catches - before.catches;
+    frame.misses = board.misses - before.misses;
     if (Replay::isCheckpoint(recording.frames.size() - 1))
         frame.bucketX = bucket.bucketSprite.getPosition().x;
 }
 
+float Engine::gameSeconds(float seconds) const
+{
+    // Scaled only when slowed: a game at full speed steps by the clock's very bits.
+    if (board.speed >= 100)
+        return seconds;
+    return seconds * (static_cast<float>(board.speed) / 100.f);
+}
+
 void Engine::stepRules(float frameSeconds, float wobbleSeconds)
 {
+    // A stalled machine's frame counts as maxFrameSeconds of the clock at most.
+    frameSeconds = gameSeconds(std::min(frameSeconds, maxFrameSeconds));
+    wobbleSeconds = gameSeconds(wobbleSeconds);
     // Bursts, fades and marks play out over the frozen GAME OVER scene too.
     if (!paused) {
-        pipe.animate(std::min(frameSeconds, maxFrameSeconds));
-        board.overlay.animate(std::min(frameSeconds, maxFrameSeconds));
+        pipe.animate(frameSeconds);
+        board.overlay.animate(frameSeconds);
     }
     if (board.lives <= 0 || paused)
         return;
-    frameSeconds = std::min(frameSeconds, maxFrameSeconds);
     hint.update(frameSeconds);
     checkCatches();
     if (board.mode == GameMode::Realistic && mouse.steering()) {
@@ -374,104 +439,10 @@ void Engine::togglePause()
     }
 }
 
-void Engine::record(const sf::Event& event)
-{
-    using Input = Replay::Input;
-    switch (event.type) {
-    case sf::Event::Closed:
-        return record(Input::Leave);
-    case sf::Event::JoystickDisconnected:
-        return record(Input::PadUnplugged);
-    case sf::Event::LostFocus:
-        return record(Input::FocusLost);
-    case sf::Event::MouseLeft:
-        return record(Input::PointerLeft);
-    case sf::Event::MouseMoved:
-        return record(Input::PointerMoved, event.mouseMove.x, event.mouseMove.y);
-    case sf::Event::KeyPressed:
-    case sf::Event::KeyReleased:
-        break;
-    default:
-        return;
-    }
-    // Keys as the actions they were bound to, in the order handleEvent weighs them.
-    const bool pressed = event.type == sf::Event::KeyPressed;
-    const sf::Keyboard::Key key = event.key.code;
-    const KeyBindings::Action action = bindings.actionOf(key);
-    if (!pressed && key == sf::Keyboard::Escape)
-        record(Input::Leave);
-    else if (pressed && board.lives <= 0 && action != KeyBindings::Mute
-             && (key == sf::Keyboard::Enter || key == sf::Keyboard::Space))
-        record(Input::Leave);
-    else if (pressed && action == KeyBindings::Pause)
-        record(Input::Pause);
-    else if (pressed && action == KeyBindings::Mute)
-        record(Input::Mute);
-    else if (action == KeyBindings::Left)
-        record(pressed ? Input::LeftPress : Input::LeftRelease);
-    else if (action == KeyBindings::Right)
-        record(pressed ? Input::RightPress : Input::RightRelease);
-    else if (pressed && action == KeyBindings::Down)
-        record(Input::DownPress);
-}
-
-void Engine::record(Replay::Input input, int x, int y)
+void Engine::record(const Replay::Event& input)
 {
     if (recordingOn)
-        recording.lastEvents.push_back({input, x, y});
-}
-
-void Engine::replay(const Replay::Event& input)
-{
-    using Input = Replay::Input;
-    // The keys, as the default bindings of a game played again have them.
-    struct KeyInput {
-        Input input;
-        sf::Event::EventType type;
-        KeyBindings::Action action;
-    };
-    static const KeyInput keys[] = {
-        {Input::LeftPress, sf::Event::KeyPressed, KeyBindings::Left},
-        {Input::LeftRelease, sf::Event::KeyReleased, KeyBindings::Left},
-        {Input::DownPress, sf::Event::KeyPressed, KeyBindings::Down},
-        {Input::RightPress, sf::Event::KeyPressed, KeyBindings::Right},
-        {Input::RightRelease, sf::Event::KeyReleased, KeyBindings::Right},
-        {Input::Pause, sf::Event::KeyPressed, KeyBindings::Pause},
-        {Input::Mute, sf::Event::KeyPressed, KeyBindings::Mute},
-    };
-    sf::Event event{};
-    for (const KeyInput& key : keys)
-        if (key.input == input.input) {
-            event.type = key.type;
-            event.key.code = bindings.keysOf(key.action).at(0);
-            handleEvent(event);
-            return;
-        }
-    switch (input.input) {
-    case Input::PointerMoved:
-        event.type = sf::Event::MouseMoved;
-        event.mouseMove.x = input.x;
-        event.mouseMove.y = input.y;
-        break;
-    case Input::LetGo:
-        bucket.stop();
-        mouse.pointerGone();
-        lettingGo = false;
-        return;
-    case Input::FocusLost:
-        event.type = sf::Event::LostFocus;
-        break;
-    case Input::PointerLeft:
-        event.type = sf::Event::MouseLeft;
-        break;
-    case Input::PadUnplugged:
-        event.type = sf::Event::JoystickDisconnected;
-        break;
-    default:
-        event.type = sf::Event::Closed;
-        break;
-    }
-    handleEvent(event);
+        recording.lastEvents.push_back(input);
 }
 
 void Engine::finishRecording(std::int64_t when)
@@ -482,7 +453,7 @@ void Engine::finishRecording(std::int64_t when)
 
 Replay::Outcome Engine::outcome() const
 {
-    return {board.score, board.lives, board.playTime, board.overlay.catches, board.overlay.misses};
+    return {board.score, board.lives, board.playTime, board.catches, board.misses};
 }
 
 void Engine::checkCatches()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Controls;
 
@@ -41,10 +42,17 @@ public:
 
     // What run does, piece by piece, so a test can drive a game without a clock.
     void start(int mode);
-    // True when the event leaves the game (at the end of the frame). A
-    // pointer's position is in the scene's coordinates (processEvents maps
-    // the window's pixels there).
+    // The one door from the window to the rules: the input a window event is
+    // to a game (`over` at GAME OVER), as the keys are bound; nothing for an
+    // event the rules don't take.
+    static std::optional<Replay::Event> inputOf(const sf::Event& event, const KeyBindings& keys, bool over);
+    // A window event: its input recorded and applied. True when it leaves the
+    // game (at the end of the frame). A pointer's position is in the scene's
+    // coordinates (processEvents maps the window's pixels there).
     bool handleEvent(const sf::Event& event);
+    // The only way anything reaches the rules, in a game played, watched or
+    // verified alike; true for the input that leaves the game.
+    bool apply(const Replay::Event& input);
     // The events of one frame; true when one of them leaves the game, or the
     // session is ending (Platform::endOfSession). At rest it first sleeps
     // until there is one.
@@ -65,13 +73,14 @@ public:
 
     void checkCatches();
 
-    // What a recorded input did, done again: the event it was, or for LetGo
-    // what letting go does besides the releases (recorded on their own).
-    void replay(const Replay::Event& input);
     // The recording's result, from the board as the game was left.
     void finishRecording(std::int64_t when);
     // What the game has reached so far, as a recording keeps it.
     Replay::Outcome outcome() const;
+
+    // The seconds the rules take for these seconds of the clock: the game's
+    // speed (the board's) scales them, and at 100 % they are the clock's own.
+    float gameSeconds(float seconds) const;
 
     static constexpr float maxFrameSeconds = 0.1f;
     // Over the board, left of the side panel, the pointer steers the bucket.
@@ -126,9 +135,7 @@ private:
     void keepRecording();
     bool recordingKept = false;
     bool watchAsked = false;
-    // Adds what the event does to the rules to the recording.
-    void record(const sf::Event& event);
-    void record(Replay::Input input, int x = 0, int y = 0);
+    void record(const Replay::Event& input);
     // Hides the pointer over the board while it steers, shows it otherwise.
     void showPointer(Controls& controls);
     // Hands the bucket back to the keys or lets it go, as a released key does.

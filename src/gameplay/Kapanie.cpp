@@ -5,23 +5,41 @@
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/SoundBank.hpp"
+#include "gameplay/SoundDevice.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 
+namespace {
+
+// The clock's seconds, or the seed the test harness set in DRIZZLET_SEED so
+// that a game it drove can be played again the same.
+std::uint32_t firstSeed()
+{
+    std::uint32_t chosen = 0;
+    const char* set = std::getenv("DRIZZLET_SEED");
+    if (set && std::from_chars(set, set + std::strlen(set), chosen).ec == std::errc())
+        return chosen;
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+} // namespace
+
 Kapanie::Kapanie()
 {
-    seed = static_cast<std::uint32_t>(std::time(nullptr));
+    seed = firstSeed();
     std::srand(seed);
     seedChipDice();
     // A missing image or sound is logged and the game goes on without it.
     loadOrLog(dropTexture, Media::images.drop);
     loadOrLog(pipeTexture, Media::images.pipe);
     loadOrLog(dungTexture, Media::images.dung);
-    loadOrLog(dripBuffer, Media::sounds.drip);
+    SoundDevice::loadOrLog(dripBuffer, Media::sounds.drip);
     loadConfig();
     setUpPipe(pipeSprite, pipeTexture, dripPoints);
     spawnTimer = 0.f;

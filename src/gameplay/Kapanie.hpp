@@ -1,9 +1,9 @@
 #pragma once
 
-#include "files/RuntimeRand.hpp"
 #include "files/Tuning.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>

@@ -5,15 +5,8 @@
 
 #include <algorithm>
 
-KeyBindings::KeyBindings()
-{
-    using K = sf::Keyboard;
-    keys[Left] = {K::Left, K::A};
-    keys[Down] = {K::Down, K::S};
-    keys[Right] = {K::Right, K::D};
-    keys[Pause] = {K::P, K::Pause};
-    keys[Mute] = {K::M};
-}
+// The default keys are the settings' defaults: written once, in their table.
+KeyBindings::KeyBindings() : KeyBindings(Settings()) {}
 
 KeyBindings::~KeyBindings() = default;
 
@@ -21,9 +14,8 @@ static_assert(Settings::Mute - Settings::firstAction == KeyBindings::Mute
                   && Settings::Left - Settings::firstAction == KeyBindings::Left,
     "the settings name the actions in the bindings' order");
 
-KeyBindings KeyBindings::of(const Settings& settings)
+KeyBindings::KeyBindings(const Settings& settings)
 {
-    KeyBindings bindings;
     // The settings name the actions in this table's order, and a key's code
     // there is its place among SFML's keys.
     for (int action = 0; action < ActionCount; ++action) {
@@ -31,9 +23,13 @@ KeyBindings KeyBindings::of(const Settings& settings)
         for (int code : settings.keys(Settings::firstAction + action))
             if (code != KeyNames::none)
                 bound.push_back(static_cast<sf::Keyboard::Key>(code));
-        bindings.bind(static_cast<Action>(action), bound);
+        bind(static_cast<Action>(action), bound);
     }
-    return bindings;
+}
+
+KeyBindings KeyBindings::of(const Settings& settings)
+{
+    return KeyBindings(settings);
 }
 
 KeyBindings::Action KeyBindings::actionOf(sf::Keyboard::Key key) const

@@ -14,7 +14,7 @@ class KeyBindings
 public:
     enum Action : int { None = -1, Left = 0, Down, Right, Pause, Mute, ActionCount };
 
-    // Left or A, Down or S, Right or D, P or Pause, M.
+    // The settings' default keys: Left or A, Down or S, Right or D, P or Pause, M.
     KeyBindings();
     virtual ~KeyBindings();
 
@@ -28,5 +28,6 @@ public:
     void bind(Action action, const std::vector<sf::Keyboard::Key>& keys);
 
 private:
+    explicit KeyBindings(const Settings& settings);
     std::array<std::vector<sf::Keyboard::Key>, ActionCount> keys;
 };

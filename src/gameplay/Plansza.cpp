@@ -66,7 +66,8 @@ void Plansza::appendToHistory(std::time_t now)
 {
     if (historyPath.empty())
         return;
-    History::append({static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime)}, historyPath);
+    History::append(
+        {static_cast<std::int64_t>(now), mode, score, static_cast<std::int64_t>(playTime), speed}, historyPath);
 }
 
 void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
@@ -74,12 +75,13 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
     const sf::RenderStates& plain = sf::RenderStates::Default;
     overlay.drawMark(target);
     SidePanel::draw(target, panelSprite, overlay.captions, {&scoreText, &timeText, &recordText});
+    target.draw(overlay.speedText, plain);
     for (int i = 0; i < lives && i < 3; ++i)
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
     if (lives == 0) {
         target.draw(gameOverText, plain);
-        overlay.drawGameOver(target, score > startRecord);
+        overlay.drawGameOver(target, beatsRecord());
     }
 }
 
@@ -87,7 +89,8 @@ void Plansza::addScore(int delta)
 {
     score += delta;
     // Each point the catch test gives or takes is a drop caught or missed:
-    // the GAME OVER summary counts them and the sound bank plays them from here.
+    // counted here, summed up at GAME OVER and heard through the sound bank.
+    (delta > 0 ? catches : misses) += std::abs(delta);
     for (int i = 0; i < std::abs(delta); ++i)
         raise(delta > 0 ? Feedback::Event::Catch : Feedback::Event::Miss);
 }
@@ -119,14 +122,14 @@ void Plansza::loseLivesForMisses()
         if (lives > 0)
             raise(Feedback::Event::LifeLost);
         else
-            raise(score > startRecord ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
+            raise(beatsRecord() ? Feedback::Event::NewRecord : Feedback::Event::GameOver);
     }
 }
 
 void Plansza::raise(Feedback::Event event)
 {
     raised.push_back(event);
-    overlay.note(event, lives, playTime);
+    overlay.note(event, lives, catches, misses, playTime);
 }
 
 int Plansza::missesPerLife(int mode)
@@ -146,7 +149,8 @@ void Plansza::loadRecord()
 
 void Plansza::saveRecord()
 {
-    if (storesNothing || mode < GameMode::Realistic || mode > GameMode::Arcade)
+    // A slowed game is no match for one at full speed.
+    if (storesNothing || speed < 100 || mode < GameMode::Realistic || mode > GameMode::Arcade)
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {

@@ -56,12 +56,21 @@ public:
     sf::Sprite boardSprite;
     int score = 0;
     float playTime = 0.f;
+    // Every drop the score counted, caught and missed: what the summary, the
+    // recording and a verified game report.
+    int catches = 0;
+    int misses = 0;
     sf::Text scoreText;
     sf::Text timeText;
     sf::Text gameOverText;
     sf::Text recordText;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // The game's pace in percent: under 100 the rules run slower, and the
+    // game, though counted in the totals and the history, sets no record.
+    int speed = 100;
+    // The score stands above the record, in a game that may set one.
+    bool beatsRecord() const { return speed >= 100 && score > startRecord; }
     // Set once storeResults has stored the game.
     bool stored = false;
     // A game played again from its recording stores nothing anywhere.

@@ -25,6 +25,7 @@ constexpr float missPipHeight = 6.f;
 constexpr float scoreRowY = 85.f;
 constexpr float recordRowY = 165.f;
 constexpr float timeRowY = 260.f;
+constexpr float speedRowY = 332.f; // a slowed game's speed, under the time's box and the line below it
 
 // "GAME OVER!": its top-left corner, about which it and the lines under it
 // turn by the slant, in degrees.

@@ -1,14 +1,14 @@
 #include "gameplay/ReplayWatch.hpp"
 
 #include "files/Catalogue.hpp"
-#include "files/Platform.hpp"
 #include "gameplay/Playfield.hpp"
 #include "gameplay/Wording.hpp"
+#include "system/Platform.hpp"
 
 #include <algorithm>
 
-ReplayWatch::ReplayWatch(const Replay& replay, SoundBank& sounds)
-    : replay(replay), engine(sounds), rerun(engine, this->replay)
+ReplayWatch::ReplayWatch(const Replay& replay, SoundBank& sounds, const KeyBindings& playerKeys)
+    : replay(replay), bindings(playerKeys), engine(sounds), rerun(engine, this->replay)
 {
     sign.setFont(engine.board.font);
     sign.setCharacterSize(16);
@@ -62,20 +62,17 @@ ReplayWatch::Answer ReplayWatch::handleEvent(const sf::Event& event)
         return Answer::Back;
     if (event.type != sf::Event::KeyPressed)
         return Answer::Stay;
-    switch (event.key.code) {
-    case sf::Keyboard::Right:
-    case sf::Keyboard::D:
+    switch (bindings.actionOf(event.key.code)) {
+    case KeyBindings::Right:
         speed = std::min(fastest, speed * 2);
         break;
-    case sf::Keyboard::Left:
-    case sf::Keyboard::A:
+    case KeyBindings::Left:
         speed = std::max(1, speed / 2);
         break;
-    case sf::Keyboard::P:
-    case sf::Keyboard::Pause:
+    case KeyBindings::Pause:
         paused = !paused;
         break;
-    case sf::Keyboard::M:
+    case KeyBindings::Mute:
         engine.sounds.setMuted(!engine.sounds.muted());
         break;
     default:

@@ -9,15 +9,16 @@
 #include <SFML/Graphics.hpp>
 
 // A recorded game shown on the board as it was played, drops, bucket, swing
-// and sounds, with a REPLAY sign in the corner: Right and Left make it go
-// faster or slower (x1, x2, x4), P pauses it, and releasing Escape goes back
-// to where it was opened. A pause in the game shows as a pause. Watching
-// stores nothing.
+// and sounds, with a REPLAY sign in the corner: the player's right and left
+// keys make it go faster or slower (x1, x2, x4), the pause key pauses it, the
+// mute key mutes, and releasing Escape goes back to where it was opened. A
+// pause in the game shows as a pause. Watching stores nothing.
 class ReplayWatch
 {
 public:
-    // Sounds through the program's bank, whose mute M switches here too.
-    ReplayWatch(const Replay& replay, SoundBank& sounds);
+    // Sounds through the program's bank, whose mute the player's mute key
+    // switches here too, with the player's key bindings.
+    ReplayWatch(const Replay& replay, SoundBank& sounds, const KeyBindings& playerKeys = KeyBindings());
     virtual ~ReplayWatch();
 
     // Shows the game until the player goes back (true) or closes the window
@@ -36,6 +37,7 @@ public:
     static constexpr float pauseShownSeconds = 1.5f;
 
     Replay replay;
+    KeyBindings bindings;
     Engine engine;
     Rerun rerun;
     int speed = 1;

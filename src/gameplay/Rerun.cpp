@@ -20,8 +20,8 @@ Rerun::Rerun(Engine& engine, const Replay& replay) : engine(engine), replay(repl
 {
     engine.recordingOn = false;
     engine.board.storesNothing = true;
-    engine.bindings = KeyBindings();
     engine.mouseSteers = replay.mouseSteers;
+    engine.board.speed = replay.speed;
     engine.pipe.apply(replay.tuning);
     engine.pipe.drawFrom(replay.generator, replay.seed);
     engine.start(replay.mode);
@@ -40,7 +40,7 @@ bool Rerun::next()
         return false;
     if (frame == replay.frames.size()) {
         for (const Replay::Event& input : replay.lastEvents)
-            engine.replay(input);
+            engine.apply(input);
         const Replay::Outcome now = engine.outcome();
         if (!(now == replay.outcome))
             differs("the end: recorded score " + std::to_string(replay.outcome.score) + ", lives "
@@ -55,13 +55,13 @@ bool Rerun::next()
     // Mute is the watcher's own switch, not part of the game.
     for (const Replay::Event& input : recorded.events)
         if (input.input != Replay::Input::Mute)
-            engine.replay(input);
+            engine.apply(input);
     if (silent)
         engine.sounds.setMuted(true);
     const Replay::Outcome before = engine.outcome();
     engine.stepRules(recorded.seconds, recorded.wobble ? 1.f : 0.f);
-    const int caught = engine.board.overlay.catches - before.catches;
-    const int missed = engine.board.overlay.misses - before.misses;
+    const int caught = engine.board.catches - before.catches;
+    const int missed = engine.board.misses - before.misses;
     if (caught != recorded.catches || missed != recorded.misses)
         differs("recorded " + counted(recorded.catches, recorded.misses) + ", played again " + counted(caught, missed));
     else if (Replay::isCheckpoint(frame) && !sameBits(engine.bucket.bucketSprite.getPosition().x, recorded.bucketX))

@@ -1,4 +1,5 @@
 #include "gameplay/SoundBank.hpp"
+#include "gameplay/SoundDevice.hpp"
 
 #include "files/Error_log.hpp"
 #include "gameplay/Playfield.hpp"
@@ -35,14 +36,14 @@ SoundBank::SoundBank(Ambience ambience)
     sf::Listener::setUpVector(0.f, 1.f, 0.f);
     for (std::size_t i = 0; i < m_kinds.size(); ++i) {
         Kind& kind = m_kinds[i];
-        kind.loaded = loadOrLog(kind.buffer, Feedback::fileOf(kBankSounds[i]));
+        kind.loaded = SoundDevice::loadOrLog(kind.buffer, Feedback::fileOf(kBankSounds[i]));
         for (sf::Sound& voice : kind.voices) {
             voice.setBuffer(kind.buffer);
             place(voice, 0.f);
         }
     }
     m_rainLater = ambience == Ambience::Later;
-    m_rainLoaded = ambience == Ambience::Loaded && loadOrLog(m_rainBuffer, ambienceFile);
+    m_rainLoaded = ambience == Ambience::Loaded && SoundDevice::loadOrLog(m_rainBuffer, ambienceFile);
     m_rain.setBuffer(m_rainBuffer);
     m_rain.setLoop(true);
     applyVolumes();
@@ -53,7 +54,7 @@ void SoundBank::loadAmbience()
     if (!m_rainLater)
         return;
     m_rainLater = false;
-    m_rainLoaded = loadOrLog(m_rainBuffer, ambienceFile);
+    m_rainLoaded = SoundDevice::loadOrLog(m_rainBuffer, ambienceFile);
     // The sound holds on to the buffer's old, empty samples until it is given it anew.
     m_rain.setBuffer(m_rainBuffer);
     if (m_rainWanted)
@@ -157,7 +158,7 @@ void SoundBank::loadSample()
     if (m_sampleTried)
         return;
     m_sampleTried = true;
-    m_sampleLoaded = loadOrLog(m_sampleBuffer, Feedback::fileOf(Feedback::Sound::Drip));
+    m_sampleLoaded = SoundDevice::loadOrLog(m_sampleBuffer, Feedback::fileOf(Feedback::Sound::Drip));
     m_sample.setBuffer(m_sampleBuffer);
 }
 

@@ -1,5 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "files/Settings.hpp"
+#include "gameplay/GameMode.hpp"
+#include "support/RecordedGame.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
@@ -72,8 +74,8 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(
-        help.out.rfind("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n", 0),
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n", 0),
         0u);
     EXPECT_EQ(help.err, "");
 
@@ -161,12 +163,14 @@ TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
 {
     ScratchDir dir(ScratchDir::Media::None);
     // A damaged line and a torn last line are left out.
-    dir.write(
-        "data/history.dat", "1765891200 3 -4 37\n0 1 0 0\nbroken line\n951782400 2 2147483647 86399\n1765891300 1 12");
-    const std::string games = "time,mode,score,seconds\n"
-                              "2025-12-16T13:20:00,Arcade,-4,37\n"
-                              "1970-01-01T00:00:00,Realistic,0,0\n"
-                              "2000-02-29T00:00:00,Mixed,2147483647,86399\n";
+    dir.write("data/history.dat", "1765891200 3 -4 37\n0 1 0 0\nbroken line\n951782400 2 2147483647 86399\n"
+                                  "1765891260 2 9 80 50\n1765891300 1 12");
+    // A game played slower says its speed; every other is at 100.
+    const std::string games = "time,mode,score,seconds,speed\n"
+                              "2025-12-16T13:20:00,Arcade,-4,37,100\n"
+                              "1970-01-01T00:00:00,Realistic,0,0,100\n"
+                              "2000-02-29T00:00:00,Mixed,2147483647,86399,100\n"
+                              "2025-12-16T13:21:00,Mixed,9,80,50\n";
     {
         const ScopedTimeZone utc("UTC0");
         const Answer history = answerTo({"--history"});
@@ -178,11 +182,11 @@ TEST(CommandLine, HistoryPrintsEveryGameAsCsvInLocalTime)
     {
         // Two hours east of Greenwich: the times are the player's own.
         const ScopedTimeZone east("EET-2");
-        EXPECT_EQ(
-            CommandLine::historyCsv({{0, 1, 5, 6}}), "time,mode,score,seconds\n1970-01-01T02:00:00,Realistic,5,6\n");
+        EXPECT_EQ(CommandLine::historyCsv({{0, 1, 5, 6}}),
+            "time,mode,score,seconds,speed\n1970-01-01T02:00:00,Realistic,5,6,100\n");
     }
     dir.remove("data/history.dat");
-    EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds\n") << "no file, no games";
+    EXPECT_EQ(answerTo({"--history"}).out, "time,mode,score,seconds,speed\n") << "no file, no games";
 }
 
 TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
@@ -195,10 +199,10 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         const char* refusal;
     };
     const char* const polishUsage =
-        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK]\n";
+        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK...]\n";
     const char* const polishRefusal = "drizzlet: nieoczekiwany argument „-x” (drizzlet --help mówi, co przyjmuje)\n";
     const char* const englishUsage =
-        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n";
+        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n";
     const char* const englishRefusal = "drizzlet: unexpected argument '-x' (drizzlet --help tells what it takes)\n";
     const Case cases[] = {
         {"pl_PL.UTF-8", nullptr, polishUsage, polishRefusal},
@@ -218,4 +222,39 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         EXPECT_NE(std::system((run + " -x 2> err.txt").c_str()), 0);
         EXPECT_EQ(dir.read("err.txt"), c.refusal) << c.lang << " " << (c.setting ? c.setting : "");
     }
+}
+
+// --verify-replay takes any number of files: a line each, on the output for
+// a game played again and on the error stream for a file it can't read, and
+// the status of the worst of them.
+TEST(CommandLine, VerifiesEveryReplayNamedWithALineEachAndTheWorstStatus)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(RecordedGame::played(GameMode::Mixed, 300).write("data/mixed.replay"));
+    ASSERT_TRUE(RecordedGame::played(GameMode::Arcade, 300).write("data/arcade.replay"));
+    Replay changed = RecordedGame::played(GameMode::Realistic, 300);
+    changed.outcome.score += 1;
+    ASSERT_TRUE(changed.write("data/changed.replay"));
+    scratch.write("data/bad.replay", "DRZR\x01 not a replay at all");
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+
+    const Answer good = answerTo({"--verify-replay", "data/mixed.replay", "data/arcade.replay"});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(lines(good.out), 2) << good.out;
+    EXPECT_EQ(good.out.rfind("Mixed  score ", 0), 0u) << good.out;
+    EXPECT_NE(good.out.find("\nArcade  score "), std::string::npos) << good.out;
+    EXPECT_EQ(good.err, "");
+
+    const Answer oneDiffers = answerTo({"--verify-replay", "data/mixed.replay", "data/changed.replay"});
+    EXPECT_EQ(oneDiffers.status, CommandLine::mismatch);
+    EXPECT_EQ(lines(oneDiffers.out), 2) << oneDiffers.out;
+    EXPECT_NE(oneDiffers.out.find("  ok\nRealistic  score "), std::string::npos) << oneDiffers.out;
+    EXPECT_NE(oneDiffers.out.find("mismatch at frame 300"), std::string::npos) << oneDiffers.out;
+
+    const Answer oneDamaged =
+        answerTo({"--verify-replay", "data/bad.replay", "data/changed.replay", "data/arcade.replay"});
+    EXPECT_EQ(oneDamaged.status, CommandLine::refused);
+    EXPECT_EQ(lines(oneDamaged.out), 2) << oneDamaged.out;
+    EXPECT_EQ(lines(oneDamaged.err), 1) << oneDamaged.err;
+    EXPECT_NE(oneDamaged.err.find("bad.replay: "), std::string::npos) << oneDamaged.err;
 }

@@ -1,9 +1,9 @@
 #include "app/GameControls.hpp"
 #include "app/Gamepad.hpp"
 #include "app/Screen.hpp"
-#include "files/Platform.hpp"
 #include "support/Events.hpp"
 #include "support/XEvents.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/Game.hpp"
 #include "files/History.hpp"
-#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/XEvents.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 

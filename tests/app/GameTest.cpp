@@ -340,24 +340,43 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
     EXPECT_EQ(menu.modeLabel.getString(), "Mixed");
 }
 
+// One highlight: what shows lit is what Enter opens, whether the pointer or
+// a key lit it last. The pointer lights the item it comes to (or rests on);
+// leaving the items it puts out what it lit, as a mouse player expects, but
+// not what the keys lit.
 TEST_F(GameTest, TheHighlightIsLitAloneAndFollowsThePointer)
 {
+    auto litAlone = [&](int lit, const char* when) {
+        EXPECT_EQ(menu.highlighted, lit) << when;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(menu.items[i].getFillColor(), i == lit ? sf::Color::Cyan : sf::Color::White)
+                << when << ", item " << i;
+    };
     game.menuFrame(1.f / 60.f, middleOf(item(2)));
-    EXPECT_EQ(menu.items[2].getFillColor(), sf::Color::Cyan) << "before any key the pointer lights its item";
-    EXPECT_EQ(menu.highlighted, -1) << "and sets no highlight";
+    litAlone(2, "the pointer resting on Credits as the menu shows");
+
+    game.handleEvent(keyPress(sf::Keyboard::Down), false);
+    game.menuFrame(1.f / 60.f, middleOf(item(2)));
+    litAlone(3, "Down moves the light off the pointer's item, and the resting pointer leaves it there");
+    game.handleEvent(movedTo({5.f, 590.f}), false);
+    game.menuFrame(1.f / 60.f, {5.f, 590.f});
+    litAlone(3, "moving off the items keeps what the keys lit");
+
+    game.handleEvent(movedTo(middleOf(item(1))), false);
+    game.menuFrame(1.f / 60.f, middleOf(item(1)));
+    litAlone(1, "the pointer coming to Statistics");
+    game.handleEvent(movedTo({5.f, 590.f}), false);
+    game.menuFrame(1.f / 60.f, {5.f, 590.f});
+    litAlone(-1, "the pointer leaving the item it lit");
 
     game.handleEvent(keyPress(sf::Keyboard::Enter), false);
     EXPECT_EQ(game.state, ScreenState::Menu) << "Enter with nothing lit only lights Play";
-    game.menuFrame(1.f / 60.f, middleOf(item(2)));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(menu.items[i].getFillColor(), i == 0 ? sf::Color::Cyan : sf::Color::White) << i;
+    game.menuFrame(1.f / 60.f, {5.f, 590.f});
+    litAlone(0, "after Enter with nothing lit");
 
     game.handleEvent(movedTo(middleOf(item(3))), false);
-    EXPECT_EQ(menu.highlighted, 3);
-    game.handleEvent(movedTo({5.f, 590.f}), false);
-    EXPECT_EQ(menu.highlighted, 3) << "moving off the items keeps the highlight";
     game.handleEvent(keyPress(sf::Keyboard::Enter), false);
-    EXPECT_EQ(game.state, ScreenState::Exit);
+    EXPECT_EQ(game.state, ScreenState::Exit) << "Enter opens the item the pointer lit";
 }
 
 TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
@@ -452,7 +471,7 @@ TEST_F(GameTest, TheMenuSoundsAMoveAndAChoiceAndMSilencesThemAndTheRain)
     };
     const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
-        {"the pointer over Credits", movedTo(middleOf(item(2))), 0, 0, true, inMenu},
+        {"the pointer over the title", movedTo(middleOf(menu.title.getGlobalBounds())), 0, 0, true, inMenu},
         {"Down lights Play", keyPress(K::Down), 1, 0, true, inMenu},
         {"Up at the top", keyPress(K::Up), 1, 0, true, inMenu},
         {"Down", keyPress(K::Down), 2, 0, true, inMenu},

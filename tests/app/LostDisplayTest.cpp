@@ -1,8 +1,8 @@
 #include "app/LostDisplay.hpp"
 #include "files/History.hpp"
-#include "files/LastSave.hpp"
-#include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/LastSave.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 

@@ -94,61 +94,72 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         const char* row; // the lit row's setting after the key, as the file writes it
     };
     const Step steps[] = {
-        {K::Right, 0, "100"}, // already the loudest
-        {K::Left, 0, "90"},
-        {K::A, 0, "80"},
-        {K::Down, 1, "60"},
-        {K::Left, 1, "50"},
-        {K::D, 1, "60"},
-        {K::S, 2, "0"},
-        {K::Enter, 2, "1"},
-        {K::Right, 2, "0"},
-        {K::Space, 2, "1"},
-        {K::Down, 3, "auto"},
-        {K::Right, 3, "en"},
-        {K::Left, 3, "auto"},
-        {K::Left, 3, "pl"}, // round the choices
-        {K::Enter, 3, "auto"},
-        {K::Down, 4, "1"}, // the mouse steers, or not
-        {K::Left, 4, "0"},
-        {K::Enter, 4, "1"},
-        {K::Down, 5, "1"}, // the first games' hint
-        {K::Right, 5, "0"},
-        {K::Space, 5, "1"},
-        {K::Down, 6, "15"},
-        {K::Left, 6, "10"},
-        {K::Right, 6, "15"},
-        {K::Right, 6, "20"},
-        {K::Right, 6, "30"},
-        {K::Right, 6, "0"}, // the full rate
-        {K::Right, 6, "0"}, // and nothing faster
-        {K::Left, 6, "30"},
-        {K::Enter, 6, "30"}, // Enter changes no rate
-        {K::Down, 7, "1"},   // the drops' sounds placed by lane
-        {K::Left, 7, "0"},
-        {K::Enter, 7, "1"},
-        {K::Down, 8, "0"}, // the menus spoken
-        {K::Right, 8, "1"},
-        {K::Space, 8, "0"},
-        {K::Down, 9, "Left A"},
-        {K::Enter, 9, "Left A"}, // waits for a key
-        {K::J, 9, "J Left"},     // the old first key comes second
-        {K::Down, 10, "Down S"},
-        {K::Enter, 10, "Down S"},
-        {K::Left, 10, "Left S"}, // taken from Left, which gets Down in its place
-        {K::Down, 11, "Right D"},
-        {K::Enter, 11, "Right D"},
-        {K::J, 11, "J D"}, // and J, which Left gives up for Right
-        {K::Down, 12, "P Pause"},
-        {K::Enter, 12, "P Pause"},
-        {K::Escape, 12, "P Pause"}, // keeps the keys, and the sheet stays
-        {K::Down, 13, "M"},
-        {K::Enter, 13, "M"},
-        {K::K, 13, "K M"},
-        {K::Enter, 13, "K M"},
-        {K::L, 13, "L K"}, // M is no mute key any more
-        {K::Up, 12, "P Pause"},
-        {K::W, 11, "J D"},
+        {K::Right, Settings::Volume, "100"}, // already the loudest
+        {K::Left, Settings::Volume, "90"},
+        {K::A, Settings::Volume, "80"},
+        {K::Down, Settings::Ambience, "60"},
+        {K::Left, Settings::Ambience, "50"},
+        {K::D, Settings::Ambience, "60"},
+        {K::S, Settings::Fullscreen, "0"},
+        {K::Enter, Settings::Fullscreen, "1"},
+        {K::Right, Settings::Fullscreen, "0"},
+        {K::Space, Settings::Fullscreen, "1"},
+        {K::Down, Settings::Language, "auto"},
+        {K::Right, Settings::Language, "en"},
+        {K::Left, Settings::Language, "auto"},
+        {K::Left, Settings::Language, "pl"}, // round the choices
+        {K::Enter, Settings::Language, "auto"},
+        {K::Down, Settings::Mouse, "1"}, // the mouse steers, or not
+        {K::Left, Settings::Mouse, "0"},
+        {K::Enter, Settings::Mouse, "1"},
+        {K::Down, Settings::Hints, "1"}, // the first games' hint
+        {K::Right, Settings::Hints, "0"},
+        {K::Space, Settings::Hints, "1"},
+        {K::Down, Settings::BackgroundFps, "15"},
+        {K::Left, Settings::BackgroundFps, "10"},
+        {K::Right, Settings::BackgroundFps, "15"},
+        {K::Right, Settings::BackgroundFps, "20"},
+        {K::Right, Settings::BackgroundFps, "30"},
+        {K::Right, Settings::BackgroundFps, "0"}, // the full rate
+        {K::Right, Settings::BackgroundFps, "0"}, // and nothing faster
+        {K::Left, Settings::BackgroundFps, "30"},
+        {K::Enter, Settings::BackgroundFps, "30"}, // Enter changes no rate
+        {K::Down, Settings::Speed, "100"},
+        {K::Right, Settings::Speed, "100"}, // already full speed
+        {K::Left, Settings::Speed, "90"},
+        {K::A, Settings::Speed, "80"},
+        {K::D, Settings::Speed, "90"},
+        {K::Left, Settings::Speed, "80"},
+        {K::Left, Settings::Speed, "70"},
+        {K::Left, Settings::Speed, "60"},
+        {K::Left, Settings::Speed, "50"},
+        {K::Left, Settings::Speed, "50"}, // and no slower
+        {K::Enter, Settings::Speed, "50"},
+        {K::Down, Settings::Panning, "1"}, // the drops' sounds placed by lane
+        {K::Left, Settings::Panning, "0"},
+        {K::Enter, Settings::Panning, "1"},
+        {K::Down, Settings::Speech, "0"}, // the menus spoken
+        {K::Right, Settings::Speech, "1"},
+        {K::Space, Settings::Speech, "0"},
+        {K::Down, Settings::Left, "Left A"},
+        {K::Enter, Settings::Left, "Left A"}, // waits for a key
+        {K::J, Settings::Left, "J Left"},     // the old first key comes second
+        {K::Down, Settings::Down, "Down S"},
+        {K::Enter, Settings::Down, "Down S"},
+        {K::Left, Settings::Down, "Left S"}, // taken from Left, which gets Down in its place
+        {K::Down, Settings::Right, "Right D"},
+        {K::Enter, Settings::Right, "Right D"},
+        {K::J, Settings::Right, "J D"}, // and J, which Left gives up for Right
+        {K::Down, Settings::Pause, "P Pause"},
+        {K::Enter, Settings::Pause, "P Pause"},
+        {K::Escape, Settings::Pause, "P Pause"}, // keeps the keys, and the sheet stays
+        {K::Down, Settings::Mute, "M"},
+        {K::Enter, Settings::Mute, "M"},
+        {K::K, Settings::Mute, "K M"},
+        {K::Enter, Settings::Mute, "K M"},
+        {K::L, Settings::Mute, "L K"}, // M is no mute key any more
+        {K::Up, Settings::Pause, "P Pause"},
+        {K::W, Settings::Right, "J D"},
     };
     int i = 0;
     for (const Step& step : steps) {
@@ -159,6 +170,8 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         EXPECT_EQ(saved(), game.settings) << "step " << i++;
     }
     EXPECT_EQ(game.settings.text(Settings::Left), "Right Down");
+    EXPECT_EQ(game.settings.speed(), 50);
+    EXPECT_EQ(value(Settings::Speed), "50 %");
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 80.f);
     EXPECT_EQ(value(Settings::Left), "Right, Down");
 
@@ -217,6 +230,13 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
     auto more = [&](int row) { return middleOf(line(row).more.getGlobalBounds()); };
     auto onValue = [&](int row) { return middleOf(line(row).value.getGlobalBounds()); };
     const sf::FloatRect bar = sheet.barFrames[1].getGlobalBounds();
+    // Arcade's drop in the menu lies under a row of the sheet, beside its value.
+    const sf::Vector2f arcade = middleOf(game.menu.modeButtons[2].getGlobalBounds());
+    int underArcade = 0;
+    while (underArcade < OptionsSheet::rowCount && !line(underArcade).area.contains(arcade))
+        ++underArcade;
+    ASSERT_LT(underArcade, Settings::firstAction);
+    const std::string besideArcade = game.settings.text(underArcade);
     struct Click {
         sf::Vector2f at;
         int row;
@@ -226,9 +246,8 @@ TEST_F(OptionsSheetTest, TheMouseLightsRowsAndClicksTheirValuesAndArrows)
         {less(Settings::Volume), Settings::Volume, "90"}, {less(Settings::Volume), Settings::Volume, "80"},
         {more(Settings::Volume), Settings::Volume, "90"},
         {{bar.left + bar.width * 0.3f, bar.top + 2.f}, Settings::Ambience, "30"}, // on the bar: there
-        // Over Arcade's drop, beside the full screen row's value: the sheet's, and nothing.
-        {middleOf(game.menu.modeButtons[2].getGlobalBounds()), Settings::Fullscreen, "0"},
-        {{bar.left + 1.f, bar.top + 2.f}, Settings::Ambience, "0"},
+        // Over Arcade's drop, beside a row's value: the sheet's, and nothing.
+        {arcade, underArcade, besideArcade.c_str()}, {{bar.left + 1.f, bar.top + 2.f}, Settings::Ambience, "0"},
         {more(Settings::Fullscreen), Settings::Fullscreen, "1"},
         {onValue(Settings::Fullscreen), Settings::Fullscreen, "0"},
         {less(Settings::Language), Settings::Language, "pl"}, {onValue(Settings::Language), Settings::Language, "auto"},

@@ -219,8 +219,8 @@ TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
 }
 
 // On the history page a mode with a record game is watched by its number,
-// by V (a pad's X) on the lit Watch that Up and Down move, or by a click on
-// it; a mode without one, or the first page, watches nothing.
+// by V (a pad's X) on the lit Watch that Up, Down and the pointer move, or
+// by a click on it; a mode without one, or the first page, watches nothing.
 TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
 {
     dir.write("data/replays/record-realistic.replay", "kept");
@@ -250,6 +250,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         {Events::press(K::Num1), ScreenState::Watch, 1, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
             3, 1},
+        // The pointer coming to a Watch lights it for V too.
+        {Events::mouseMoved(sf::Vector2i(Events::middleOf(arcade))), ScreenState::Statistics, 0, 3},
+        {Events::press(K::V), ScreenState::Watch, 3, 3},
     };
     int i = 0;
     for (const Step& step : steps) {

@@ -1,13 +1,13 @@
 #include "app/Game.hpp"
 #include "files/Catalogue.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
 #include "gameplay/Playfield.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 

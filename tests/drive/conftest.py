@@ -4,7 +4,9 @@ and screenshots. See drive.py for what they are made of."""
 
 import os
 import re
+import shutil
 import sys
+import zlib
 from pathlib import Path
 
 import pytest
@@ -26,10 +28,18 @@ def pytest_addoption(parser):
     group.addoption("--soak-sanitized", action="store_true",
                     help="the soak's binary is the sanitizer build (resident growth not judged)")
     group.addoption("--keep", action="store_true", help="keeps the scratch directories")
+    group.addoption("--seed", type=int, default=None,
+                    help="the seed of every game's drops (default: one of each case's own, the same every run)")
 
 
 def pytest_collection_modifyitems(config, items):
-    if config.getoption("--soak-minutes"):
+    minutes = config.getoption("--soak-minutes")
+    if minutes:
+        # The soak's own length, and room to start and judge it.
+        modes = len(config.getoption("--soak-modes").split())
+        for item in items:
+            if "soak" in item.keywords:
+                item.add_marker(pytest.mark.timeout(minutes * modes * 60 + 300))
         return
     skip = pytest.mark.skip(reason="the soak runs with --soak-minutes N (scripts/soak)")
     for item in items:
@@ -55,19 +65,46 @@ def pytest_terminal_summary(terminalreporter):
             terminalreporter.write_line(line)
 
 
+# ---- the seed of a case's games ---------------------------------------------------
+
+
+def case_seed(config, node_id):
+    """The seed of a case's games: --seed's, or one of the case's own, from its
+    name, so a run of the case plays the same drops as the run before."""
+    chosen = config.getoption("--seed")
+    return chosen if chosen is not None else zlib.crc32(node_id.encode()) & 0x7FFFFFFF
+
+
+@pytest.fixture(autouse=True)
+def seed(request):
+    """Every game the case starts drops from the case's seed (drive.SEED)."""
+    drive.SEED = case_seed(request.config, request.node.nodeid)
+    yield drive.SEED
+    drive.SEED = None
+
+
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
-    """A failing case keeps the last screenshot it took, and says where, and
-    shows the end of what its games wrote on stderr."""
+    """A failing case says its games' seed, keeps the last screenshot it took
+    and the replays its games saved in a folder of pytest's own (kept as
+    pytest keeps its temporary folders), and says where, and shows the end of
+    what its games wrote on stderr."""
     outcome = yield
     report = outcome.get_result()
     if not report.failed:
         return
+    report.sections.append(("seed", "%d (again: --seed %d -k '%s')" % (
+        case_seed(item.config, item.nodeid), case_seed(item.config, item.nodeid), item.name)))
+    kept = Path(item.config._tmp_path_factory.getbasetemp()) / "failed" / re.sub(r"[^\w.-]+", "_", item.name)
+    kept.mkdir(parents=True, exist_ok=True)
     screen = getattr(item, "drizzlet_screen", None)
     if screen is not None and screen.last_shot is not None:
-        path = Path(item.config.drizzlet_work) / ("%s-last.png" % re.sub(r"[^\w.-]+", "_", item.name))
-        screen.last_shot.save(path)
-        report.sections.append(("last screenshot", str(path)))
+        screen.last_shot.save(kept / "last.png")
+    for number, game in enumerate(getattr(item, "drizzlet_games", [])):
+        for replay in sorted((game.cwd / "data" / "replays").glob("*.replay")):
+            shutil.copy(replay, kept / ("game%d-%s" % (number, replay.name)))
+    report.sections.append(("kept for the failure", "%s: %s" % (kept, " ".join(sorted(
+        path.name for path in kept.iterdir())) or "nothing")))
     for game in getattr(item, "drizzlet_games", []):
         stderr = drive.read_exact(game.cwd / "stderr.txt").splitlines()[-30:]
         if stderr:

@@ -3,7 +3,7 @@ game, gives real key and mouse input (xdotool), reads pixels back from
 screenshots (Pillow) and reads the files the game leaves exactly.
 
 Used by the pytest fixtures in conftest.py and by scripts that are no tests
-(the README's screenshots).
+(the pictures of the README and docs/).
 """
 
 import fnmatch
@@ -22,6 +22,11 @@ import layout
 
 ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_SCREEN = (1280, 1024)
+
+# The seed of the drops of every game started from here on, None for the
+# clock's (the game reads DRIZZLET_SEED for nothing else). The drive cases'
+# fixture sets one per case and prints it when the case fails.
+SEED = None
 
 
 def wait_until(seconds, predicate, *args):
@@ -71,6 +76,8 @@ class XServer:
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         env["LANG"] = "C"
+        if SEED is not None:
+            env["DRIZZLET_SEED"] = str(SEED)
         for name, value in (extra or {}).items():
             if value is None:
                 env.pop(name, None)
@@ -424,7 +431,12 @@ def plant_save_leftovers(data):
         ".rekord.dat.abcdefg": (hour_ago, True),
         ".config.dat.abcdef": (hour_ago, True),
         "rekord.dat.abcdef": (hour_ago, True),
+        # A replay's save cut short, in the replays' folder.
+        "replays/.20270103-101500-mixed.replay.Rr5678": (hour_ago, False),
+        "replays/.record-arcade.replay.young3": (minute_ago, True),
+        "replays/20270103-101500-mixed.replay": (hour_ago, True),
     }
+    (Path(data) / "replays").mkdir(exist_ok=True)
     for name, (when, _) in planted.items():
         (Path(data) / name).write_bytes(b"1 2 3 ")
         os.utime(Path(data) / name, (when, when))

@@ -95,3 +95,124 @@ class Recording:
             assert found, "sox could not read the recording: %s" % out
             levels[key] = float(found.group(1))
         return levels
+
+
+# ---- recorded games: the file's frames, read as the game's own reader does ------
+
+class _Bits:
+    """The replay's stream of bits, the lowest bit of each byte first."""
+
+    def __init__(self, data, start, end):
+        self.data, self.at, self.end = data, start * 8, end * 8
+
+    def bits(self, length):
+        value = 0
+        for i in range(length):
+            assert self.at < self.end, "the replay ends inside its stream"
+            value |= ((self.data[self.at // 8] >> (self.at % 8)) & 1) << i
+            self.at += 1
+        return value
+
+    def gamma(self):
+        length = 0
+        while self.bits(1) == 0:
+            length += 1
+        value = 1
+        for _ in range(length):
+            value = (value << 1) | self.bits(1)
+        return value
+
+    def count(self):
+        return self.gamma() - 1
+
+    def signed(self):
+        value = self.count()
+        return -(value >> 1) - 1 if value & 1 else value >> 1
+
+    def rice(self, code):
+        k = code.parameter()
+        quotient = 0
+        while self.bits(1) == 1:
+            quotient += 1
+            if quotient == 32:
+                quotient += self.count()
+                break
+        value = (quotient << k) | self.bits(k)
+        code.saw(value)
+        return value
+
+
+class _Adaptive:
+    """The Rice code's parameter, following the mean of what it coded."""
+
+    def __init__(self):
+        self.count, self.total = 1, 8
+
+    def parameter(self):
+        k = 0
+        while k < 40 and (self.count << k) < self.total:
+            k += 1
+        return k
+
+    def saw(self, value):
+        self.total += min(value, 1 << 30)
+        self.count += 1
+        if self.count == 32:
+            self.count //= 2
+            self.total //= 2
+
+
+def _unzigzag(value):
+    return -(value >> 1) - 1 if value & 1 else value >> 1
+
+
+def replay_frames(path):
+    """What a replay holds of its frames: {"version", "mode", "speed",
+    "seconds": each frame's seconds of the clock, "counted": {frame: (catches,
+    misses)}, and of its end "score", "lives", "play_time" (the board's
+    seconds)}. Read here on its own, not by the game."""
+    data = path.read_bytes()
+    assert data[:4] == b"DRZR", "%s is no replay" % path
+    version = data[4]
+    bits = _Bits(data, 5, len(data) - 4)
+    bits.bits(8 * bits.count())  # the game's version
+    mode = bits.count()
+    bits.bits(64)  # the tuning's spawn intervals
+    bits.signed(), bits.signed()
+    bits.bits(64)  # its start speed and growth
+    bits.signed()
+    bits.bits(2)  # the drip's sound, the mouse
+    speed = bits.count() if version >= 2 else 100
+    bits.bits(34)  # the generator and the seed
+    bits.signed()  # when
+    seconds = []
+    code, expected = _Adaptive(), 16667
+    for _ in range(bits.count()):
+        coded = bits.rice(code)
+        if coded == 0:
+            seconds.append(struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0])
+            continue
+        micro = expected + _unzigzag(coded - 1)
+        seconds.append(micro / 1e6)
+        step = abs(micro - expected) // 8
+        expected += step if micro >= expected else -step
+    frames = len(seconds)
+    for _ in range(bits.count()):  # the swings' surprises
+        bits.count()
+    pointer = [_Adaptive(), _Adaptive()]
+    for _ in range(bits.count()):  # the inputs
+        bits.count()
+        if bits.bits(1):
+            bits.rice(pointer[0]), bits.rice(pointer[1])
+        else:
+            bits.bits(4)
+    counted, at = {}, 0
+    for _ in range(bits.count()):
+        at += bits.count()
+        counted[at] = (bits.count(), bits.count())
+    assert at < max(frames, 1), "counts past the last frame"
+    bits.bits(32 * ((frames + 63) // 64))  # where the bucket stood
+    score, lives = bits.signed(), bits.signed()
+    play_time = struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0]
+    return {"version": version, "mode": mode, "speed": speed, "seconds": seconds, "counted": counted,
+            "score": score, "lives": lives, "play_time": play_time}

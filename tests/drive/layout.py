@@ -53,6 +53,9 @@ HISTORY = {**_read_constants(ROOT / "src" / "app" / "HistoryPanel.hpp"),
            **_read_constants(ROOT / "src" / "app" / "HistoryChart.hpp")}
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
 
+# The settings' names in the order of their table, which is the options sheet's.
+SETTINGS_ROWS = re.findall(r'^\s*\{"(\w+)", "', (ROOT / "src" / "files" / "Settings.cpp").read_text(), re.M)
+
 WIDTH, HEIGHT = int(PLAYFIELD["width"]), int(PLAYFIELD["height"])
 PANEL_X, PANEL_ITEM_X = int(PLAYFIELD["panelX"]), int(PLAYFIELD["panelItemX"])
 WINDOW = (0, 0, WIDTH, HEIGHT)

@@ -1,8 +1,10 @@
 """Records the golden games: a few games played on the real program, kept
 with what the game showed and stored while they were played, for the unit
-test that plays each again through the rules (tests/gameplay/GoldenGamesTest).
+test that plays each again through the rules (tests/gameplay/GoldenGamesTest),
+and two played through the rules by tests/gameplay/GoldenMaker.cpp.
 
-    scripts/record-golden        plays them and writes tests/gameplay/golden/
+    scripts/record-golden            plays them all and writes tests/gameplay/golden/
+    scripts/record-golden NAME ...   only these again, the others' lines kept
 
 Each game leaves its replay (data/replays/) and its history line; the score
 and the whole seconds played come from that line, the lives from the side
@@ -18,6 +20,8 @@ import time
 from pathlib import Path
 
 import drive
+import helpers
+import layout
 import views
 from drive import Screen, XServer, read_exact, wait_until
 
@@ -66,24 +70,83 @@ def play_rebound(screen):
         time.sleep(0.01)
 
 
+def play_by_pointer_then_leave_the_window(screen):
+    # The pointer steers over the three lanes, goes out of the window (the
+    # pointer left) and comes back over the board, twice.
+    for _ in range(2):
+        for x in (60, 160, 260, 160):
+            screen.move((x, 450))
+            time.sleep(0.7)
+        screen.move((700, 450))
+        time.sleep(0.8)
+    views.play_arcade(screen, 2)
+
+
+def play_keys_with_the_pointer_over_the_board(screen):
+    # The mouse is switched off: the pointer crossing the board now and then
+    # moves nothing, the keys steer.
+    until = time.monotonic() + 8
+    lane, x, turn = 2, 20, 0
+    while time.monotonic() < until:
+        turn += 1
+        if turn % 8 == 0:
+            x = 20 if x > 300 else x + 40
+            screen.move((x, 400))
+        want = drive.next_lane(screen.shot())
+        if want and want != lane:
+            screen.tap(layout.LANE_KEYS[want])
+            lane = want
+        time.sleep(0.01)
+
+
+def play_realistic_muted_a_while(screen):
+    # M mutes and unmutes on the way: the mute is the player's, no rule's.
+    screen.press("m")
+    play_realistic(screen)
+    screen.press("m")
+
+
+# The tuning values changed from the shipped data/config.dat for a game.
+SOUND_OFF = {"sound": "0"}
+
 GAMES = [
-    # name, mode, settings.txt, how it is played
-    ("realistic-keys", 1, "", play_realistic),
-    ("mixed-pause-focus", 2, "", play_mixed_with_a_pause_and_a_focus_loss),
-    ("arcade-game-over", 3, "", play_arcade_to_game_over),
-    ("mixed-rebound-keys", 2, "left = J\nright = L\ndown = K\n", play_rebound),
+    # name, mode, settings.txt, tuning changed, how it is played
+    ("realistic-keys", 1, "", {}, play_realistic),
+    ("mixed-pause-focus", 2, "", {}, play_mixed_with_a_pause_and_a_focus_loss),
+    ("arcade-game-over", 3, "", {}, play_arcade_to_game_over),
+    ("mixed-rebound-keys", 2, "left = J\nright = L\ndown = K\n", {}, play_rebound),
+    ("mixed-pointer-left", 2, "", {}, play_by_pointer_then_leave_the_window),
+    ("mixed-mouse-off", 2, "mouse = 0\n", {}, play_keys_with_the_pointer_over_the_board),
+    ("realistic-sound-off", 1, "", SOUND_OFF, play_realistic_muted_a_while),
 ]
+# Played by tests/gameplay/GoldenMaker.cpp through the rules: a pad pulled out
+# (the test's X server has no pad) and minutes of Arcade (a player reading
+# screenshots can't keep up with the late game).
+MADE = ["realistic-pad-unplugged", "arcade-minutes"]
+# Each golden game starts from a seed of its own, the same at every recording.
+FIRST_SEED = 20270103
 
 
-def record(binary, out):
+def record(binary, maker, out, only):
     server = XServer()
     screen = Screen(server)
-    lines = ["# name score lives seconds catches misses: what the real game showed and stored"]
+    kept = {}
+    if (out / "golden.txt").exists():
+        kept = {line.split()[0]: line for line in (out / "golden.txt").read_text().splitlines()
+                if line.strip() and not line.startswith("#")}
+    lines = ["# name score lives seconds catches misses tuning: what the game showed and stored, and"
+             " \"shipped\" for a game played with data/config.dat as shipped (else the values changed)"]
     try:
-        for name, mode, settings, play in GAMES:
+        for number, (name, mode, settings, tuning, play) in enumerate(GAMES):
+            if only and name not in only:
+                if name in kept:
+                    lines.append(kept[name])
+                continue
             scratch = drive.scratch_dir(prefix="golden-")
             (scratch / "data" / "settings.txt").write_text(settings)
-            game = drive.Game(screen, scratch, binary)
+            if tuning:
+                helpers.tune(scratch / "data", **tuning)
+            game = drive.Game(screen, scratch, binary, env={"DRIZZLET_SEED": str(FIRST_SEED + number)})
             assert game.show(), "no window"
             views.start_mode(screen, mode)
             resume = play(screen)
@@ -107,23 +170,45 @@ def record(binary, out):
             assert counted.returncode == 0, counted.stdout + counted.stderr
             words = counted.stdout.split()
             catches, misses = int(words[words.index("caught") + 1]), int(words[words.index("missed") + 1])
-            lines.append("%s %s %d %s %d %d" % (name, score, lives, seconds, catches, misses))
+            changed = ",".join("%s=%s" % pair for pair in sorted(tuning.items())) or "shipped"
+            lines.append("%s %s %d %s %d %d %s" % (name, score, lives, seconds, catches, misses, changed))
             drive.remove_tree(scratch)
+        if not only or set(MADE) & only:
+            lines += make(maker, out, server)
     finally:
         screen.release_input()
         server.stop()
+    lines[1:] = sorted(lines[1:], key=lambda line: ([game[0] for game in GAMES] + MADE).index(line.split()[0]))
     (out / "golden.txt").write_text("\n".join(lines) + "\n")
 
+
+def make(maker, out, server):
+    """The games of tests/gameplay/GoldenMaker.cpp, played in a folder holding
+    the game's data/: their golden lines."""
+    scratch = drive.scratch_dir(prefix="golden-")
+    try:
+        made = subprocess.run([str(maker), str(out.resolve())], cwd=scratch, env=server.env(),
+                              capture_output=True, text=True, timeout=120)
+        assert made.returncode == 0, made.stdout + made.stderr
+        print(made.stdout, end="")
+        return made.stdout.splitlines()
+    finally:
+        drive.remove_tree(scratch)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", default="build/drizzlet")
+    parser.add_argument("--maker", default="build/drizzlet_golden_maker")
     parser.add_argument("--out", default="tests/gameplay/golden")
+    parser.add_argument("names", nargs="*", help="only these games again (the others' lines are kept)")
     options = parser.parse_args()
     out = Path(options.out)
     out.mkdir(parents=True, exist_ok=True)
-    record(Path(options.bin).resolve(), out)
+    unknown = set(options.names) - {game[0] for game in GAMES} - set(MADE)
+    if unknown:
+        parser.error("no such golden game: %s" % ", ".join(sorted(unknown)))
+    record(Path(options.bin).resolve(), Path(options.maker).resolve(), out, set(options.names))
 
 
 if __name__ == "__main__":

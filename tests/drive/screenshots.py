@@ -1,5 +1,5 @@
-"""Takes the README's screenshots from the real game under an Xvfb of its
-own, driven with real mouse and key input: the menu, the statistics screen
+"""Takes the pictures of the README and docs/ from the real game under an
+Xvfb of its own, driven with real mouse and key input: the menu, the statistics screen
 and its history page, a game in progress, "GAME OVER!", a game fullscreen
 on a 1280 x 800 screen (a handheld's) with its black bars, the menu in
 Polish, the options sheet, a game steered with the mouse and a first game's
@@ -135,7 +135,7 @@ def take_options(binary, out):
     two steps and the highlight on the keys of "Left"."""
     with shown_game(binary) as (screen, game):
         views.wait_for_menu(screen)
-        for key in ["o", "Left", "Left"] + ["Down"] * 9:
+        for key in ["o", "Left", "Left"] + ["Down"] * layout.SETTINGS_ROWS.index("left"):
             screen.press(key)
         time.sleep(0.5)
         screen.shot().save(out / "options.png")

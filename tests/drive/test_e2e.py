@@ -105,14 +105,15 @@ def test_history_prints_csv_without_a_display(game_binary, tmp_path):
     """--history answers on stdout with no display at all and opens no window."""
     (tmp_path / "data").mkdir()
     (tmp_path / "data" / "history.dat").write_text(
-        "1765891200 3 -4 37\nnoise\n951782400 2 2147483647 86399\n1765891300 1 1")
+        "1765891200 3 -4 37\nnoise\n951782400 2 2147483647 86399\n1765891260 2 9 80 50\n1765891300 1 1")
     env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     answer = subprocess.run([game_binary, "--history"], cwd=tmp_path, env={**env, "TZ": "UTC0"},
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=10)
     assert (answer.returncode, answer.stderr) == (0, "")
-    assert answer.stdout == ("time,mode,score,seconds\n"
-                             "2025-12-16T13:20:00,Arcade,-4,37\n"
-                             "2000-02-29T00:00:00,Mixed,2147483647,86399\n")
+    assert answer.stdout == ("time,mode,score,seconds,speed\n"
+                             "2025-12-16T13:20:00,Arcade,-4,37,100\n"
+                             "2000-02-29T00:00:00,Mixed,2147483647,86399,100\n"
+                             "2025-12-16T13:21:00,Mixed,9,80,50\n")
     assert sorted(p.name for p in tmp_path.rglob("*")) == ["data", "history.dat"], "--history wrote something"
 
 

@@ -33,7 +33,7 @@ from drive import describe, read_exact, wait_until
 PLAYER_UID = 65534
 # The program's sounds besides the drip, loaded and logged once at start.
 SOUNDS = ["pudlo.ogg", "zycie.ogg", "koniec.ogg", "nowyrekord.ogg", "pauza.ogg", "wznowienie.ogg", "ruch.ogg",
-          "wybor.ogg", "deszcz.ogg"]
+          "wybor.ogg", "deszcz.ogg", "oderwanie.ogg", "przesuw.ogg"]
 MEDIA = ["Arial.ttf", "kropelka.png", "kropelkadark.png", "kupa.png", "rura.png", "tlo.png", "menu.png",
          "wiadro.png", "kapanie.ogg", *SOUNDS]
 RESULT_FILES = ["data/rekord.dat", "data/statistics.dat"]
@@ -429,13 +429,22 @@ def test_save_kills(work_dir, game_binary, note):
     def save(first, *count):
         return subprocess.run([hammer, str(first), *map(str, count)], cwd=folder).returncode
 
+    def saved_replay(kill):
+        """The seed of the replay saved last, None when there is none yet;
+        fails the case when it does not read whole."""
+        read = subprocess.run([hammer, "replay"], cwd=folder, capture_output=True, text=True)
+        assert read.returncode == 0, "kill %d: the replay is not whole: %s" % (kill, read.stderr.strip())
+        return None if read.stdout.strip() == "absent" else int(read.stdout)
+
     # First, without a kill: 50 saves end with the 50th.
     history = folder / "data" / "history.dat"
     assert save(7, 50) == 0, "the hammer failed to save 50 times"
     assert whole_save(result) == 56, "after 50 saves from 7"
     assert [n for n, _ in history_lines(history)] == list(range(7, 57)), "50 history lines from 7"
+    assert saved_replay(0) == 56, "the replay after 50 saves from 7"
     result.unlink()
     history.unlink()
+    (folder / "data" / "replays" / "hammer.replay").unlink()
 
     # The kill times are drawn from a seed that is printed, so a failure can be
     # played again: DRIZZLET_KILL_SEED=<seed>.
@@ -443,7 +452,7 @@ def test_save_kills(work_dir, game_binary, note):
     dice = random.Random(seed)
     print("save kills: DRIZZLET_KILL_SEED=%d" % seed)
     started = time.monotonic()
-    checked = absent = this_run = earlier_run = 0
+    checked = absent = this_run = earlier_run = replays = 0
     games = []
     for kill in range(1, kills + 1):
         first = kill * 100000
@@ -463,6 +472,10 @@ def test_save_kills(work_dir, game_binary, note):
         now = history_lines(history)
         check_history_kept(games, now, kill)
         games = now
+        replay = saved_replay(kill)
+        if replay is not None:
+            replays += 1
+            assert replay < first + 100000, "kill %d: the replay is of no save made" % kill
         if not result.exists() and not result.is_symlink():
             assert checked == 0, "kill %d: data/rekord.dat is gone after an earlier save" % kill
             absent += 1
@@ -478,7 +491,12 @@ def test_save_kills(work_dir, game_binary, note):
             earlier_run += 1
     names = os.listdir(folder / "data")
     leftover = fnmatch.filter(names, ".rekord.dat.??????") + fnmatch.filter(names, ".history.dat.??????")
-    others = set(names) - set(leftover) - {"rekord.dat", "history.dat", ".lock"}
+    others = set(names) - set(leftover) - {"rekord.dat", "history.dat", ".lock", "replays"}
+    replay_names = os.listdir(folder / "data" / "replays")
+    replay_leftovers = fnmatch.filter(replay_names, ".hammer.replay.??????")
+    assert set(replay_names) - set(replay_leftovers) <= {"hammer.replay"}, "unexpected files in data/replays/: %s" % (
+        " ".join(sorted(replay_names)))
+    assert replays > 0, "%d kills, and no replay was ever through" % kills
     assert not others, "unexpected files in data/: %s" % " ".join(sorted(others))
     assert checked > 0, "%d kills, and no save was ever through" % kills
     # The leftovers get in the way of no later save.
@@ -486,8 +504,10 @@ def test_save_kills(work_dir, game_binary, note):
     assert whole_save(result) == 7, "3 saves from 5 beside the leftovers"
     assert games, "%d kills, and no history line was ever through" % kills
     note("seed %d: %d kills in %.0f s, %d files checked (whole: %d from the killed run, %d from an earlier run), absent %d "
-         "times before the first save, %d temporary files left; %d history lines whole at the end" % (
-             seed, kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover), len(games)))
+         "times before the first save, %d temporary files left; %d history lines whole at the end; the replay whole "
+         "after %d kills, %d of its temporaries left" % (
+             seed, kills, time.monotonic() - started, checked, this_run, earlier_run, absent, len(leftover), len(games),
+             replays, len(replay_leftovers)))
 
 
 def test_stale_save_leftovers_go_at_start(scratch, launch, screen, note):

@@ -92,9 +92,9 @@ def test_a_volume_step_plays_the_drip_at_the_new_volume(screen, new_scratch, lau
 def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_does(screen, scratch, launch, note):
     game = launch(scratch)
     open_options(screen)
-    # Down to "Left", under the volumes, full screen, language, mouse,
-    # hints and the menu in the background; K, then L, become its keys: Left and A are gone from it.
-    for key in ["Down"] * 7 + ["Return", "k", "Return", "l", "Escape"]:
+    # Down to "Left", under the rows before it in the settings' table; K, then
+    # L, become its keys: Left and A are gone from it.
+    for key in ["Down"] * layout.SETTINGS_ROWS.index("left") + ["Return", "k", "Return", "l", "Escape"]:
         screen.press(key)
     assert setting(scratch, "left") == "L K", "the file holds left = %s" % setting(scratch, "left")
     views.start_mode(screen, 1)

@@ -379,7 +379,7 @@ def test_help_and_version_answer_through_launcher_and_game(usr, version, tmp_pat
     home.mkdir()
     help = answer(usr / program, "--help", home=home)
     assert (help.returncode, help.stderr) == (0, "")
-    assert help.stdout.startswith("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE]\n")
+    assert help.stdout.startswith("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n")
     for key in KEYS:
         assert re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(key), help.stdout), "--help does not name " + key
     assert "$XDG_DATA_HOME/drizzlet" in help.stdout and "rekord.dat" in help.stdout
@@ -403,11 +403,11 @@ def test_history_through_the_launcher_reads_the_players_own(usr, tmp_path):
                 env={**{k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_DATA_HOME")}, **env,
                      "HOME": str(home)})
     assert (shown.returncode, shown.stderr) == (0, "")
-    assert shown.stdout == "time,mode,score,seconds\n2025-12-16T13:20:00,Mixed,7,61\n"
+    assert shown.stdout == "time,mode,score,seconds,speed\n2025-12-16T13:20:00,Mixed,7,61,100\n"
     nobody = tmp_path / "nobody"
     nobody.mkdir()
     empty = answer(usr / "games/drizzlet", "--history", home=nobody)
-    assert (empty.returncode, empty.stdout, empty.stderr) == (0, "time,mode,score,seconds\n", "")
+    assert (empty.returncode, empty.stdout, empty.stderr) == (0, "time,mode,score,seconds,speed\n", "")
     assert os.listdir(nobody) == []
 
 

@@ -9,29 +9,38 @@ from helpers import MIX_AHEAD, Recording
 
 def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):
     """An Arcade game left to its GAME OVER!, then back to the menu and out;
-    returns the levels of what the game played, from the moment M was
-    pressed in the menu when it is."""
+    returns the levels of what the game played on the recording's own time
+    line: from the moment M was pressed in the menu when it is, else only the
+    game's, from a second after it showed (the click on "Play" mixed
+    before) to a second and a half after its lives were gone (GAME OVER's
+    sound mixed, the menu's sounds not yet)."""
     recording = Recording(scratch)
     game = launch(scratch, env=recording.env())
     views.wait_for_menu(screen)
-    start = 0.0
+    start = None
     if mute_in_menu:
         screen.press("m")
         start = recording.seconds() + MIX_AHEAD
     views.start_mode(screen, 3)
+    if start is None:
+        start = recording.seconds() + 1.0
+        recording.wait_mixed(start, "in the game's first second")
     assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
+    end = recording.seconds() + 1.5
+    recording.wait_mixed(end, "after GAME OVER")
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after the game")
     screen.press("Escape")
     assert game.wait_exit(5) == 0, "the game did not quit from the menu"
-    return recording.stats(start)
+    return recording.stats(start, None if mute_in_menu else end - start)
 
 
 def test_misses_sound_with_the_drip_switched_off(screen, scratch, launch, note):
     config = scratch / "data" / "config.dat"
     config.write_text(config.read_text().replace("sound 1", "sound 0"))
     levels = play_idle_arcade(screen, scratch, launch)
-    # The rain alone peaks near -24 dBFS: only the game's own sounds reach this.
+    # The rain alone peaks near -24 dBFS: only the game's own sounds (misses,
+    # lives lost, GAME OVER) reach this.
     assert levels["peak"] > -12.0, "a game of misses peaked at %.1f dBFS with the drip off" % levels["peak"]
     note("drip off in config.dat: a game of misses peaked at %.1f dBFS" % levels["peak"])
 

@@ -224,6 +224,8 @@ def test_the_programs_need_only_system_dlls_and_the_game_opens_no_console(unpack
         assert "openal32.dll" in imports
         imports.discard("openal32.dll")
         assert re.search(r"^Subsystem\s+00000002\s+\(Windows GUI\)", headers, re.M), "drizzlet.exe opens a console"
+        # Started from a console, it answers there: it joins its parent's console.
+        assert re.search(r"^\s+\w+\s+\d+\s+AttachConsole$", headers, re.M), "drizzlet.exe never attaches to a console"
     # No MinGW runtime DLL (libstdc++, libgcc, winpthread): linked in.
     assert imports <= SYSTEM_DLLS, "%s needs %s" % (name, sorted(imports - SYSTEM_DLLS))
 

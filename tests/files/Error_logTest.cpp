@@ -1,6 +1,6 @@
 #include "files/Error_log.hpp"
-#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 

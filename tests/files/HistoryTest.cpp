@@ -1,7 +1,7 @@
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,12 @@ TEST(History, ReadsWholeGoodLinesAndSkipsTheRest)
          "0 1 -0 1\n0 1 01 1\n00 1 1 1\n0 01 1 1\n0 1 1 -1\n-5 1 1 1\n0 1 1 1\n",
             {{0, 1, 1, 1}}},
         {"\n\n7 2 3 4\n\n", {{7, 2, 3, 4}}},
+        // a slower game's speed after its seconds; a line without one is a game at 100
+        {"5 2 3 40 50\n5 2 3 40 70\n5 2 3 40 99\n5 2 3 40 100\n5 2 3 40\n",
+            {{5, 2, 3, 40, 50}, {5, 2, 3, 40, 70}, {5, 2, 3, 40, 99}, {5, 2, 3, 40, 100}, {5, 2, 3, 40, 100}}},
+        {"5 2 3 40 49\n5 2 3 40 101\n5 2 3 40 070\n5 2 3 40 70 1\n5 2 3 40 70 \n5 2 3 40 -70\n5 2 3 40  70\n"
+         "6 2 3 40 80\n",
+            {{6, 2, 3, 40, 80}}},
         {"\x01\xff\x7f\n\xef\xbb\xbf"
          "1 1 1 1\n8 3 8 8\n",
             {{8, 3, 8, 8}}},
@@ -60,8 +66,10 @@ TEST(History, WritesOneLineAGameAndNothingForAGameNoReaderTakes)
 {
     EXPECT_EQ(History::format({1765891200, 3, -4, 37}), "1765891200 3 -4 37\n");
     EXPECT_EQ(History::format({0, 1, -2147483648, 0}), "0 1 -2147483648 0\n");
+    EXPECT_EQ(History::format({1765891200, 2, 9, 80, 50}), "1765891200 2 9 80 50\n");
+    EXPECT_EQ(History::format({1765891200, 2, 9, 80, 100}), "1765891200 2 9 80\n") << "100 goes without";
     for (const Game& bad : {Game{1, 0, 1, 1}, Game{1, 4, 1, 1}, Game{-1, 1, 1, 1}, Game{1, 1, 1, -1},
-             Game{History::latestTime + 1, 1, 1, 1}})
+             Game{History::latestTime + 1, 1, 1, 1}, Game{1, 1, 1, 1, 49}, Game{1, 1, 1, 1, 101}})
         EXPECT_EQ(History::format(bad), "");
 }
 

@@ -22,6 +22,7 @@ Replay aGame(double minutes, unsigned seed = 7)
     replay.tuning.dungChance = 12;
     replay.tuning.growth = 120.5f;
     replay.mouseSteers = false;
+    replay.speed = 70;
     replay.generator = RuntimeRand::Kind::Msvcrt;
     replay.seed = 1734390000u;
     replay.when = 1734391234;
@@ -61,6 +62,7 @@ void expectSame(const Replay& a, const Replay& b)
     EXPECT_EQ(a.tuning.growthDivisor, b.tuning.growthDivisor);
     EXPECT_EQ(a.tuning.soundEnabled, b.tuning.soundEnabled);
     EXPECT_EQ(a.mouseSteers, b.mouseSteers);
+    EXPECT_EQ(a.speed, b.speed);
     EXPECT_EQ(a.generator, b.generator);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.when, b.when);
@@ -113,7 +115,7 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
     const Case cases[] = {
         {"empty", "", "not a Drizzlet replay"},
         {"another file", "drizzlet 1.0\n", "not a Drizzlet replay"},
-        {"a newer format", newer, "format 2"},
+        {"a newer format", newer, "format 3"},
         {"cut short", good.substr(0, good.size() / 2), "damaged"},
         {"one byte flipped",
             std::string(good).replace(good.size() / 3, 1, 1, static_cast<char>(good[good.size() / 3] ^ 0x10)),
@@ -124,6 +126,17 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
         EXPECT_FALSE(Replay::decode(c.bytes, problem)) << c.name;
         EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(Replay, ASpeedOutOfItsRangeIsDamage)
+{
+    for (const int speed : {49, 101, 0}) {
+        Replay game = aGame(0.01);
+        game.speed = speed;
+        std::string problem;
+        EXPECT_FALSE(Replay::decode(game.encode(), problem)) << speed;
+        EXPECT_NE(problem.find("damaged (header)"), std::string::npos) << speed << ": " << problem;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "files/ResultFile.hpp"
-#include "files/Platform.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "files/Tuning.hpp"
-#include "files/TextScanner.hpp"
 #include "support/ScopedLocale.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ Tuning tuning(
 
 TEST(Tuning, TheShippedFileHoldsTheDefaults)
 {
-    expectTuning(read(TextScanner::readFile(DRIZZLET_DATA_DIR "/config.dat")), defaults, "shipped");
+    expectTuning(read(Platform::readFile(DRIZZLET_DATA_DIR "/config.dat")), defaults, "shipped");
 }
 
 TEST(Tuning, ReadsTokenByTokenAndStopsAtTheFirstFailedRead)

@@ -1,13 +1,13 @@
 #include "gameplay/Engine.hpp"
 #include "files/History.hpp"
-#include "files/LastSave.hpp"
-#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
+#include "system/LastSave.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +243,8 @@ TEST_F(EngineTest, AGameOfArcadeWithoutInputEndsAndThenStandsStill)
     engine->handleEvent(press(sf::Keyboard::Left));
     EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, 50.f) << "lanes still work after game over";
 
-    EXPECT_EQ(engine->board.overlay.misses, 3);
-    EXPECT_EQ(engine->board.overlay.catches, 0);
+    EXPECT_EQ(engine->board.misses, 3);
+    EXPECT_EQ(engine->board.catches, 0);
     EXPECT_TRUE(engine->board.raised.empty()) << "every event raised was heard";
     for (int i = 0; i < 60; ++i)
         engine->step(1.f / 60.f, 0.f);
@@ -825,4 +825,165 @@ TEST(EngineHeard, EachSoundOfADropComesFromItsLaneAndTheBucketsFromTheBucket)
         EXPECT_EQ(sideOf(bank.lastPan(Sound::Miss)), panning ? -1 : 0);
         EXPECT_EQ(sideOf(bank.lastPan(Sound::LifeLost)), panning ? -1 : 0);
     }
+}
+
+// At 50 % a frame of the clock is half a frame to the rules: a game left
+// alone stepped by 1/30 s frames unfolds exactly as one at 100 % stepped by
+// 1/60 s, in as many frames, so it lasts twice the clock's time. The speed
+// goes into the recording.
+TEST_F(EngineTest, ASlowedGameTakesEachFramesSecondsScaledByItsSpeed)
+{
+    struct Played {
+        int frames = 0;
+        double clockSeconds = 0;
+        Replay::Outcome outcome;
+        std::vector<float> dropsY;
+        int recordedSpeed = 0;
+    };
+    auto play = [&](int speed, float frame) {
+        newGame();
+        engine->pipe.seed = 424242u;
+        std::srand(engine->pipe.seed);
+        engine->board.speed = speed;
+        engine->start(GameMode::Mixed);
+        engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+        Played played;
+        while (engine->board.lives > 0 && played.frames < 60 * 600) {
+            engine->step(frame, 0.f);
+            ++played.frames;
+            played.clockSeconds += frame;
+            if (played.frames == 300)
+                for (const Kropla& drop : engine->pipe.drops)
+                    played.dropsY.push_back(drop.sprite.getPosition().y);
+        }
+        played.outcome = engine->outcome();
+        played.recordedSpeed = engine->recording.speed;
+        return played;
+    };
+    const Played full = play(100, 1.f / 60.f);
+    const Played half = play(50, 1.f / 30.f);
+    ASSERT_EQ(full.outcome.lives, 0) << "a game left alone ends";
+    ASSERT_FALSE(full.dropsY.empty());
+    EXPECT_EQ(half.frames, full.frames);
+    EXPECT_EQ(half.dropsY, full.dropsY) << "the same drops in the same places";
+    EXPECT_TRUE(half.outcome == full.outcome) << "the same score, lives, counts and play time";
+    EXPECT_DOUBLE_EQ(half.clockSeconds, 2 * full.clockSeconds);
+    EXPECT_EQ(full.recordedSpeed, 100);
+    EXPECT_EQ(half.recordedSpeed, 50);
+
+    // The same clock's frames at 70 %: the play time is 70 % of them.
+    const Played slower = play(70, 1.f / 60.f);
+    EXPECT_NEAR(slower.outcome.playTime, 0.7 * slower.clockSeconds, 0.01);
+    EXPECT_GT(slower.frames, full.frames);
+}
+
+// The bucket's swing slows too: its clock counts the game's seconds.
+TEST_F(EngineTest, ASlowedBucketSwingsAtTheGamesPace)
+{
+    for (const int speed : {100, 50}) {
+        newGame();
+        engine->board.speed = speed;
+        engine->start(GameMode::Realistic);
+        engine->handleEvent(press(sf::Keyboard::Right));
+        // 0.04 s of the clock: past a swing's step at 100 %, short of it at 50 %.
+        engine->step(1.f / 60.f, 0.04f);
+        EXPECT_EQ(engine->bucket.wobble, speed == 100 ? 1.f : 0.f) << speed;
+        EXPECT_EQ(engine->recording.frames.back().wobble, speed == 100) << speed;
+        const float x = engine->bucket.bucketSprite.getPosition().x;
+        engine->step(1.f / 60.f, 0.06f);
+        EXPECT_EQ(engine->bucket.wobble, speed == 100 ? 2.f : 1.f) << speed;
+        EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x - x, engine->bucket.speed * speed / 100.f) << speed;
+    }
+}
+
+// The door from the window to the rules: each event is at most one input,
+// as the keys are bound and as the game stands (over or not).
+TEST(EngineDoor, EachEventIsAtMostOneInputAsTheKeysAreBound)
+{
+    using Input = Replay::Input;
+    using K = sf::Keyboard;
+    KeyBindings rebound;
+    rebound.bind(KeyBindings::Left, {K::J});
+    rebound.bind(KeyBindings::Mute, {K::Enter});
+    sf::Event moved = Events::plain(sf::Event::MouseMoved);
+    moved.mouseMove.x = 120;
+    moved.mouseMove.y = 340;
+    struct Case {
+        const char* what;
+        sf::Event event;
+        const KeyBindings* keys;
+        bool over;
+        std::optional<Input> input;
+    };
+    const KeyBindings defaults;
+    const Case cases[] = {
+        {"close request", Events::plain(sf::Event::Closed), &defaults, false, Input::Leave},
+        {"pad unplugged", Events::plain(sf::Event::JoystickDisconnected), &defaults, false, Input::PadUnplugged},
+        {"focus lost", Events::plain(sf::Event::LostFocus), &defaults, false, Input::FocusLost},
+        {"pointer left", Events::plain(sf::Event::MouseLeft), &defaults, false, Input::PointerLeft},
+        {"pointer moved", moved, &defaults, false, Input::PointerMoved},
+        {"focus back", Events::plain(sf::Event::GainedFocus), &defaults, false, std::nullopt},
+        {"Escape pressed", press(K::Escape), &defaults, false, std::nullopt},
+        {"Escape released", release(K::Escape), &defaults, false, Input::Leave},
+        {"Left pressed", press(K::Left), &defaults, false, Input::LeftPress},
+        {"A released", release(K::A), &defaults, false, Input::LeftRelease},
+        {"S pressed", press(K::S), &defaults, false, Input::DownPress},
+        {"Down released", release(K::Down), &defaults, false, std::nullopt},
+        {"D pressed", press(K::D), &defaults, false, Input::RightPress},
+        {"Right released", release(K::Right), &defaults, false, Input::RightRelease},
+        {"Pause pressed", press(K::Pause), &defaults, false, Input::Pause},
+        {"P released", release(K::P), &defaults, false, std::nullopt},
+        {"M pressed", press(K::M), &defaults, false, Input::Mute},
+        {"Enter in play", press(K::Enter), &defaults, false, std::nullopt},
+        {"Enter at GAME OVER", press(K::Enter), &defaults, true, Input::Leave},
+        {"Space at GAME OVER", press(K::Space), &defaults, true, Input::Leave},
+        {"rebound J", press(K::J), &rebound, false, Input::LeftPress},
+        {"Left taken from left", press(K::Left), &rebound, false, std::nullopt},
+        {"Enter made mute, at GAME OVER", press(K::Enter), &rebound, true, Input::Mute},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Replay::Event> input = Engine::inputOf(c.event, *c.keys, c.over);
+        ASSERT_EQ(input.has_value(), c.input.has_value()) << c.what;
+        if (input) {
+            EXPECT_EQ(input->input, *c.input) << c.what;
+        }
+    }
+    const std::optional<Replay::Event> at = Engine::inputOf(moved, defaults, false);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->x, 120);
+    EXPECT_EQ(at->y, 340);
+}
+
+// A game played through its events and the same game fed its recorded
+// inputs through apply end alike: the recording holds all the rules took.
+TEST(EngineDoor, TheRecordedInputsAppliedAgainPlayTheSameGame)
+{
+    ScratchDir scratch;
+    Engine played;
+    played.board.storesNothing = true;
+    played.pipe.drawFrom(RuntimeRand::Kind::Glibc, 7);
+    played.start(GameMode::Mixed);
+    Engine again;
+    again.recordingOn = false;
+    again.board.storesNothing = true;
+    again.pipe.drawFrom(RuntimeRand::Kind::Glibc, 7);
+    again.start(GameMode::Mixed);
+    sf::Event moved = Events::plain(sf::Event::MouseMoved);
+    moved.mouseMove.x = 300;
+    moved.mouseMove.y = 200;
+    const sf::Event events[] = {press(sf::Keyboard::Left), moved, Events::plain(sf::Event::MouseLeft),
+        press(sf::Keyboard::D), Events::plain(sf::Event::LostFocus), press(sf::Keyboard::P), press(sf::Keyboard::S)};
+    for (int frame = 0; frame < 1200; ++frame) {
+        if (frame % 100 == 0)
+            played.handleEvent(events[(frame / 100) % std::size(events)]);
+        played.step(1.f / 60.f, frame % 2 ? 1.f : 0.f);
+        const Replay::Frame& recorded = played.recording.frames.back();
+        for (const Replay::Event& input : recorded.events)
+            again.apply(input);
+        again.stepRules(recorded.seconds, recorded.wobble ? 1.f : 0.f);
+        ASSERT_EQ(again.bucket.bucketSprite.getPosition().x, played.bucket.bucketSprite.getPosition().x) << frame;
+        ASSERT_EQ(again.paused, played.paused) << frame;
+    }
+    EXPECT_EQ(again.outcome(), played.outcome());
+    EXPECT_GT(played.board.catches + played.board.misses, 3);
 }

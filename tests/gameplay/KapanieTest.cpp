@@ -322,3 +322,34 @@ TEST(KapanieMedia, EveryMissingFileIsLoggedAndTheLastOneStays)
     pipe.catchDrop(0); // silent, but a splash all the same
     EXPECT_FALSE(pipe.particles.empty());
 }
+
+// The tuning file's last value switches the drip of a caught drop off:
+// "sound 0" drips silently, "sound 1" and no file at all drip.
+TEST(KapanieDrip, TheTuningFilesSoundZeroSilencesTheDripOfACatch)
+{
+    struct Case {
+        const char* file;
+        bool drips;
+    };
+    const Case cases[] = {
+        {"minSpawnInterval 0.4\nstartSpawnInterval 1.0\ndungChance 10\nspeedSpread 50\nstartSpeed 30.0\n"
+         "growth 100.0\ngrowthDivisor 100\nsound 0\n",
+            false},
+        {"minSpawnInterval 0.4\nstartSpawnInterval 1.0\ndungChance 10\nspeedSpread 50\nstartSpeed 30.0\n"
+         "growth 100.0\ngrowthDivisor 100\nsound 1\n",
+            true},
+        {nullptr, true},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        if (c.file)
+            dir.write("data/config.dat", c.file);
+        else
+            dir.remove("data/config.dat");
+        Kapanie pipe;
+        ASSERT_GT(pipe.dripBuffer.getSampleCount(), 0u) << "no drip sound to hear";
+        pipe.spawnDrop();
+        pipe.catchDrop(0);
+        EXPECT_EQ(pipe.dripSound.getStatus() == sf::Sound::Playing, c.drips) << (c.file ? c.file : "no file");
+    }
+}

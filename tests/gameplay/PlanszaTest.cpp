@@ -160,9 +160,9 @@ TEST(PlanszaFeel, TheSummaryCountsCatchesMissesAndTime)
     for (const int delta : {+1, -1, +1, -1, +1, +1})
         board.addScore(delta);
     board.playTime = 83.5f;
-    EXPECT_EQ(board.overlay.catches, 4);
-    EXPECT_EQ(board.overlay.misses, 2);
-    EXPECT_EQ(board.overlay.summary(board.playTime), "caught 4  missed 2  time 01:23");
+    EXPECT_EQ(board.catches, 4);
+    EXPECT_EQ(board.misses, 2);
+    EXPECT_EQ(board.overlay.summary(board.catches, board.misses, board.playTime), "caught 4  missed 2  time 01:23");
     EXPECT_EQ(board.score, 2);
     EXPECT_EQ(board.raised,
         (std::vector<Event>{Event::Catch, Event::Miss, Event::Catch, Event::Miss, Event::Catch, Event::Catch}))
@@ -182,11 +182,11 @@ TEST(PlanszaFeel, TheSummaryAndTheAgainHintSpeakThePlayersLanguage)
         board.playTime = 605.f;
         board.addScore(+1);
         board.addScore(-1);
-        EXPECT_EQ(board.overlay.summary(board.playTime), "złapane 1  pudła 1  czas 10:05")
+        EXPECT_EQ(board.overlay.summary(board.catches, board.misses, board.playTime), "złapane 1  pudła 1  czas 10:05")
             << "the numbers are put in by the code";
         const std::string again = "Enter, spacja lub A pada: zagraj znowu";
         EXPECT_EQ(board.overlay.againHint.getString(), sf::String::fromUtf8(again.begin(), again.end()));
-        const std::string summary = board.overlay.summary(board.playTime);
+        const std::string summary = board.overlay.summary(board.catches, board.misses, board.playTime);
         EXPECT_EQ(board.overlay.summaryText.getString(), sf::String::fromUtf8(summary.begin(), summary.end()))
             << "drawn as UTF-8";
     }
@@ -403,4 +403,50 @@ TEST(PlanszaMedia, TheFirstMissingFileEndsTheSetUpButCountersStayDefined)
         EXPECT_FLOAT_EQ(board->playTime, 0.f);
         EXPECT_EQ(board->font.getInfo().family.empty(), true) << "later files are not tried";
     }
+}
+
+// A game played slower counts in the totals and the history, with its speed,
+// but never sets the record, neither at GAME OVER nor when it is left, and
+// is not cheered as one.
+TEST(PlanszaResults, ASlowedGameSetsNoRecordButCountsAndIsKeptWithItsSpeed)
+{
+    for (const int speed : {50, 70, 90, 100}) {
+        ScratchDir dir;
+        dir.write("data/rekord.dat", "3 4 1 ");
+        {
+            Plansza board;
+            board.speed = speed;
+            board.mode = GameMode::Arcade;
+            board.loadRecord();
+            board.score = 9;
+            board.playTime = 80.5f;
+            board.missCounter = 3;
+            board.update(0.1f);
+            ASSERT_EQ(board.lives, 0) << speed;
+            const Feedback::Event end = board.raised.back();
+            EXPECT_EQ(end, speed < 100 ? Feedback::Event::GameOver : Feedback::Event::NewRecord) << speed;
+            EXPECT_EQ(board.beatsRecord(), speed == 100) << speed;
+        }
+        EXPECT_EQ(dir.read("data/rekord.dat"), speed < 100 ? "3 4 1 " : "3 4 9 ") << speed;
+        EXPECT_EQ(dir.read("data/statistics.dat"), "0 0 9 ") << speed;
+        const History::Games games = History::read();
+        ASSERT_EQ(games.size(), 1u) << speed;
+        EXPECT_EQ(games[0].speed, speed);
+        EXPECT_EQ(games[0].seconds, 80);
+    }
+}
+
+TEST(PlanszaFeel, ASlowedGameSaysItsSpeedOnThePanel)
+{
+    ScratchDir dir;
+    Plansza board;
+    DiscardResults discard(board);
+    board.overlay.showSpeed(100);
+    EXPECT_TRUE(board.overlay.speedText.getString().isEmpty()) << "a game at full speed says nothing";
+    board.overlay.showSpeed(70);
+    EXPECT_EQ(board.overlay.speedText.getString().toAnsiString(), "speed 70 %");
+    const sf::FloatRect shown = board.overlay.speedText.getGlobalBounds();
+    EXPECT_GE(shown.left, Playfield::panelX);
+    EXPECT_LE(shown.left + shown.width, Playfield::width);
+    EXPECT_GT(shown.top, board.timeText.getGlobalBounds().top + board.timeText.getGlobalBounds().height);
 }

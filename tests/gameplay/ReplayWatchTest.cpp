@@ -82,3 +82,18 @@ TEST_F(ReplayWatchTest, EscapeReleasedGoesBackAndACloseRequestCloses)
     EXPECT_EQ(watch.handleEvent(press(sf::Keyboard::M)), ReplayWatch::Answer::Stay);
     EXPECT_TRUE(sounds.muted());
 }
+
+// The watcher's keys are the player's own: a rebound mute mutes the replay,
+// and the key it was taken from does nothing there any more.
+TEST_F(ReplayWatchTest, ThePlayersReboundMuteMutesTheReplay)
+{
+    const Replay game = RecordedGame::played(GameMode::Mixed, 60);
+    KeyBindings keys;
+    keys.bind(KeyBindings::Mute, {sf::Keyboard::N});
+    ReplayWatch watch(game, sounds, keys);
+    ASSERT_FALSE(sounds.muted());
+    watch.handleEvent(press(sf::Keyboard::M));
+    EXPECT_FALSE(sounds.muted());
+    watch.handleEvent(press(sf::Keyboard::N));
+    EXPECT_TRUE(sounds.muted());
+}

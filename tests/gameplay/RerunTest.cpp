@@ -1,4 +1,6 @@
 #include "gameplay/Rerun.hpp"
+#include "files/History.hpp"
+#include "files/ResultFile.hpp"
 #include "gameplay/GameMode.hpp"
 #include "support/RecordedGame.hpp"
 #include "support/ScratchDir.hpp"
@@ -20,8 +22,12 @@ protected:
 // keys as their actions, the pointer, the pause and the focus.
 TEST_F(RerunTest, EveryModePlayedAgainCountsWhatItCounted)
 {
-    for (const int mode : {GameMode::Realistic, GameMode::Mixed, GameMode::Arcade}) {
-        const Replay game = played(mode, 2400);
+    for (int round = 0; round < 6; ++round) {
+        // Each mode at full speed, then each at 60 %.
+        const int mode = GameMode::Realistic + round % 3;
+        const int speed = round < 3 ? 100 : 60;
+        const Replay game = played(mode, 2400, false, speed);
+        ASSERT_EQ(game.speed, speed);
         ASSERT_GT(game.outcome.catches, 0) << mode;
         ASSERT_GT(game.outcome.misses, 0) << mode;
         std::string problem;
@@ -31,31 +37,39 @@ TEST_F(RerunTest, EveryModePlayedAgainCountsWhatItCounted)
         Rerun rerun(engine, *kept);
         rerun.toTheEnd();
         EXPECT_TRUE(rerun.matches()) << mode << " at frame " << rerun.differingFrame << ": " << rerun.difference;
+        EXPECT_EQ(engine.board.speed, speed);
         EXPECT_EQ(engine.board.score, game.outcome.score);
         EXPECT_EQ(engine.board.lives, game.outcome.lives);
         EXPECT_EQ(engine.board.playTime, game.outcome.playTime);
-        EXPECT_EQ(
-            engine.board.overlay.catches + engine.board.overlay.misses, game.outcome.catches + game.outcome.misses);
+        EXPECT_EQ(engine.outcome().catches, game.outcome.catches) << mode;
+        EXPECT_EQ(engine.outcome().misses, game.outcome.misses) << mode;
     }
 }
 
-// A game played again stores nothing: no record, total or history line.
+// A game played again stores nothing: no record, total or history line, at
+// its GAME OVER nor when it is left. The same rerun let store, as a played
+// game does, leaves each of those files where the game keeps them.
 TEST_F(RerunTest, PlayedToGameOverAgainStoresNothing)
 {
     const Replay game = played(GameMode::Arcade, 20000, true);
     ASSERT_EQ(game.outcome.lives, 0);
-    scratch.remove("data/rekord.dat");
-    scratch.remove("data/staty.dat");
-    {
-        Engine engine;
-        Rerun rerun(engine, game);
-        rerun.toTheEnd();
-        EXPECT_TRUE(rerun.matches()) << rerun.difference;
-        EXPECT_EQ(engine.board.lives, 0);
+    const std::string files[] = {ResultFile::recordPath, ResultFile::statisticsPath, History::path};
+    for (const bool letStore : {true, false}) {
+        for (const std::string& file : files)
+            if (scratch.exists(file))
+                scratch.remove(file);
+        {
+            Engine engine;
+            Rerun rerun(engine, game);
+            engine.board.storesNothing = !letStore;
+            rerun.toTheEnd();
+            EXPECT_TRUE(rerun.matches()) << rerun.difference;
+            EXPECT_EQ(engine.board.lives, 0);
+            engine.board.storeResults();
+        }
+        for (const std::string& file : files)
+            EXPECT_EQ(scratch.exists(file), letStore) << file << (letStore ? " not stored" : " stored by a rerun");
     }
-    EXPECT_FALSE(scratch.exists("data/rekord.dat"));
-    EXPECT_FALSE(scratch.exists("data/staty.dat"));
-    EXPECT_FALSE(scratch.exists("data/history.dat"));
 }
 
 // What was changed in a recording shows at the first frame it changes.
@@ -75,6 +89,7 @@ TEST_F(RerunTest, AChangedRecordingDiffersFromWhereItWasChanged)
         {"a key left out", [](Replay& r) { r.frames[10].events.clear(); }},
         {"a catch more", [&](Replay& r) { r.frames[firstCount].catches += 1; }},
         {"another score", [](Replay& r) { r.outcome.score += 1; }},
+        {"another speed", [](Replay& r) { r.speed = 90; }},
     };
     for (const Case& c : cases) {
         Replay changed = game;

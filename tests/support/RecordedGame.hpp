@@ -17,10 +17,12 @@ inline float clockFrame(int i)
 
 // A game played through the engine's pieces, as the frame loop plays it:
 // keys pressed and let go, the pointer steering, a pause, a focus loss and
-// the key that leaves, over `frames` frames of a clock's seconds.
-inline Replay played(int mode, int frames, bool toTheEnd = false)
+// the key that leaves, over `frames` frames of a clock's seconds, at the
+// game's `speed` in percent.
+inline Replay played(int mode, int frames, bool toTheEnd = false, int speed = 100)
 {
     Engine engine;
+    engine.board.speed = speed;
     // The same numbers every run: the pipe seeded the runtime from the clock.
     engine.pipe.seed = 20261216u + static_cast<unsigned>(mode);
     std::srand(engine.pipe.seed);

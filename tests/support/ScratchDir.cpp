@@ -1,6 +1,6 @@
 #include "support/ScratchDir.hpp"
 
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <filesystem>
 #include <fstream>

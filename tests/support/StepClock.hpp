@@ -1,12 +1,12 @@
 #pragma once
 
-#include "files/WholeFile.hpp"
+#include "system/WaitClock.hpp"
 
 #include <functional>
 
 // A clock for the saves and the folder's lock whose time passes only when
 // they wait; something may happen at each wait.
-class StepClock : public WholeFile::Clock
+class StepClock : public WaitClock
 {
 public:
     explicit StepClock(double start = 1000.0) : now(start) {}

@@ -1,4 +1,4 @@
-#include "files/RuntimeRand.hpp"
+#include "system/RuntimeRand.hpp"
 
 RuntimeRand::RuntimeRand(Kind kind, std::uint32_t seed) : kind(kind)
 {

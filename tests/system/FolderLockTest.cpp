@@ -1,10 +1,10 @@
-#include "files/FolderLock.hpp"
+#include "system/FolderLock.hpp"
 #include "files/History.hpp"
-#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
-#include "files/WholeFile.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/StepClock.hpp"
+#include "system/Platform.hpp"
+#include "system/WholeFile.hpp"
 
 #include <gtest/gtest.h>
 

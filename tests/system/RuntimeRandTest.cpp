@@ -1,4 +1,4 @@
-#include "files/RuntimeRand.hpp"
+#include "system/RuntimeRand.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
-#include "files/Speech.hpp"
-
-#include "files/Catalogue.hpp"
+#include "system/Speech.hpp"
 
 #include <cstdlib>
 #include <utility>
 
 #if defined(_WIN32)
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 #include <sapi.h>
 #else
@@ -31,13 +29,6 @@ std::size_t characterEnd(const std::string& text, std::size_t at)
     while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u)
         --at;
     return at;
-}
-
-// A note with the path in place of its %s.
-[[maybe_unused]] std::string filled(const std::string& note, const std::string& path)
-{
-    const std::size_t at = note.find("%s");
-    return at == std::string::npos ? note : note.substr(0, at) + path + note.substr(at + 2);
 }
 
 std::string cut(const std::string& text)
@@ -188,7 +179,7 @@ bool Speech::openVoice(const std::string& language)
     ISpVoice* voice = nullptr;
     if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&voice)))
         || !voice) {
-        m_note = _("drizzlet: this system has no speech (SAPI); the menus are not spoken");
+        m_problem = Problem::NoVoice;
         if (m_comStarted)
             CoUninitialize();
         m_comStarted = false;
@@ -196,7 +187,7 @@ bool Speech::openVoice(const std::string& language)
     }
     m_handle = reinterpret_cast<std::intptr_t>(voice);
     m_language = cleanLanguage(language);
-    m_note.clear();
+    m_problem = Problem::None;
     return true;
 }
 
@@ -260,27 +251,27 @@ bool Speech::open(const std::string& language)
 bool Speech::openSocket(const std::string& path, const std::string& language)
 {
     close();
+    m_address = path;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) {
-        m_note = _("drizzlet: no speech-dispatcher socket is known (SPEECHD_ADDRESS, XDG_RUNTIME_DIR); the "
-                   "menus are not spoken");
+        m_problem = Problem::NoAddress;
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        m_note = filled(_("drizzlet: no speech-dispatcher at %s; the menus are not spoken"), path);
+        m_problem = Problem::NoListener;
         return false;
     }
     // A local socket connects at once or not at all; a full backlog is as good as none.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        m_note = filled(_("drizzlet: no speech-dispatcher at %s; the menus are not spoken"), path);
+        m_problem = Problem::NoListener;
         ::close(fd);
         return false;
     }
     m_handle = fd;
-    m_note.clear();
+    m_problem = Problem::None;
     queue({"SET SELF CLIENT_NAME user:drizzlet:menus\r\n", false});
     setLanguage(language);
     pump();
@@ -332,7 +323,7 @@ void Speech::pump()
             continue;
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             // The listener went away: silence from now on.
-            m_note = _("drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken");
+            m_problem = Problem::ListenerGone;
             close();
             return;
         }
@@ -356,7 +347,7 @@ void Speech::pump()
         }
         if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
-        m_note = _("drizzlet: speech-dispatcher stopped listening; the menus are no longer spoken");
+        m_problem = Problem::ListenerGone;
         close();
         return;
     }

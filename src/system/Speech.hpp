@@ -24,15 +24,21 @@ public:
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;
 
+    // Why nothing is said: no socket is known, nobody listens there, the
+    // listener went away, or the system has no voice.
+    enum class Problem { None, NoAddress, NoListener, ListenerGone, NoVoice };
+
     // Connects to the system's speech, which speaks `language` (an ISO 639
     // code such as "en" or "pl"). False when there is none: nothing is said
-    // then, and `note` tells why, in a line for the player's error stream.
+    // then, and `problem` tells why.
     bool open(const std::string& language);
     // The same through the SSIP socket at `path` (POSIX only; tests).
     bool openSocket(const std::string& path, const std::string& language);
     void close();
     bool isOpen() const;
-    const std::string& note() const { return m_note; }
+    Problem problem() const { return m_problem; }
+    // The socket tried last (POSIX).
+    const std::string& address() const { return m_address; }
 
     // Says `text` (UTF-8) as soon as the speech takes it, cutting off what
     // was being said; a text still waiting to be handed on is dropped for it.
@@ -84,7 +90,8 @@ private:
     std::size_t m_handedOn = 0;
     std::uint64_t m_sent = 0;
     std::uint64_t m_dropped = 0;
-    std::string m_note;
+    Problem m_problem = Problem::None;
+    std::string m_address;
     std::string m_language;
     // The socket's descriptor on POSIX, the voice (ISpVoice*) on Windows; -1 / 0 when closed.
     std::intptr_t m_handle = -1;

@@ -1,4 +1,4 @@
-#include "files/Speech.hpp"
+#include "system/Speech.hpp"
 #include "support/SpeechListener.hpp"
 
 #include <gtest/gtest.h>
@@ -136,7 +136,8 @@ TEST(SpeechProtocol, WithoutAListenerNothingIsSaidAndOneNoteTellsWhy)
     Speech speech;
     EXPECT_FALSE(speech.openSocket("/nonexistent/speech-dispatcher/speechd.sock", "en"));
     EXPECT_FALSE(speech.isOpen());
-    EXPECT_NE(speech.note().find("speech-dispatcher"), std::string::npos);
+    EXPECT_EQ(speech.problem(), Speech::Problem::NoListener);
+    EXPECT_EQ(speech.address(), "/nonexistent/speech-dispatcher/speechd.sock");
     speech.say("Statistics");
     speech.pump();
     EXPECT_EQ(speech.bytesSent(), 0u);
@@ -157,5 +158,5 @@ TEST(SpeechProtocol, AListenerThatGoesAwayLeavesSilenceNotASignal)
         speech.pump();
     }
     EXPECT_FALSE(speech.isOpen());
-    EXPECT_FALSE(speech.note().empty());
+    EXPECT_EQ(speech.problem(), Speech::Problem::ListenerGone);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/WholeFile.hpp"
+#include "system/WaitClock.hpp"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ public:
     static constexpr double tryEverySeconds = 0.02;
 
     FolderLock();
-    explicit FolderLock(WholeFile::Clock& clock);
+    explicit FolderLock(WaitClock& clock);
     virtual ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

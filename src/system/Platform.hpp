@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 // What the game needs from the operating system beyond standard C++, with one
-// branch for POSIX systems and one for Windows: a file written safely to disk,
-// one file put in place of another in a single step, a line added to a file
-// for good, the local time of day, freed memory handed back, and where the
-// player's own files live. Paths are UTF-8 strings, relative to the working
-// directory or absolute.
+// branch for POSIX systems and one for Windows: a file read, or written safely
+// to disk, one file put in place of another in a single step, a line added to
+// a file for good, a file locked against the game's other copies, the local
+// time of day, freed memory handed back, the signals that end a session, and
+// where the player's own files live. Paths are UTF-8 strings, relative to the
+// working directory or absolute.
 class Platform
 {
 public:
@@ -29,6 +32,9 @@ public:
     // it exists: whoever looks sees either the old `to` or the new one.
     static bool replaceFile(const std::string& from, const std::string& to);
     static Replace replace(const std::string& from, const std::string& to);
+
+    // The start of a file, at most maxBytes of it; "" when it can't be read.
+    static std::string readFile(const std::string& path, std::size_t maxBytes = 1 << 20);
 
     // Flushes a folder's list of names to the disk, so a file just renamed in
     // it keeps its new place after a power cut. (Windows does this as part of
@@ -97,11 +103,15 @@ public:
     // The flag down again (tests).
     static void forgetEndOfSession();
 
-    // Windows: a message box with `message`, when the program has no console
-    // or redirected error stream to write to (started from Explorer or a
-    // shortcut); never when someone could read its error stream, so a test or
-    // a command prompt is not held up. Nothing elsewhere.
-    static void tellFatalError(const std::string& message);
+    // Windows: the window program started from a console prints its answers
+    // (--help, --version, --history, --verify-replay, its one-line notes)
+    // there; a stream already sent to a file or a pipe stays where it goes,
+    // and started from the Start menu or Explorer no console opens. Nothing
+    // elsewhere, where a program always has its starter's streams.
+    static void useParentConsole();
+    // Runs `what` with the process's error output (the C stream and file 2)
+    // going nowhere, as for a library that prints there what we say better.
+    static void withErrorOutputMuted(const std::function<void()>& what);
 
     virtual ~Platform();
 };

@@ -1,18 +1,15 @@
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
-#include "files/FolderLock.hpp"
-#include "files/Platform.hpp"
-#include "files/TextScanner.hpp"
+#include "system/FolderLock.hpp"
+#include "system/Platform.hpp"
 
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <utility>
 #include <vector>
 
 WholeFile::~WholeFile() = default;
-WholeFile::Clock::~Clock() = default;
 
 namespace {
 
@@ -45,16 +42,6 @@ std::map<std::string, std::vector<KeptEdit>>& keptEdits()
     return edits;
 }
 
-class SteadyClock : public WholeFile::Clock
-{
-public:
-    double seconds() override
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-    void wait(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-};
-
 // The key of a file among the unsaved: its whole path, as the working folder
 // may change between a save and a read.
 std::string unsavedKey(const std::string& where)
@@ -65,12 +52,6 @@ std::string unsavedKey(const std::string& where)
 }
 
 } // namespace
-
-WholeFile::Clock& WholeFile::steadyClock()
-{
-    static SteadyClock clock;
-    return clock;
-}
 
 std::string WholeFile::read(const std::string& path, std::size_t maxBytes)
 {
@@ -89,7 +70,7 @@ std::string current(const std::string& key, std::size_t maxBytes)
 {
     const auto kept = unsaved().find(key);
     std::string content =
-        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : TextScanner::readFile(key, maxBytes);
+        kept != unsaved().end() ? kept->second.substr(0, maxBytes) : Platform::readFile(key, maxBytes);
     if (const auto edits = keptEdits().find(key); edits != keptEdits().end())
         for (const KeptEdit& kept : edits->second)
             kept.edit(content);
@@ -103,7 +84,7 @@ std::string WholeFile::readStart(const std::string& path, std::size_t maxBytes)
     const std::string where = Platform::playerPath(path);
     const std::string key = unsavedKey(where);
     if (unsaved().count(key) == 0 && keptEdits().count(key) == 0)
-        return TextScanner::readFile(where, maxBytes);
+        return Platform::readFile(where, maxBytes);
     return current(key, maxBytes).substr(0, maxBytes);
 }
 
@@ -144,6 +125,43 @@ bool isTemporaryName(const std::basic_string<Char>& fileName, const std::string&
     return true;
 }
 
+// A temporary file of any file's: ".<name>.<six letters or digits>", the name not empty.
+template <class Char>
+bool isAnyTemporaryName(const std::basic_string<Char>& fileName)
+{
+    const std::size_t length = fileName.size();
+    if (length < 9 || fileName[0] != '.' || fileName[length - 7] != '.' || fileName[1] == '.')
+        return false;
+    for (std::size_t i = length - 6; i < length; ++i)
+        if (!isLetterOrDigit(static_cast<unsigned long>(fileName[i])))
+            return false;
+    return true;
+}
+
+// Removes the folder's temporaries that `matches` and that are older than
+// staleAfterSeconds; returns how many went.
+template <class Matches>
+int removeStale(const std::string& folder, std::filesystem::file_time_type now, const Matches& matches)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(Platform::fileSystemPath(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!matches(entry->path().filename().native()))
+            continue;
+        std::error_code fileError;
+        if (entry->symlink_status(fileError).type() != fs::file_type::regular)
+            continue;
+        const fs::file_time_type written = fs::last_write_time(entry->path(), fileError);
+        if (fileError || now - written <= std::chrono::seconds(WholeFile::staleAfterSeconds))
+            continue;
+        if (fs::remove(entry->path(), fileError))
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace
 
 std::string WholeFile::temporaryPrefix(const std::string& path)
@@ -154,12 +172,12 @@ std::string WholeFile::temporaryPrefix(const std::string& path)
 
 bool WholeFile::write(const std::string& path, const std::string& content)
 {
-    return write(path, content, steadyClock());
+    return write(path, content, WaitClock::steady());
 }
 
 namespace {
 
-bool replaceWaitingForHolders(const std::string& from, const std::string& to, WholeFile::Clock& clock)
+bool replaceWaitingForHolders(const std::string& from, const std::string& to, WaitClock& clock)
 {
     const double start = clock.seconds();
     for (;;) {
@@ -223,7 +241,7 @@ void retryKept()
 
 } // namespace
 
-bool WholeFile::write(const std::string& path, const std::string& content, Clock& clock)
+bool WholeFile::write(const std::string& path, const std::string& content, WaitClock& clock)
 {
     const FolderLock lock(clock);
     const std::string where = Platform::playerPath(path);
@@ -257,10 +275,10 @@ bool WholeFile::write(const std::string& path, const std::string& content, Clock
 
 bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit)
 {
-    return change(path, maxBytes, edit, steadyClock());
+    return change(path, maxBytes, edit, WaitClock::steady());
 }
 
-bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock)
+bool WholeFile::change(const std::string& path, std::size_t maxBytes, const Edit& edit, WaitClock& clock)
 {
     const FolderLock lock(clock);
     std::string content = readStart(path, maxBytes);
@@ -328,24 +346,17 @@ void WholeFile::forget(const std::string& path)
 
 int WholeFile::removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now)
 {
-    namespace fs = std::filesystem;
     int removed = 0;
     for (const char* path : paths) {
         const auto [folder, name] = splitPath(Platform::playerPath(path));
-        std::error_code error;
-        for (fs::directory_iterator entry(Platform::fileSystemPath(folder), error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (!isTemporaryName(entry->path().filename().native(), name))
-                continue;
-            std::error_code fileError;
-            if (entry->symlink_status(fileError).type() != fs::file_type::regular)
-                continue;
-            const fs::file_time_type written = fs::last_write_time(entry->path(), fileError);
-            if (fileError || now - written <= std::chrono::seconds(staleAfterSeconds))
-                continue;
-            if (fs::remove(entry->path(), fileError))
-                ++removed;
-        }
+        removed +=
+            removeStale(folder, now, [&name = name](const auto& fileName) { return isTemporaryName(fileName, name); });
     }
     return removed;
+}
+
+int WholeFile::removeStaleTemporariesIn(const std::string& folder, std::filesystem::file_time_type now)
+{
+    return removeStale(
+        Platform::playerPath(folder), now, [](const auto& fileName) { return isAnyTemporaryName(fileName); });
 }

@@ -1,6 +1,6 @@
-#include "files/FolderLock.hpp"
+#include "system/FolderLock.hpp"
 
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
 namespace {
 
@@ -20,9 +20,9 @@ Held& thisCopy()
 
 } // namespace
 
-FolderLock::FolderLock() : FolderLock(WholeFile::steadyClock()) {}
+FolderLock::FolderLock() : FolderLock(WaitClock::steady()) {}
 
-FolderLock::FolderLock(WholeFile::Clock& clock)
+FolderLock::FolderLock(WaitClock& clock)
 {
     Held& lock = thisCopy();
     if (lock.depth++ > 0) {

@@ -1,8 +1,10 @@
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -22,9 +24,12 @@ extern "C" void onEndSignal(int signal)
 
 #if defined(_WIN32)
 
-#include "files/WindowsApi.hpp"
+#include "system/WindowsApi.hpp"
 
 #include <shlobj.h>
+
+#include <cstdio>
+#include <iostream>
 
 #include <algorithm>
 #include <malloc.h>
@@ -194,14 +199,6 @@ std::filesystem::path Platform::fileSystemPath(const std::string& path)
     return std::filesystem::path(wide(path));
 }
 
-void Platform::tellFatalError(const std::string& message)
-{
-    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    if (errors != nullptr && errors != INVALID_HANDLE_VALUE && GetFileType(errors) != FILE_TYPE_UNKNOWN)
-        return;
-    MessageBoxW(nullptr, wide(message).c_str(), L"Drizzlet", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-}
-
 bool Platform::flushFolder(const std::string& folder)
 {
     const DWORD attributes = GetFileAttributesW(wide(folder).c_str());
@@ -260,6 +257,29 @@ void Platform::unlockFile(std::intptr_t handle)
     OVERLAPPED start{};
     UnlockFileEx(file, 0, 1, 0, &start);
     CloseHandle(file);
+}
+
+void Platform::useParentConsole()
+{
+    const auto sentSomewhere = [](DWORD which) {
+        const HANDLE stream = GetStdHandle(which);
+        return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outSent = sentSomewhere(STD_OUTPUT_HANDLE);
+    const bool errorsSent = sentSomewhere(STD_ERROR_HANDLE);
+    if ((outSent && errorsSent) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outSent && std::freopen("CONOUT$", "w", stdout))
+        std::cout.clear();
+    if (!errorsSent && std::freopen("CONOUT$", "w", stderr))
+        std::cerr.clear();
+}
+
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    // The game is a window program: what a library prints there reaches no one
+    // but a console it was started from, which the player chose to read.
+    what();
 }
 
 void Platform::catchEndOfSession()
@@ -340,8 +360,6 @@ std::filesystem::path Platform::fileSystemPath(const std::string& path)
 {
     return std::filesystem::path(path);
 }
-
-void Platform::tellFatalError(const std::string&) {}
 
 bool Platform::flushFolder(const std::string& folder)
 {
@@ -446,6 +464,17 @@ bool Platform::replaceFile(const std::string& from, const std::string& to)
     return replace(from, to) == Replace::Done;
 }
 
+std::string Platform::readFile(const std::string& path, std::size_t maxBytes)
+{
+    std::ifstream file(fileSystemPath(path), std::ios::in | std::ios::binary);
+    if (!file)
+        return {};
+    std::string content(maxBytes, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(maxBytes));
+    content.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return content;
+}
+
 std::string Platform::playerPath(const std::string& path)
 {
     if (userFolder().empty() || path.empty() || fileSystemPath(path).is_absolute())
@@ -482,5 +511,28 @@ void Platform::forgetEndOfSession()
 {
     endRequested = 0;
 }
+
+#if !defined(_WIN32)
+void Platform::useParentConsole() {}
+
+void Platform::withErrorOutputMuted(const std::function<void()>& what)
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        for (int descriptor : {saved, nowhere})
+            if (descriptor >= 0)
+                close(descriptor);
+        what();
+        return;
+    }
+    close(nowhere);
+    what();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+#endif
 
 Platform::~Platform() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/WaitClock.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -18,24 +20,12 @@
 class WholeFile
 {
 public:
-    // The clock a save reads while it waits for a file another program holds.
-    class Clock
-    {
-    public:
-        virtual double seconds() = 0;
-        virtual void wait(double seconds) = 0;
-        virtual ~Clock();
-    };
-
-    // The clock of the wall, for saves that really wait.
-    static Clock& steadyClock();
-
     // False when nothing was saved (the old file, if any, is untouched). A
     // file held by another program is tried again for up to heldRetrySeconds.
     // The save happens under the player's folder's lock (FolderLock); a
     // folder another copy of the game keeps locked is a failed save too.
     static bool write(const std::string& path, const std::string& content);
-    static bool write(const std::string& path, const std::string& content, Clock& clock);
+    static bool write(const std::string& path, const std::string& content, WaitClock& clock);
     static constexpr double heldRetrySeconds = 2.0;
     static constexpr double heldRetryStepSeconds = 0.1;
 
@@ -56,7 +46,7 @@ public:
     // change counts as well; reading the file meanwhile shows it made.
     using Edit = std::function<bool(std::string&)>;
     static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit);
-    static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit, Clock& clock);
+    static bool change(const std::string& path, std::size_t maxBytes, const Edit& edit, WaitClock& clock);
 
     // Adds whole lines at the end of the file, under the folder's lock, in
     // one write flushed to the disk (after a newline of its own when the file
@@ -90,6 +80,9 @@ public:
     // younger one may belong to another copy of the game saving right now, and
     // stays. Nothing else is touched. Returns how many went.
     static int removeStaleTemporaries(std::initializer_list<const char*> paths, std::filesystem::file_time_type now);
+    // The same for every file of a folder that holds the game's files alone
+    // (the replays), whatever their names.
+    static int removeStaleTemporariesIn(const std::string& folder, std::filesystem::file_time_type now);
     static constexpr int staleAfterSeconds = 600;
 
     virtual ~WholeFile();

@@ -1,12 +1,13 @@
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 #include "files/Error_log.hpp"
-#include "files/Platform.hpp"
 #include "files/ResultFile.hpp"
 #include "support/ScratchDir.hpp"
 #include "support/StepClock.hpp"
+#include "system/Platform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -160,3 +161,39 @@ TEST(WholeFile, AFileHeldLongerThanTwoSecondsIsReportedAndKept)
 }
 
 #endif
+
+// A replay's save cut short leaves a temporary of its own name in the
+// replays' folder: the old ones go at the next start, whatever game they
+// held, and nothing else there is touched.
+TEST(WholeFile, TheReplaysStaleTemporariesGoAndNothingElseThere)
+{
+    namespace fs = std::filesystem;
+    using std::chrono::minutes;
+    ScratchDir dir(ScratchDir::Media::None);
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    struct Case {
+        const char* name;
+        minutes age;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"data/replays/.20261216-230102-mixed.replay.a1B2c3", minutes(11), true},
+        {"data/replays/.record-arcade.replay.zzzzzz", minutes(60), true},
+        {"data/replays/.20261216-230102-mixed.replay.a1B2c4", minutes(9), false},
+        {"data/replays/20261216-230102-mixed.replay", minutes(60), false},
+        {"data/replays/record-arcade.replay", minutes(60), false}, {"data/replays/.hidden", minutes(60), false},
+        {"data/replays/.x.abc-ef", minutes(60), false},
+        {"data/.rekord.dat.abcdef", minutes(60), false}, // not in the replays' folder
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, "DRZR");
+        fs::last_write_time(dir.path() + "/" + c.name, now - c.age);
+    }
+    fs::create_directory(dir.path() + "/data/replays/.old.replay.folder");
+    EXPECT_EQ(WholeFile::removeStaleTemporariesIn("data/replays", now), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.exists(c.name), !c.goes) << c.name;
+    EXPECT_TRUE(dir.exists("data/replays/.old.replay.folder"));
+    dir.remove("data/replays");
+    EXPECT_EQ(WholeFile::removeStaleTemporariesIn("data/replays", now), 0);
+}

@@ -1,6 +1,6 @@
-#include "files/LastSave.hpp"
+#include "system/LastSave.hpp"
 
-#include "files/WholeFile.hpp"
+#include "system/WholeFile.hpp"
 
 #include <utility>
 

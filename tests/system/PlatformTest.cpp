@@ -1,4 +1,4 @@
-#include "files/Platform.hpp"
+#include "system/Platform.hpp"
 #include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,93 @@
+"""Playing slower on the real binary: with `speed = 50` a Mixed game left
+alone takes twice the clock's time for the same play time, says so on the
+side panel, keeps its speed in its history line and its replay, verifies,
+and leaves rekord.dat as it was; at 100 the same game sets the record."""
+
+import re
+import subprocess
+import time
+
+import drive
+import helpers
+import layout
+import views
+from drive import read_exact, wait_until
+
+# Mixed's record far below any score a game left alone reaches: a game at
+# full speed always beats it.
+RECORDS = "7 -1000 7 "
+SPEED_BOX = (layout.PANEL_X + 2, int(layout.PLAYFIELD["speedRowY"]), layout.WIDTH - layout.PANEL_X - 4, 20)
+
+
+def mixed_left_alone(screen, scratch, launch, speed):
+    """One Mixed game at `speed`, left alone from its start to GAME OVER and
+    then left; what it stored and how long it took."""
+    data = scratch / "data"
+    (data / "settings.txt").write_text("speed = %d\n" % speed)
+    (data / "rekord.dat").write_text(RECORDS)
+    game = launch(scratch)
+    views.start_mode(screen, 2)
+    started = time.monotonic()
+    panel_text = drive.text_pixels(screen.shot(), SPEED_BOX)
+    assert wait_until(240, views.game_over_now, screen), "no GAME OVER in a Mixed game left alone at %d %%" % speed
+    wall = time.monotonic() - started
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after leaving the game at %d %%" % speed)
+    helpers.quit_from_menu(screen, game, "after the game at %d %%" % speed)
+    replays = [path for path in (data / "replays").glob("*-mixed.replay") if not path.name.startswith("record-")]
+    assert len(replays) == 1, replays
+    return {"history": read_exact(data / "history.dat").splitlines(), "records": read_exact(data / "rekord.dat"),
+            "replay": replays[0], "wall": wall, "panel_text": panel_text}
+
+
+def played_seconds(replay):
+    """The clock's seconds from the game's first frame to the frame that took
+    its last life (the last frame that counted a drop), and the frames."""
+    frames = helpers.replay_frames(replay)
+    last = max(frames["counted"])
+    return sum(frames["seconds"][:last + 1]), frames
+
+
+def test_half_speed_takes_twice_the_time_keeps_its_speed_and_sets_no_record(screen, new_scratch, launch, x_server,
+                                                                            game_binary, game_env, note):
+    games = {speed: mixed_left_alone(screen, new_scratch(), launch, speed) for speed in (100, 50)}
+    ratios = {}
+    for speed, game in games.items():
+        line = game["history"][-1].split()
+        assert line[1] == "2", line
+        # A game at full speed keeps the old four fields; a slower one adds its speed.
+        assert line[4:] == ([] if speed == 100 else [str(speed)]), line
+        seconds = int(line[3])
+        assert seconds >= 5, "a Mixed game left alone lasted only %d s of play" % seconds
+        clock, frames = played_seconds(game["replay"])
+        assert frames["version"] == 2 and frames["speed"] == speed, (frames["version"], frames["speed"])
+        assert int(frames["play_time"]) == seconds and str(frames["score"]) == line[2], (frames, line)
+        assert frames["lives"] == 0
+        ratios[speed] = clock / frames["play_time"]
+
+        # Played again where it was played: the same data/ and its media.
+        cwd = game["replay"].parent.parent.parent
+        result = subprocess.run([str(game_binary), "--verify-replay", str(game["replay"])], cwd=cwd,
+                                env=x_server.env(game_env), capture_output=True, text=True, timeout=120)
+        assert result.returncode == 0 and result.stdout.endswith("  ok\n"), (result.stdout, result.stderr)
+        score = re.match(r"Mixed  score (-?\d+)  ", result.stdout)
+        assert score and score.group(1) == line[2], (result.stdout, line)
+
+        listed = subprocess.run([str(game_binary), "--history"], cwd=cwd,
+                                env=x_server.env(game_env), capture_output=True, text=True, timeout=20)
+        assert listed.stdout.splitlines()[0] == "time,mode,score,seconds,speed", listed.stdout
+        assert listed.stdout.splitlines()[-1].endswith(",Mixed,%s,%d,%d" % (line[2], seconds, speed)), listed.stdout
+        note("Mixed left alone at %d %%: %.2f s of play in %.2f s of the clock's frames (%.1f s on the test's watch), "
+             "%d frames" % (speed, frames["play_time"], clock, game["wall"], len(frames["seconds"])))
+
+    # At full speed the game beat Mixed's record; at half speed the file stayed as it was.
+    assert games[100]["records"] != RECORDS, "a game at 100 %% left the record as it was: %r" % games[100]["records"]
+    assert games[50]["records"] == RECORDS, "a game at 50 %% changed rekord.dat: %r" % games[50]["records"]
+    # The clock's time for a second of play at 50 % against 100 %.
+    slower = ratios[50] / ratios[100]
+    assert slower >= 1.8, "a second of play took %.2fx the clock's time at 50 %% of what it takes at 100" % slower
+    note("a second of play takes %.3fx the clock's time at 50 %% of what it takes at 100 (%.3f s and %.3f s)" % (
+        slower, ratios[50], ratios[100]))
+    # Only the slowed game says its speed on the side panel.
+    assert games[100]["panel_text"] < 5 < 30 <= games[50]["panel_text"], (
+        games[100]["panel_text"], games[50]["panel_text"])
