@@ -180,6 +180,22 @@ std::string StatisticsSheet::spokenLines() const
     return said;
 }
 
+std::string StatisticsSheet::spokenLit() const
+{
+    if (!historyShown)
+        return "";
+    const auto words = [](const PixelText& text) {
+        const std::basic_string<sf::Uint8> bytes = text.getString().toUtf8();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string said = words(history.title);
+    if (litWatch >= 1 && litWatch <= 3) {
+        const HistoryPanel::ModeBlock& mode = history.modes[litWatch - 1];
+        said += ". " + words(mode.watch) + ": " + words(mode.name);
+    }
+    return said;
+}
+
 void StatisticsSheet::showPage(bool historyPage)
 {
     historyShown = historyPage;

@@ -65,6 +65,7 @@ TEST(SpokenMenus, EachItemIsSaidAsItIsLitAndEachSheetAsItOpensInTheGamesLanguage
         {K::Down, "Statistics", "Statystyki"},
         {K::Right, "Mixed", "Mieszany"},
         {K::Enter, "Statistics.", "Statystyki."}, // the sheet's title, then its lines
+        {K::Right, "History", "Historia"},        // its second page
         {K::BackSpace, "Drizzlet. Mixed. Statistics", "Drizzlet. Mieszany. Statystyki"},
         {K::O, "Options. Volume, 100", "Opcje. G\xc5\x82o\xc5\x9bno\xc5\x9b\xc4\x87, 100"},
         {K::Left, "Volume, 90", "G\xc5\x82o\xc5\x9bno\xc5\x9b\xc4\x87, 90"},

@@ -2,10 +2,6 @@
 a small SSIP listener on a socket in the case's folder that SPEECHD_ADDRESS
 points the game at, tells what the game asked it to say."""
 
-import fcntl
-import socket
-import termios
-import threading
 import time
 
 import pytest
@@ -16,75 +12,9 @@ from drive import wait_until
 import helpers
 
 
-class Listener:
-    """Takes one client on a local SSIP socket, answers as speech-dispatcher
-    does, and keeps every SPEAK's text and every command line. Held, it
-    reads nothing more: the game's side of the socket fills up."""
-
-    def __init__(self, path):
-        self.path = path
-        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.server.bind(str(path))
-        self.server.listen(1)
-        self.client = None
-        self.spoken = []
-        self.commands = []
-        self.held = threading.Event()
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self.serve, daemon=True)
-        self.thread.start()
-
-    def serve(self):
-        self.client, _ = self.server.accept()
-        pending, text, in_text = b"", [], False
-        while True:
-            if self.held.is_set():
-                time.sleep(0.01)
-                continue
-            try:
-                data = self.client.recv(4096)
-            except OSError:
-                return
-            if not data:
-                return
-            pending += data
-            while b"\r\n" in pending:
-                line, pending = pending.split(b"\r\n", 1)
-                line = line.decode("utf-8")
-                if in_text:
-                    if line == ".":
-                        with self.lock:
-                            self.spoken.append("\n".join(text))
-                        text, in_text = [], False
-                        self.client.sendall(b"225-1\r\n225 OK MESSAGE QUEUED\r\n")
-                    else:
-                        text.append(line[1:] if line.startswith("..") else line)
-                    continue
-                with self.lock:
-                    self.commands.append(line)
-                if line == "SPEAK":
-                    in_text = True
-                    self.client.sendall(b"230 OK RECEIVING DATA\r\n")
-                else:
-                    self.client.sendall(b"200 OK\r\n")
-
-    def said(self):
-        with self.lock:
-            return list(self.spoken)
-
-    def waiting_bytes(self):
-        """What the game has sent that the listener has not read yet."""
-        return int.from_bytes(fcntl.ioctl(self.client, termios.FIONREAD, b"\0\0\0\0"), "little")
-
-    def close(self):
-        self.server.close()
-        if self.client:
-            self.client.close()
-
-
 @pytest.fixture
 def listener(scratch):
-    heard = Listener(scratch / "speechd.sock")
+    heard = helpers.SpeechListener(scratch / "speechd.sock")
     yield heard
     heard.close()
 

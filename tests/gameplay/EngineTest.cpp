@@ -987,3 +987,25 @@ TEST(EngineDoor, TheRecordedInputsAppliedAgainPlayTheSameGame)
     EXPECT_EQ(again.outcome(), played.outcome());
     EXPECT_GT(played.board.catches + played.board.misses, 3);
 }
+
+TEST_F(EngineTest, TheEndOfAGameIsSaidOnceWithTheScoreAndTheSummary)
+{
+    std::vector<std::string> said;
+    engine->speak = [&](const std::string& text) { said.push_back(text); };
+    engine->start(GameMode::Arcade);
+    engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+    for (int frame = 0; frame < 60 * 120 && engine->board.lives > 0; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(engine->board.lives, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(said.size(), 1u) << "said once, at the end";
+    const std::string score = "score " + std::to_string(engine->board.score) + ".";
+    EXPECT_EQ(said[0].rfind("GAME OVER!", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find(score), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(BoardOverlay::summary(engine->board.catches, engine->board.misses, engine->board.playTime)),
+        std::string::npos)
+        << said[0];
+    EXPECT_EQ(said[0].find("NEW RECORD!"), std::string::npos) << "no record beaten";
+    EXPECT_EQ(engine->endWords(true).rfind("GAME OVER! NEW RECORD!", 0), 0u);
+}
