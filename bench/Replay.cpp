@@ -138,7 +138,8 @@ int main(int argc, char* argv[])
     const std::string file = scratch.path() + "/ten-minutes.replay";
     if (!Replay::save(file, bytes))
         return 1;
-    const std::string command = std::string("'") + argv[1] + "' --verify-replay '" + file + "' > /dev/null";
+    const std::string command =
+        std::string("env -u DISPLAY '") + argv[1] + "' --verify-replay '" + file + "' > /dev/null";
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
@@ -149,6 +150,7 @@ int main(int argc, char* argv[])
         runs.push_back(secondsSince(start));
     }
     std::sort(runs.begin(), runs.end());
-    std::printf("drizzlet --verify-replay of it, start to exit: %.3f s, median of 5 (goal < 0.2 s)\n", runs[2]);
+    std::printf(
+        "drizzlet --verify-replay of it, start to exit, no display: %.3f s, median of 5 (goal < 0.2 s)\n", runs[2]);
     return 0;
 }

@@ -102,7 +102,9 @@ endif()
 add_custom_target(drizzlet_docs ALL DEPENDS ${docs})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/drizzlet.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The AppStream data, whose newest release is the project's version.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/drizzlet.metainfo.xml.in ${PROJECT_BINARY_DIR}/packaging/drizzlet.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/drizzlet.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The menu icon is our drop, data/kropelka.png (16 x 20), on square transparent
 # canvases: scaled by whole pixels where it fits twice or more, smoothly below.
@@ -149,9 +151,9 @@ string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Not Debian's own package, but packed the way Debian packs: upstream version
-# 1.0, package revision 1 (drizzlet_1.0-1_amd64.deb), with the changelog of
-# that revision.
+# Not Debian's own package, but packed the way Debian packs: the upstream
+# version of CMakeLists.txt, package revision 1 (drizzlet_1.1-1_amd64.deb),
+# with the changelog of that revision.
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${DRIZZLET_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

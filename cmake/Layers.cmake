@@ -6,14 +6,16 @@
 # tree); the roots of the layers below come with the libraries it links. An
 # include that reaches upward finds no file, and the build stops there. Each
 # header is also compiled on its own in its layer, so one that no source of
-# the layer includes is held to the same rule.
+# the layer includes is held to the same rule; and before a layer is built,
+# cmake/LayerIncludes.cmake refuses a quoted include not written from src/
+# ("../app/Game.hpp") or naming a layer above.
 #
 #   drizzlet_layer(LAYER SOURCE...)
 # makes the library drizzlet_LAYER of the sources, whose folder is src/LAYER.
 include_guard(GLOBAL)
 
 function(drizzlet_layer layer)
-  set(folder ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/${layer})
+  get_filename_component(folder ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/${layer} ABSOLUTE)
   set(root ${CMAKE_CURRENT_BINARY_DIR}/layers/${layer})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${folder} ${root}/${layer} SYMBOLIC)
@@ -27,4 +29,23 @@ function(drizzlet_layer layer)
   add_library(drizzlet_${layer} STATIC ${ARGN} ${header_checks})
   target_include_directories(drizzlet_${layer} PUBLIC ${root})
   target_link_libraries(drizzlet_${layer} PRIVATE drizzlet_warnings)
+
+  # The layers from the bottom up: this one's includes name it or those below.
+  set(layers system files gameplay backdrop app)
+  list(FIND layers ${layer} at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${layer} is none of the layers ${layers}")
+  endif()
+  math(EXPR count "${at} + 1")
+  list(SUBLIST layers 0 ${count} allowed)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.hpp ${folder}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers/${layer}-includes.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DALLOWED=${allowed}" -DSTAMP=${stamp}
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LayerIncludes.cmake
+    DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/LayerIncludes.cmake
+    COMMENT "Checking the includes of src/${layer}/"
+    VERBATIM)
+  add_custom_target(drizzlet_${layer}_includes DEPENDS ${stamp})
+  add_dependencies(drizzlet_${layer} drizzlet_${layer}_includes)
 endfunction()

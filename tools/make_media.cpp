@@ -8,6 +8,9 @@
 // Everything is computed from code: no randomness from the clock, so two runs
 // write identical files. Shapes are anti-aliased by supersampling each pixel.
 
+#include "files/Media.hpp"
+#include "gameplay/Playfield.hpp"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 
@@ -469,11 +472,15 @@ Canvas paintDungDrop()
 // Pipe
 // ---------------------------------------------------------------------------
 
-constexpr int kPipeWidth = 325;
+// As wide as the board up to the side panel; a nozzle over the middle of
+// each drip point's drop.
+constexpr int kPipeWidth = static_cast<int>(Playfield::panelX - Playfield::pipeX);
 constexpr int kPipeHeight = 24;
 constexpr float kTubeTop = 0.5f;
 constexpr float kTubeBottom = 12.0f;
-constexpr float kNozzles[] = {58.0f, 163.0f, 273.0f};
+constexpr float kNozzles[] = {Playfield::dripPointX[0] - Playfield::pipeX + Playfield::dropImageHalfWidth,
+    Playfield::dripPointX[1] - Playfield::pipeX + Playfield::dropImageHalfWidth,
+    Playfield::dripPointX[2] - Playfield::pipeX + Playfield::dropImageHalfWidth};
 constexpr float kFlanges[] = {6.0f, 110.0f, 218.0f, 318.0f};
 
 Canvas paintPipe()
@@ -566,8 +573,8 @@ Canvas paintPipe()
 // Playfield background
 // ---------------------------------------------------------------------------
 
-constexpr int kFieldW = 400;
-constexpr int kFieldH = 600;
+constexpr int kFieldW = static_cast<int>(Playfield::width);
+constexpr int kFieldH = static_cast<int>(Playfield::height);
 constexpr float kSkirtTop = 546.0f;
 constexpr float kFloorTop = 556.0f;
 constexpr float kTile = 40.0f;
@@ -701,8 +708,8 @@ Canvas paintBackground()
 // Side panel
 // ---------------------------------------------------------------------------
 
-constexpr int kPanelW = 75;
-constexpr int kPanelH = 600;
+constexpr int kPanelW = static_cast<int>(Playfield::width - Playfield::panelX);
+constexpr int kPanelH = static_cast<int>(Playfield::height);
 
 struct Slot {
     float x0, y0, x1, y1;
@@ -815,8 +822,8 @@ Canvas paintPanel()
 // Bucket
 // ---------------------------------------------------------------------------
 
-constexpr int kBucket = 64;
-constexpr float kBucketMid = 32.0f;
+constexpr int kBucket = Playfield::bucketSize;
+constexpr float kBucketMid = Playfield::bucketHalfWidth;
 constexpr float kRimBottom = 4.6f;
 
 // Half width of the bucket body at height y (it tapers towards the bottom).
@@ -1450,59 +1457,57 @@ int main(int argc, char** argv)
     const std::string dir = argc > 1 ? argv[1] : "data";
     const std::string iconDir = argc > 2 ? argv[2] : "";
     bool ok = true;
-    auto save = [&](const Canvas& canvas, const std::string& name) {
-        if (!canvas.save(dir + "/" + name)) {
-            std::cerr << "could not write " << dir << "/" << name << "\n";
+    auto written = [&](bool done, const std::string& path) {
+        if (!done) {
+            std::cerr << "could not write " << path << "\n";
             ok = false;
         }
     };
+    // Each file goes by the name the game loads it by (files/Media.hpp).
+    auto inDir = [&](const char* mediaPath) {
+        const std::string path = mediaPath;
+        return dir + "/" + path.substr(path.find_last_of('/') + 1);
+    };
+    auto save = [&](const Canvas& canvas, const char* mediaPath) {
+        written(canvas.save(inDir(mediaPath)), inDir(mediaPath));
+    };
 
     const Canvas drop = paintWaterDrop();
-    save(drop, "kropelka.png");
-    save(dimmed(drop), "kropelkadark.png");
-    save(paintDungDrop(), "kupa.png");
-    save(paintPipe(), "rura.png");
-    save(paintBackground(), "tlo.png");
-    save(paintPanel(), "menu.png");
-    save(paintBucket(), "wiadro.png");
-    if (!writeDrip(dir + "/kapanie.ogg")) {
-        std::cerr << "could not write " << dir << "/kapanie.ogg\n";
-        ok = false;
-    }
+    save(drop, Media::images.drop);
+    save(dimmed(drop), Media::images.dimDrop);
+    save(paintDungDrop(), Media::images.dung);
+    save(paintPipe(), Media::images.pipe);
+    save(paintBackground(), Media::images.board);
+    save(paintPanel(), Media::images.panel);
+    save(paintBucket(), Media::images.bucket);
+    written(writeDrip(inDir(Media::sounds.drip)), inDir(Media::sounds.drip));
     // Each OGG stream takes its serial number from the C library's generator,
     // so the files are written in this fixed order, the drip first.
     const std::pair<const char*, std::vector<float>> sounds[] = {
-        {"pudlo.ogg", synthMiss()},
-        {"zycie.ogg", synthLifeLost()},
-        {"koniec.ogg", synthGameOver()},
-        {"nowyrekord.ogg", synthNewRecord()},
-        {"pauza.ogg", synthTwoNotes(784.0f, 523.3f)},
-        {"wznowienie.ogg", synthTwoNotes(523.3f, 784.0f)},
-        {"ruch.ogg", synthMenuMove()},
-        {"wybor.ogg", synthMenuChoice()},
-        {"deszcz.ogg", synthRain()},
-        {"oderwanie.ogg", synthNozzle()},
-        {"przesuw.ogg", synthBucketMove()},
+        {Media::sounds.miss, synthMiss()},
+        {Media::sounds.lifeLost, synthLifeLost()},
+        {Media::sounds.gameOver, synthGameOver()},
+        {Media::sounds.newRecord, synthNewRecord()},
+        {Media::sounds.pause, synthTwoNotes(784.0f, 523.3f)},
+        {Media::sounds.resume, synthTwoNotes(523.3f, 784.0f)},
+        {Media::sounds.menuMove, synthMenuMove()},
+        {Media::sounds.menuChoice, synthMenuChoice()},
+        {Media::sounds.rain, synthRain()},
+        {Media::sounds.nozzle, synthNozzle()},
+        {Media::sounds.bucketMove, synthBucketMove()},
     };
     for (const auto& [name, wave] : sounds) {
         // The rain stays far under everything else; the menu tick is soft.
         const std::string file = name;
-        const float peakDb = file == "deszcz.ogg"                               ? -20.0f
-                             : file == "ruch.ogg"                               ? -12.0f
-                             : file == "oderwanie.ogg" || file == "przesuw.ogg" ? -10.0f
-                                                                                : -6.0f;
-        if (!saveSound(wave, peakDb, dir + "/" + file)) {
-            std::cerr << "could not write " << dir << "/" << file << "\n";
-            ok = false;
-        }
+        const float peakDb = file == Media::sounds.rain                                         ? -20.0f
+                             : file == Media::sounds.menuMove                                   ? -12.0f
+                             : file == Media::sounds.nozzle || file == Media::sounds.bucketMove ? -10.0f
+                                                                                                : -6.0f;
+        written(saveSound(wave, peakDb, inDir(name)), inDir(name));
     }
-    if (!iconDir.empty() && !writeIcon(iconDir + "/drizzlet.ico")) {
-        std::cerr << "could not write " << iconDir << "/drizzlet.ico\n";
-        ok = false;
-    }
-    if (!iconDir.empty() && !paintInstallerPicture().save(iconDir + "/installer.bmp")) {
-        std::cerr << "could not write " << iconDir << "/installer.bmp\n";
-        ok = false;
+    if (!iconDir.empty()) {
+        written(writeIcon(iconDir + "/drizzlet.ico"), iconDir + "/drizzlet.ico");
+        written(paintInstallerPicture().save(iconDir + "/installer.bmp"), iconDir + "/installer.bmp");
     }
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include "app/Headless.hpp"
 #include "app/Monitors.hpp"
 #include "files/Catalogue.hpp"
 #include "files/Replay.hpp"
@@ -58,6 +59,10 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         out << historyCsv(History::read(History::path));
         return 0;
     }
+    if (arguments.size() == 1 && arguments[0] == "--best") {
+        out << bestCsv(BestTable::read());
+        return 0;
+    }
     // Any number of files, each with its own line; the status is the worst.
     if (arguments.size() >= 2 && arguments[0] == "--verify-replay"
         && std::none_of(arguments.begin() + 1, arguments.end(), isOption)) {
@@ -74,8 +79,9 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         return refused;
     }
     // The first argument that is out of place: an unknown one, or whatever
-    // follows --help, --version or --history, or a replay's file.
-    const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history";
+    // follows --help, --version, --history or --best, or a replay's file.
+    const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history"
+                            || arguments[0] == "--best";
     const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay";
     std::size_t strayAt = knownFirst ? 1 : withFile ? 2 : 0;
     if (arguments[0] == "--verify-replay")
@@ -84,6 +90,11 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
     const std::string& stray = arguments[strayAt];
     err << Wording::fill(_("drizzlet: unexpected argument '%s' (drizzlet --help tells what it takes)\n"), {stray});
     return refused;
+}
+
+bool CommandLine::verifies() const
+{
+    return !arguments.empty() && arguments[0] == "--verify-replay";
 }
 
 std::string CommandLine::watchFile() const
@@ -99,7 +110,9 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
         err << Wording::fill(_("drizzlet: cannot verify %s: %s\n"), {Platform::shownPath(path), problem});
         return refused;
     }
-    if (!Monitors::displayReachable()) {
+    // Run headless, the rules need no display; in a process that shows
+    // (a test), they measure what it loads.
+    if (!Headless::on() && !Monitors::displayReachable()) {
         err << Monitors::noDisplay();
         return refused;
     }
@@ -150,6 +163,27 @@ std::string CommandLine::historyCsv(const History::Games& games)
     for (const History::Game& game : games)
         csv += isoLocalTime(game.when) + ',' + GameMode::name(game.mode) + ',' + std::to_string(game.score) + ','
                + std::to_string(game.seconds) + ',' + std::to_string(game.speed) + '\n';
+    return csv;
+}
+
+std::string CommandLine::bestCsv(const BestTable::Lines& lines)
+{
+    auto quoted = [](const std::string& field) {
+        if (field.find_first_of(",\"\r\n") == std::string::npos)
+            return field;
+        std::string out = "\"";
+        for (char c : field)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return out + "\"";
+    };
+    std::string csv = "mode,place,name,score,seconds,time\n";
+    for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode) {
+        int place = 0;
+        for (const BestTable::Line& line : BestTable::ofMode(lines, mode))
+            csv += std::string(GameMode::name(mode)) + ',' + std::to_string(++place) + ',' + quoted(line.name) + ','
+                   + std::to_string(line.score) + ',' + std::to_string(line.seconds) + ',' + isoLocalTime(line.when)
+                   + '\n';
+    }
     return csv;
 }
 
@@ -222,5 +256,16 @@ std::string CommandLine::usage()
                "              the pad takes the bucket back, moving the pointer gives it\n"
                "              to the mouse again; clicks do nothing (mouse = 0 turns\n"
                "              it off). A mode's first three games say for a few seconds\n"
-               "              how to play it (hints = 0 turns that off)\n");
+               "              how to play it (hints = 0 turns that off)\n")
+           + _("Best games    each mode's ten best games, with their players' names, in\n"
+               "              data/best.dat; their recorded games stay in replays/ while\n"
+               "              they stand there. A game that makes them asks a name once\n"
+               "              it is left: type it (or a pad's Up/Down turn the letter,\n"
+               "              Left/Right move), Enter keeps it, Escape keeps the game\n"
+               "              as \"—\"; the next time the name is offered again (the\n"
+               "              setting name). The statistics show them after the history\n"
+               "              (Right), a page a mode; Up/Down choose a line, V or a\n"
+               "              click watches it\n"
+               "--best        prints them as CSV: mode,place,name,score,seconds,time\n"
+               "              (local time, ISO 8601), and starts no game\n");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/BestTable.hpp"
 #include "files/History.hpp"
 
 #include <filesystem>
@@ -11,7 +12,8 @@
 // with --replay FILE it starts playing that recorded game; --help prints the
 // usage, --version the version, --history the games of data/history.dat and
 // --verify-replay FILE... whether each recorded game played again reaches
-// its score, alone; anything else is refused with one line on the error stream.
+// its score, alone, and --best the table of best games; anything else is
+// refused with one line on the error stream.
 class CommandLine
 {
 public:
@@ -25,6 +27,9 @@ public:
 
     // True when there is nothing to answer: the game is to start.
     bool play() const { return arguments.empty() || !watchFile().empty(); }
+    // True when the arguments ask for recorded games to be verified, which
+    // shows and sounds nothing.
+    bool verifies() const;
     // The recorded game --replay asks to watch; "" for none.
     std::string watchFile() const;
     // Prints what the arguments ask for and returns the exit status: 0 after
@@ -37,11 +42,16 @@ public:
     // The games as CSV, a header line first: "time,mode,score,seconds", the
     // time in ISO 8601 local time (2025-12-16T13:20:00) and the mode by name.
     static std::string historyCsv(const History::Games& games);
+    // The table of best games as CSV, a header line first:
+    // "mode,place,name,score,seconds,time", each mode's lines best first, a
+    // name with a comma or a quote in quotes (RFC 4180).
+    static std::string bestCsv(const BestTable::Lines& lines);
     // Plays the recorded game in the file through the rules, drawing and
     // sounding nothing, and says in one line its mode, score and time played
     // and "ok", or "mismatch" and the first frame that differs. 0 when ok,
-    // mismatch when not, refused when the file can't be read (or there is no
-    // display to load the images whose sizes the rules measure).
+    // mismatch when not, refused when the file can't be read (or, in a
+    // process that is not headless, there is no display to load the images
+    // whose sizes the rules measure).
     static int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err);
 
 private:

@@ -39,14 +39,9 @@ std::string CreditsSheet::text()
            + sfml + "\n";
 }
 
-void CreditsSheet::keepContent(QuadBatch& batch, float) const
+void CreditsSheet::listContent(PieceList& pieces, float) const
 {
-    batch.add(credits);
-}
-
-void CreditsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(credits, sf::RenderStates::Default);
+    pieces.add(credits);
 }
 
 std::string CreditsSheet::spokenLines() const

@@ -29,6 +29,5 @@ private:
     const sf::Font& font;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 };

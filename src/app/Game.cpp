@@ -1,6 +1,9 @@
 #include "app/Game.hpp"
 
 #include "app/CommandLine.hpp"
+#include "app/PieceDrawer.hpp"
+#include "app/PixelText.hpp"
+#include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
 #include "files/Language.hpp"
@@ -17,7 +20,8 @@
 
 Game::Game(const Settings& settings, std::string settingsPath)
     : settings(settings), menu(window, font), statistics(font), credits(font),
-      options(window, font, this->settings, sounds, std::move(settingsPath))
+      options(window, font, this->settings, sounds, settingsPath),
+      names(window, font, this->settings, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
     sounds.setPanning(settings.panning());
@@ -46,8 +50,11 @@ void Game::run()
             play();
         } else if (state == ScreenState::Watch) {
             std::string problem;
-            const std::optional<Replay> record =
-                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            // A line of the best games, or a mode's record game.
+            const std::string file = statistics.watchFile.empty()
+                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
+                                         : statistics.watchFile;
+            const std::optional<Replay> record = Replay::read(file, problem);
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -69,11 +76,17 @@ void Game::play()
             gamepad.gameBindings = engine.bindings;
             engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
+            engine.showFlashes(settings.flashes());
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
                 engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
-            engine.keep = [&engine] {
-                ReplayShelf::store(engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+            engine.storeRecording = [this, &engine] {
+                const std::string file = ReplayShelf::store(
+                    engine.recording, GameMode::fileName(engine.board.mode), engine.board.beatsRecord());
+                // The history's line and the table's are stamped alike.
+                engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
+                enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
+                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             if (spoken.on()) {
@@ -89,8 +102,30 @@ void Game::play()
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
-    // A game ended by the end of the session ends the program too.
-    switchTo(Platform::endOfSession() ? ScreenState::Exit : ScreenState::Menu);
+    // A game ended by the end of the session ends the program too; one that
+    // made the table of best games asks its name first.
+    switchTo(Platform::endOfSession() ? ScreenState::Exit
+             : names.waiting.empty()  ? ScreenState::Menu
+                                      : ScreenState::Name);
+}
+
+void Game::enterBestGame(
+    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
+{
+    BestTable::Line line;
+    line.mode = mode;
+    line.when = when;
+    line.score = score;
+    line.seconds = seconds;
+    line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
+    line.name = BestTable::noName;
+    line.mark = BestTable::speedMark(speed);
+    BestTable::Lines dropped;
+    const int place = BestTable::add(line, &dropped);
+    for (const BestTable::Line& gone : dropped)
+        ReplayShelf::letGo(gone.replay);
+    if (place > 0)
+        names.waiting.push_back({mode, when, line.replay, score, place});
 }
 
 bool Game::watchReplay(const Replay& replay)
@@ -101,7 +136,9 @@ bool Game::watchReplay(const Replay& replay)
     controls.releaseAll();
     controls.showPointer(true);
     window.setFramerateLimit(Playfield::framesPerSecond);
-    const bool back = ReplayWatch(replay, sounds, KeyBindings::of(settings)).run(controls);
+    ReplayWatch watch(replay, sounds, KeyBindings::of(settings));
+    watch.engine.showFlashes(settings.flashes());
+    const bool back = watch.run(controls);
     controls.releaseAll();
     controls.inGame = wasInGame;
     return back && !Platform::endOfSession();
@@ -130,12 +167,14 @@ const Page* Game::page() const
         return &credits;
     if (state == ScreenState::Options)
         return &options;
+    if (state == ScreenState::Name)
+        return &names;
     return nullptr;
 }
 
 void Game::switchTo(ScreenState next)
 {
-    stillChanged = true;
+    picture.lookAgain();
     if (next == state)
         return;
     state = next;
@@ -153,7 +192,7 @@ void Game::showMenu()
     controls.inGame = false;
     // Entered anew after a game: the title and the items are laid out again.
     menu.enter();
-    stillChanged = true;
+    picture.lookAgain();
     sf::Clock menuClock;
     while (page()) {
         // The session ends: the program goes as if the player chose Exit.
@@ -193,7 +232,7 @@ MenuPace::Pace Game::menuPace() const
 
 void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
-    stillChanged = true;
+    picture.lookAgain();
     Page* shown = page();
     if (!shown)
         return;
@@ -220,12 +259,16 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
         sounds.play(Feedback::Event::MenuMove);
+    const bool named = shown == &names && answer.next == ScreenState::Statistics;
     switchTo(answer.next);
+    // The last game named is shown lit in its table.
+    if (named)
+        statistics.showBest(names.namedMode);
 }
 
 void Game::toggleMute()
 {
-    stillChanged = true;
+    picture.lookAgain();
     sounds.setMuted(!sounds.muted());
 }
 
@@ -236,7 +279,7 @@ void Game::setAmbienceVolume(int percent)
 
 void Game::applySetting(int id)
 {
-    stillChanged = true;
+    picture.lookAgain();
     // The volume and the language the sheet applied itself; the other pages
     // speak the new language from their next layout on.
     if (id == Settings::Language || id == OptionsSheet::defaultsRow) {
@@ -262,7 +305,7 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;
-        stillChanged = true;
+        picture.lookAgain();
     }
     // The items are lit even under a sheet.
     menu.update(dt, mouse);
@@ -277,73 +320,19 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
 void Game::drawMenu(sf::RenderTarget& target) const
 {
     target.clear(sf::Color(0, 0, 0, 255));
-    if (drawKept(target))
+    const auto overDrops = [this](PieceList& pieces, float scale) { listOverDrops(pieces, scale); };
+    if (picture.draw(target, backdrop, overDrops))
         return;
     target.draw(backdrop, sf::RenderStates::Default);
-    drawOverDrops(target);
+    PieceDrawer drawer(target);
+    listOverDrops(drawer, PixelText::pixelScale(target));
 }
 
-void Game::drawOverDrops(sf::RenderTarget& target) const
+void Game::listOverDrops(PieceList& pieces, float scale) const
 {
-    menu.draw(target);
+    menu.listPieces(pieces, scale);
     if (sounds.muted())
-        target.draw(mutedText, sf::RenderStates::Default);
+        pieces.add(mutedText);
     if (const Page* shown = page(); shown && shown != &menu)
-        shown->draw(target);
-}
-
-void Game::keepOverDrops(QuadBatch& batch, float scale) const
-{
-    batch.add(backdrop.pipeSprite);
-    menu.keep(batch, scale);
-    if (sounds.muted())
-        batch.add(mutedText);
-    if (const Page* shown = page(); shown && shown != &menu)
-        shown->keep(batch, scale);
-}
-
-bool Game::drawKept(sf::RenderTarget& target) const
-{
-    const bool backdropNew = backdrop.keepStill(target);
-    if (stillChanged || backdropNew || !keptFrame.keptFor(target)) {
-        stillChanged = false;
-        QuadBatch pieces;
-        keepOverDrops(pieces, PixelText::pixelScale(target));
-        if (pieces != overDrops || backdropNew || !keptFrame.keptFor(target)) {
-            overDrops = std::move(pieces);
-            keptFrame.forget();
-            // Drawn as the target would draw it, at its own pixel size, with no drops.
-            sf::RenderTexture canvas;
-            if (!KeptPicture::prepare(canvas, target))
-                return false;
-            auto keepOver = [&](KeptPicture& picture) {
-                canvas.draw(backdrop.pipeSprite, sf::RenderStates::Default);
-                drawOverDrops(canvas);
-                canvas.display();
-                return picture.keep(canvas);
-            };
-            canvas.clear(sf::Color(0, 0, 0, 255));
-            if (!backdrop.drawStill(canvas) || !keepOver(keptFrame))
-                return false;
-            // The same pieces alone over nothing: blended as always, they
-            // leave each pixel's colour already weighed by how much it
-            // covers, which is what one draw over the drops needs.
-            canvas.clear(sf::Color::Transparent);
-            if (!keepOver(keptOver))
-                return false;
-        }
-    }
-    if (!keptFrame.keptFor(target))
-        return false;
-    keptFrame.draw(target, sf::BlendNone);
-    // Where the drops are, everything from the backdrop up, as it would be drawn there.
-    const std::vector<sf::FloatRect> areas = backdrop.dropAreas();
-    if (areas.empty())
-        return true;
-    backdrop.drawStillInside(target, areas);
-    backdrop.drawDrops(target);
-    // What stands over the drops, laid on them as its weights say: one draw,
-    // whatever the page holds.
-    keptOver.drawInside(target, areas, sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
-    return true;
+        shown->listPieces(pieces, scale);
 }

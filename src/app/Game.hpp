@@ -5,12 +5,13 @@
 #include "app/Gamepad.hpp"
 #include "app/MainMenu.hpp"
 #include "app/MenuPace.hpp"
+#include "app/MenuPicture.hpp"
+#include "app/NameSheet.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
 #include "app/SpokenMenus.hpp"
 #include "app/StatisticsSheet.hpp"
-#include "backdrop/KeptPicture.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
@@ -20,8 +21,8 @@
 #include <SFML/Graphics.hpp>
 
 // The application: the window and its controllers, the animated backdrop, the
-// session's mute switch, and the switching between the pages of the menus
-// and the games played from them.
+// sound bank, and the switching between the pages of the menus and the games
+// played from them.
 class Game
 {
 public:
@@ -90,28 +91,25 @@ public:
     StatisticsSheet statistics;
     CreditsSheet credits;
     OptionsSheet options;
+    NameSheet names;
+
+    // A game left: into the table of best games if it made it, as "—" until
+    // the name sheet names it; a line it pushed out lets its replay go.
+    // `replayFile` is where the shelf kept it ("" for nowhere).
+    // A game played slower than 100 % is marked with its speed.
+    void enterBestGame(
+        int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
     // The menus read aloud (speech = 1).
     SpokenMenus spoken;
     // The language the game speaks now, as a code ("en", "pl").
     std::string language() const;
 
 private:
-    // Draws the menus as drawMenu does, from a kept picture of everything in
-    // them that stands still: that picture whole, then only the drops'
-    // places drawn anew, piece by piece. False when no picture could be kept.
-    bool drawKept(sf::RenderTarget& target) const;
-    // Everything drawn over the backdrop's drops: its pipe, the menu, the
+    // Everything drawn over the backdrop's drops but its pipe: the menu, the
     // muted sign and a sheet.
-    void drawOverDrops(sf::RenderTarget& target) const;
-    void keepOverDrops(QuadBatch& batch, float scale) const;
+    void listOverDrops(PieceList& pieces, float scale) const;
 
-    // Something in the menus may look different now: looked at again before
-    // the next frame.
-    mutable bool stillChanged = true;
     sf::Vector2f lastMouse{-1.f, -1.f};
-    mutable QuadBatch overDrops;
-    // The whole frame without its drops, and what stands over the drops
-    // alone, each pixel's colour weighed by its cover.
-    mutable KeptPicture keptFrame;
-    mutable KeptPicture keptOver;
+    // The menus' still part, kept between frames.
+    mutable MenuPicture picture;
 };

@@ -1,5 +1,7 @@
 #include "app/HistoryChart.hpp"
 
+#include "app/PieceDrawer.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -80,18 +82,16 @@ void HistoryChart::set(const std::vector<int>& scores, int record, sf::FloatRect
     recordLine.setFillColor(recordColour);
 }
 
-void HistoryChart::keep(QuadBatch& batch) const
+void HistoryChart::listPieces(PieceList& pieces) const
 {
-    batch.add(frame);
-    batch.add(zeroLine);
-    batch.add(bars);
-    batch.add(recordLine);
+    pieces.add(frame);
+    pieces.add(zeroLine);
+    pieces.add(bars);
+    pieces.add(recordLine);
 }
 
 void HistoryChart::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(frame, states);
-    target.draw(zeroLine, states);
-    target.draw(bars, states);
-    target.draw(recordLine, states);
+    PieceDrawer drawer(target, states);
+    listPieces(drawer);
 }

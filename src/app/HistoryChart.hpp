@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuadBatch.hpp"
+#include "app/PieceList.hpp"
 
 #include <SFML/Graphics.hpp>
 
@@ -30,8 +30,8 @@ public:
     const Geometry& geometry() const { return shown; }
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
-    // What draw draws, as quads.
-    void keep(QuadBatch& batch) const;
+    // What draw draws, in its order.
+    void listPieces(PieceList& pieces) const;
 
     virtual ~HistoryChart();
 

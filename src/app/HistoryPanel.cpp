@@ -1,5 +1,7 @@
 #include "app/HistoryPanel.hpp"
 
+#include "app/PieceDrawer.hpp"
+
 #include "files/Catalogue.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -13,13 +15,6 @@ const sf::Color captionColour(170, 170, 170);
 const sf::Color recordColour(255, 215, 64); // the chart's record line
 const sf::Color watchColour(150, 200, 255);
 const sf::Color watchLit(255, 255, 255);
-
-void style(PixelText& text, const sf::Font& font, unsigned size, sf::Color colour)
-{
-    text.setFont(font);
-    text.setCharacterSize(size);
-    text.setFillColor(colour);
-}
 
 } // namespace
 
@@ -47,10 +42,10 @@ std::string HistoryPanel::durationText(std::int64_t seconds)
 
 void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
 {
-    style(watchHint, font, 12, captionColour);
+    watchHint.setUp(font, 12, captionColour);
     watchHint.setUtf8(_("1-3, or Up/Down and V (pad: X): watch a record game"));
     watchHint.place({200.f, watchHintTop}, PixelText::Align::Centre);
-    style(title, font, 30, sf::Color::White);
+    title.setUp(font, 30, sf::Color::White);
     title.setUtf8(_("History"));
     title.place({200.f, titleTop}, PixelText::Align::Centre);
 
@@ -62,20 +57,20 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         const sf::FloatRect box = chartBox(mode);
         const float top = box.top - chartTop;
 
-        style(block.name, font, 20, sf::Color::White);
+        block.name.setUp(font, 20, sf::Color::White);
         block.name.setUtf8(_(GameMode::name(mode)));
         block.name.place({chartLeft, top});
         block.watchable = watchable[mode - 1];
-        style(block.watch, font, 14, watchColour);
+        block.watch.setUp(font, 14, watchColour);
         block.watch.setString(
             sf::String(L"\u25BA ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
         block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
-        style(block.record, font, 16, recordColour);
+        block.record.setUp(font, 16, recordColour);
         // The record file's number, as the statistics page shows it.
         const int record = records[static_cast<std::size_t>(mode - 1)];
         block.record.setUtf8(_("Record: ") + std::to_string(record));
         block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
-        style(block.noGames, font, 16, captionColour);
+        block.noGames.setUp(font, 16, captionColour);
         block.noGames.setUtf8(_("No games yet"));
         block.noGames.place({box.left + box.width / 2.f, box.top + 30.f}, PixelText::Align::Centre);
 
@@ -86,10 +81,10 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         for (int i = 0; i < figureCount; ++i) {
             // Three columns under the chart.
             const float middle = chartLeft + chartWidth * static_cast<float>(2 * i + 1) / (2.f * figureCount);
-            style(block.captions[i], font, 13, captionColour);
+            block.captions[i].setUp(font, 13, captionColour);
             block.captions[i].setUtf8(captions[i]);
             block.captions[i].place({middle, top + captionTop}, PixelText::Align::Centre);
-            style(block.figures[i], font, 17, sf::Color::White);
+            block.figures[i].setUp(font, 17, sf::Color::White);
             block.figures[i].setUtf8(figures[i]);
             block.figures[i].place({middle, top + valueTop}, PixelText::Align::Centre);
         }
@@ -110,51 +105,32 @@ int HistoryPanel::watchAt(sf::Vector2f point) const
     return 0;
 }
 
-void HistoryPanel::keep(QuadBatch& batch, float scale) const
+void HistoryPanel::listPieces(PieceList& pieces, float scale) const
 {
-    // What draw draws, in its order.
-    batch.add(title.at(scale));
+    pieces.add(title.at(scale));
     bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
-        batch.add(block.name.at(scale));
+        pieces.add(block.name.at(scale));
         if (block.watchable)
-            batch.add(block.watch.at(scale));
+            pieces.add(block.watch.at(scale));
         anyWatchable = anyWatchable || block.watchable;
-        batch.add(block.record.at(scale));
+        pieces.add(block.record.at(scale));
         if (block.summary.games == 0) {
-            batch.add(block.noGames.at(scale));
+            pieces.add(block.noGames.at(scale));
             continue;
         }
-        block.chart.keep(batch);
+        block.chart.listPieces(pieces);
         for (int i = 0; i < figureCount; ++i) {
-            batch.add(block.captions[i].at(scale));
-            batch.add(block.figures[i].at(scale));
+            pieces.add(block.captions[i].at(scale));
+            pieces.add(block.figures[i].at(scale));
         }
     }
     if (anyWatchable)
-        batch.add(watchHint.at(scale));
+        pieces.add(watchHint.at(scale));
 }
 
 void HistoryPanel::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(title, states);
-    bool anyWatchable = false;
-    for (const ModeBlock& block : modes) {
-        target.draw(block.name, states);
-        if (block.watchable)
-            target.draw(block.watch, states);
-        anyWatchable = anyWatchable || block.watchable;
-        target.draw(block.record, states);
-        if (block.summary.games == 0) {
-            target.draw(block.noGames, states);
-            continue;
-        }
-        target.draw(block.chart, states);
-        for (int i = 0; i < figureCount; ++i) {
-            target.draw(block.captions[i], states);
-            target.draw(block.figures[i], states);
-        }
-    }
-    if (anyWatchable)
-        target.draw(watchHint, states);
+    PieceDrawer drawer(target, states);
+    listPieces(drawer, PixelText::pixelScale(target));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/HistoryChart.hpp"
+#include "app/PieceList.hpp"
 #include "app/PixelText.hpp"
-#include "app/QuadBatch.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
 
@@ -50,8 +50,8 @@ public:
     static std::string durationText(std::int64_t seconds);
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
-    // What draw draws, as quads, at this many device pixels per scene pixel.
-    void keep(QuadBatch& batch, float scale) const;
+    // What draw draws, in its order, at this many device pixels per scene pixel.
+    void listPieces(PieceList& pieces, float scale) const;
 
     // Average of the last ten, games, time played.
     static constexpr int figureCount = 3;

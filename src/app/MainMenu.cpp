@@ -174,29 +174,16 @@ void MainMenu::update(float, sf::Vector2f mouse)
     optionsCaption.setFillColor(highlighted == optionsItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
 }
 
-void MainMenu::draw(sf::RenderTarget& target) const
+void MainMenu::listPieces(PieceList& pieces, float) const
 {
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(title, plain);
+    pieces.add(title);
     for (const sf::Text& item : items)
-        target.draw(item, plain);
+        pieces.add(item);
     for (const sf::Sprite& button : modeButtons)
-        target.draw(button, plain);
-    target.draw(modeLabel, plain);
-    target.draw(optionsBox, plain);
-    target.draw(optionsCaption, plain);
-}
-
-void MainMenu::keep(QuadBatch& batch, float) const
-{
-    batch.add(title);
-    for (const sf::Text& item : items)
-        batch.add(item);
-    for (const sf::Sprite& button : modeButtons)
-        batch.add(button);
-    batch.add(modeLabel);
-    batch.add(optionsBox);
-    batch.add(optionsCaption);
+        pieces.add(button);
+    pieces.add(modeLabel);
+    pieces.add(optionsBox);
+    pieces.add(optionsCaption);
 }
 
 std::string MainMenu::spokenLines() const

@@ -41,8 +41,7 @@ public:
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
-    void draw(sf::RenderTarget& target) const override;
-    void keep(QuadBatch& batch, float scale) const override;
+    void listPieces(PieceList& pieces, float scale) const override;
     // The title and the mode; the item lit.
     std::string spokenLines() const override;
     std::string spokenLit() const override;

@@ -2,8 +2,6 @@
 
 #include "gameplay/Playfield.hpp"
 
-MenuPace::~MenuPace() = default;
-
 MenuPace::Pace MenuPace::of(bool seen, bool focused, int backgroundFps)
 {
     if (!seen)

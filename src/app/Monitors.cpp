@@ -9,8 +9,6 @@
 #include <X11/extensions/Xrandr.h>
 #endif
 
-Monitors::~Monitors() = default;
-
 std::string Monitors::noDisplay()
 {
     return _("drizzlet: no display to open the window on (is DISPLAY set?); "

@@ -77,8 +77,12 @@ const char* label(int row)
         return _("Hints in first games");
     case Settings::BackgroundFps:
         return _("Menu in background");
+    case Settings::Name:
+        return _("Name for best games");
     case Settings::Speed:
         return _("Game speed");
+    case Settings::Flashes:
+        return _("Flashes");
     case Settings::Panning:
         return _("Stereo by lane");
     case Settings::Speech:
@@ -197,6 +201,9 @@ void OptionsSheet::refresh()
         else if (row == Settings::BackgroundFps)
             // TRANSLATORS: frames a second, as in "20 fps".
             value = Wording::fill(_("%s fps"), {std::to_string(settings.backgroundFps())});
+        else if (row == Settings::Name)
+            // TRANSLATORS: the options' name row before a best game was named.
+            value = settings.name().empty() ? _("none") : settings.name();
         else if (row == Settings::Speed)
             value = std::to_string(settings.speed()) + " %";
         else if (row == Settings::Language && settings.number(row) == 0)
@@ -363,6 +370,10 @@ void OptionsSheet::choose(int row)
     else if (Settings::isAction(row)) {
         choosingKey = true;
         refresh();
+    } else if (row == Settings::Name && !settings.name().empty()) {
+        // The name is given on the sheet of a best game; here it is only forgotten.
+        settings.setText(Settings::Name, "");
+        settle(Settings::Name);
     } else if (row == defaultsRow && settings != Settings()) {
         settings = Settings();
         settle(defaultsRow);
@@ -421,37 +432,19 @@ std::string OptionsSheet::spokenLit() const
     return value.empty() ? wordsOf(line.label) : wordsOf(line.label) + ", " + value;
 }
 
-void OptionsSheet::keepContent(QuadBatch& batch, float) const
+void OptionsSheet::listContent(PieceList& pieces, float) const
 {
-    batch.add(title);
-    batch.add(litBand);
+    pieces.add(title);
+    pieces.add(litBand);
     for (const Line& line : lines)
         for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            batch.add(*text);
+            pieces.add(*text);
     for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        batch.add(barFrames[bar]);
-        batch.add(barFills[bar]);
+        pieces.add(barFrames[bar]);
+        pieces.add(barFills[bar]);
     }
     for (const sf::Text& hint : hints)
-        batch.add(hint);
+        pieces.add(hint);
     if (unsaved)
-        batch.add(notSaved);
-}
-
-void OptionsSheet::drawContent(sf::RenderTarget& target) const
-{
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(title, plain);
-    target.draw(litBand, plain);
-    for (const Line& line : lines)
-        for (const sf::Text* text : {&line.label, &line.value, &line.less, &line.more})
-            target.draw(*text, plain);
-    for (std::size_t bar = 0; bar < barFrames.size(); ++bar) {
-        target.draw(barFrames[bar], plain);
-        target.draw(barFills[bar], plain);
-    }
-    for (const sf::Text& hint : hints)
-        target.draw(hint, plain);
-    if (unsaved)
-        target.draw(notSaved, plain);
+        pieces.add(notSaved);
 }

@@ -16,7 +16,8 @@
 // The player's settings over the main menu, a row for each in the settings
 // file's order and one that puts them all back. Up and Down (or W and S) light
 // a row, Left and Right change its value, Enter sets a key or toggles; the
-// mouse lights a row and clicks its value or its arrows. Escape, Backspace or
+// mouse lights a row and clicks its value or its arrows. Enter on the name
+// forgets it. Escape, Backspace or
 // O close the sheet; every change is saved at once and applied at once.
 class OptionsSheet : public Sheet
 {
@@ -80,8 +81,7 @@ public:
     sf::Text notSaved;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
     // What a key does outside the choosing of a key; the screen to show next.
@@ -98,12 +98,12 @@ private:
     // The values' texts and the bars after a change.
     void refresh();
     bool isBar(int row) const { return row == Settings::Volume || row == Settings::Ambience; }
-    bool steps(int row) const { return row < Settings::firstAction; }
+    bool steps(int row) const { return row < Settings::firstAction && row != Settings::Name; }
     // A row that is on or off.
     static bool isSwitch(int row)
     {
         return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints
-               || row == Settings::Panning || row == Settings::Speech;
+               || row == Settings::Flashes || row == Settings::Panning || row == Settings::Speech;
     }
 
     const sf::RenderWindow& window;

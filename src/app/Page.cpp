@@ -1,5 +1,7 @@
 #include "app/Page.hpp"
 
+#include "app/PieceDrawer.hpp"
+#include "app/PixelText.hpp"
 #include "app/Screen.hpp"
 
 Page::~Page() = default;
@@ -23,6 +25,12 @@ std::string Page::wordsOf(const sf::Text& text)
     const sf::String& shown = text.getString();
     std::basic_string<sf::Uint8> bytes = shown.toUtf8();
     return std::string(bytes.begin(), bytes.end());
+}
+
+void Page::draw(sf::RenderTarget& target) const
+{
+    PieceDrawer drawer(target);
+    listPieces(drawer, PixelText::pixelScale(target));
 }
 
 bool Page::takesEveryKey() const

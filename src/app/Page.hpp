@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuadBatch.hpp"
+#include "app/PieceList.hpp"
 #include "app/ScreenState.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -40,9 +40,11 @@ public:
     virtual bool takesEveryKey() const;
     // One frame; the pointer is in the layout's 400 x 600 coordinates.
     virtual void update(float dt, sf::Vector2f mouse);
-    virtual void draw(sf::RenderTarget& target) const = 0;
-    // What draw draws, as quads, at this many device pixels per scene pixel.
-    virtual void keep(QuadBatch& batch, float scale) const = 0;
+    // Draws what listPieces lists, piece by piece.
+    void draw(sf::RenderTarget& target) const;
+    // Every piece of the page, in the order it is drawn, at this many device
+    // pixels per scene pixel.
+    virtual void listPieces(PieceList& pieces, float scale) const = 0;
 
     // What the page says aloud when the menus are spoken, in UTF-8 ("" says
     // nothing): its title and lines as it opens, and the item lit now with

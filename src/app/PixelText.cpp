@@ -31,6 +31,13 @@ void PixelText::setFillColor(sf::Color colour)
     text.setFillColor(colour);
 }
 
+void PixelText::setUp(const sf::Font& font, unsigned size, sf::Color colour)
+{
+    setFont(font);
+    setCharacterSize(size);
+    setFillColor(colour);
+}
+
 void PixelText::place(sf::Vector2f where, Align alignment)
 {
     anchor = where;

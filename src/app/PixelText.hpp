@@ -23,6 +23,8 @@ public:
     void setUtf8(const std::string& text);
     void setCharacterSize(unsigned size);
     void setFillColor(sf::Color colour);
+    // The font, the size and the colour at once.
+    void setUp(const sf::Font& font, unsigned size, sf::Color colour);
     // Where the text stands: y is its top; x its left edge, its middle or its
     // right edge.
     void place(sf::Vector2f anchor, Align align = Align::Left);

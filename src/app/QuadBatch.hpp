@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PieceList.hpp"
+
 #include <SFML/Graphics.hpp>
 
 #include <vector>
@@ -10,7 +12,7 @@
 // pieces is made anew only when they are not; and all of them draw in as few
 // draws as their textures allow, pixel for pixel as the pieces themselves.
 // Only pieces that are neither rotated nor slanted.
-class QuadBatch : public sf::Drawable
+class QuadBatch : public sf::Drawable, public PieceList
 {
 public:
     // Corners on the scene and in the texture (none for a plain colour).
@@ -22,12 +24,10 @@ public:
     };
 
     void clear();
-    void add(const sf::Text& text);
-    void add(const sf::Sprite& sprite);
-    // Its fill, then its outline.
-    void add(const sf::RectangleShape& shape);
-    // The quads of an untextured sf::Quads array, each of one colour.
-    void add(const sf::VertexArray& quads);
+    void add(const sf::Text& text) override;
+    void add(const sf::Sprite& sprite) override;
+    void add(const sf::RectangleShape& shape) override;
+    void add(const sf::VertexArray& quads) override;
     bool empty() const { return runs.empty(); }
     bool operator==(const QuadBatch& other) const;
     bool operator!=(const QuadBatch& other) const { return !(*this == other); }

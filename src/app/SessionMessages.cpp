@@ -2,8 +2,6 @@
 
 #include "system/LastSave.hpp"
 
-SessionMessages::~SessionMessages() = default;
-
 #if defined(_WIN32)
 
 #include "system/WindowsApi.hpp"

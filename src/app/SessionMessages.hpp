@@ -7,11 +7,9 @@
 // window answers it by storing the game in progress and every file kept
 // unsaved (LastSave) before it returns. Nothing elsewhere: signals say it
 // there (Platform::catchEndOfSession).
-class SessionMessages
-{
-public:
-    // The window, made anew or for the first time, answers them from now on.
-    static void follow(sf::WindowHandle window);
+namespace SessionMessages {
 
-    virtual ~SessionMessages();
-};
+// The window, made anew or for the first time, answers them from now on.
+void follow(sf::WindowHandle window);
+
+} // namespace SessionMessages

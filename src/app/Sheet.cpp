@@ -36,16 +36,9 @@ void Sheet::setUpBackLine(const sf::Font& font, float top)
     centre(backLine, top);
 }
 
-void Sheet::keep(QuadBatch& batch, float scale) const
+void Sheet::listPieces(PieceList& pieces, float scale) const
 {
-    batch.add(overlay);
-    keepContent(batch, scale);
-    batch.add(backLine);
-}
-
-void Sheet::draw(sf::RenderTarget& target) const
-{
-    target.draw(overlay, sf::RenderStates::Default);
-    drawContent(target);
-    target.draw(backLine, sf::RenderStates::Default);
+    pieces.add(overlay);
+    listContent(pieces, scale);
+    pieces.add(backLine);
 }

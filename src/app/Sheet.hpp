@@ -16,8 +16,7 @@ public:
     explicit Sheet(ScreenState self);
 
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
-    void draw(sf::RenderTarget& target) const override;
-    void keep(QuadBatch& batch, float scale) const override;
+    void listPieces(PieceList& pieces, float scale) const override;
 
     sf::RectangleShape overlay;
     // One line saying how to get back to the menu.
@@ -30,8 +29,7 @@ protected:
     static constexpr float footTop = 570.f;
 
     // What the sheet shows on its veil.
-    virtual void drawContent(sf::RenderTarget& target) const = 0;
-    virtual void keepContent(QuadBatch& batch, float scale) const = 0;
+    virtual void listContent(PieceList& pieces, float scale) const = 0;
 
 private:
     ScreenState self;

@@ -2,10 +2,12 @@
 
 #include "files/ReplayShelf.hpp"
 #include "system/Platform.hpp"
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "files/BestTable.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
@@ -51,7 +53,9 @@ int verticalStep(const sf::Event& event)
 
 } // namespace
 
-StatisticsSheet::StatisticsSheet(const sf::Font& font) : Sheet(ScreenState::Statistics), history(font), font(font) {}
+StatisticsSheet::StatisticsSheet(const sf::Font& font)
+    : Sheet(ScreenState::Statistics), history(font), best(font), font(font)
+{}
 
 void StatisticsSheet::enter()
 {
@@ -104,6 +108,9 @@ void StatisticsSheet::enter()
             Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
     }
     history.set(History::read(History::path), ResultFile::parse(recordFile), watchable);
+    bestLines = BestTable::read();
+    bestRecords = ResultFile::parse(recordFile);
+    watchFile.clear();
     litWatch = 0;
     for (int mode = 3; mode >= 1; --mode)
         if (watchable[mode - 1])
@@ -118,7 +125,7 @@ void StatisticsSheet::enter()
     const float half = static_cast<float>(Screen::sceneWidth / 2);
     previousHint.place({half - 6.f, hintTop}, PixelText::Align::Right);
     nextHint.place({half + 6.f, hintTop});
-    showPage(false);
+    showPage(RecordsPage);
     // The foot holds the page arrows: the way back stands above the title.
     setUpBackLine(font, 8.f);
 }
@@ -137,7 +144,7 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     if (key == sf::Keyboard::V)
         return litWatch;
     const int step = verticalStep(event);
-    for (int mode = litWatch + step; step != 0 && mode >= 1 && mode <= 3; mode += step)
+    for (int mode = litWatch + step; step != 0 && GameMode::known(mode); mode += step)
         if (history.modes[mode - 1].watchable) {
             litWatch = mode;
             history.highlightWatch(litWatch);
@@ -146,8 +153,56 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     return 0;
 }
 
+void StatisticsSheet::showBest(int mode, int place)
+{
+    const BestTable::Lines lines = BestTable::ofMode(bestLines, mode);
+    std::array<bool, BestTable::places> watchable{};
+    for (std::size_t i = 0; i < lines.size() && i < watchable.size(); ++i) {
+        std::error_code error;
+        watchable[i] = !lines[i].replay.empty()
+                       && std::filesystem::is_regular_file(
+                           Platform::fileSystemPath(Platform::playerPath(ReplayShelf::pathOf(lines[i].replay))), error);
+    }
+    best.set(mode, bestLines, bestRecords[static_cast<std::size_t>(mode - 1)], watchable,
+        place > 0 ? place : BestTable::newestPlace(bestLines, mode));
+    shownPage = FirstBestPage + mode - 1;
+    showPage(shownPage);
+}
+
+int StatisticsSheet::bestWatchOf(const sf::Event& event)
+{
+    int place = 0;
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        place = best.lineAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+    else if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::V)
+        place = best.chosen;
+    else if (const int step = verticalStep(event); step != 0 && best.chosen > 0)
+        best.choose(best.chosen + step);
+    if (place < 1 || place > static_cast<int>(best.rows.size()))
+        return 0;
+    best.choose(place);
+    const BestPanel::Row& row = best.rows[static_cast<std::size_t>(place - 1)];
+    if (!row.watchable)
+        return 0;
+    watchFile = ReplayShelf::pathOf(row.line.replay);
+    return row.line.mode;
+}
+
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
+    if (shownPage >= FirstBestPage) {
+        if (const int mode = bestWatchOf(event)) {
+            Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
+            watch.mode = mode;
+            return watch;
+        }
+        if (verticalStep(event) != 0)
+            return answer(ScreenState::Statistics, ScreenState::Statistics, true);
+        // A click on a line with nothing to watch only chooses it.
+        if (event.type == sf::Event::MouseButtonPressed
+            && best.lineAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)}) > 0)
+            return answer(ScreenState::Statistics, ScreenState::Statistics);
+    }
     if (historyShown) {
         // The pointer coming to a Watch lights it: the one V opens is the one lit.
         if (event.type == sf::Event::MouseMoved)
@@ -157,6 +212,7 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
                 history.highlightWatch(litWatch);
             }
         if (const int mode = watchOf(event)) {
+            watchFile.clear();
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;
             return watch;
@@ -165,7 +221,11 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
             return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (const int turn = turnOf(event)) {
-        showPage(turn > 0);
+        const int page = std::clamp(shownPage + turn, static_cast<int>(RecordsPage), static_cast<int>(LastBestPage));
+        if (page >= FirstBestPage)
+            showBest(page - FirstBestPage + 1);
+        else
+            showPage(page);
         return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     return Sheet::handleEvent(event, leftButtonDown);
@@ -196,39 +256,29 @@ std::string StatisticsSheet::spokenLit() const
     return said;
 }
 
-void StatisticsSheet::showPage(bool historyPage)
+void StatisticsSheet::showPage(int page)
 {
-    historyShown = historyPage;
-    previousHint.setFillColor(historyShown ? hintColour : deadEndColour);
-    nextHint.setFillColor(historyShown ? deadEndColour : hintColour);
+    shownPage = page;
+    historyShown = page == HistoryPage;
+    previousHint.setFillColor(page > RecordsPage ? hintColour : deadEndColour);
+    nextHint.setFillColor(page < LastBestPage ? hintColour : deadEndColour);
 }
 
-void StatisticsSheet::keepContent(QuadBatch& batch, float scale) const
+void StatisticsSheet::listContent(PieceList& pieces, float scale) const
 {
-    batch.add(previousHint.at(scale));
-    batch.add(nextHint.at(scale));
+    pieces.add(previousHint.at(scale));
+    pieces.add(nextHint.at(scale));
     if (historyShown) {
-        history.keep(batch, scale);
+        history.listPieces(pieces, scale);
         return;
     }
-    batch.add(title);
-    batch.add(saveProblem);
-    for (const ModeRows& mode : modes)
-        for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            batch.add(*text);
-}
-
-void StatisticsSheet::drawContent(sf::RenderTarget& target) const
-{
-    target.draw(previousHint, sf::RenderStates::Default);
-    target.draw(nextHint, sf::RenderStates::Default);
-    if (historyShown) {
-        target.draw(history, sf::RenderStates::Default);
+    if (shownPage >= FirstBestPage) {
+        best.listPieces(pieces, scale);
         return;
     }
-    target.draw(title, sf::RenderStates::Default);
-    target.draw(saveProblem, sf::RenderStates::Default);
+    pieces.add(title);
+    pieces.add(saveProblem);
     for (const ModeRows& mode : modes)
         for (const sf::Text* text : {&mode.name, &mode.recordLabel, &mode.record, &mode.totalLabel, &mode.total})
-            target.draw(*text, sf::RenderStates::Default);
+            pieces.add(*text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BestPanel.hpp"
 #include "app/HistoryPanel.hpp"
 #include "app/PixelText.hpp"
 #include "app/Sheet.hpp"
@@ -8,11 +9,11 @@
 #include <SFML/Graphics/Text.hpp>
 
 // Each mode's record and total, read from the result files each time the
-// sheet is opened, so a game just played shows; and a second page, the
-// history of the games played. Right (D, a pad's right, the wheel down) turns
-// to the history, Left (A, a pad's left, the wheel up) back; "◄ ►" at the
-// bottom of both pages say so. Every other key and click does on either page
-// what it does on any sheet.
+// sheet is opened, so a game just played shows; a second page, the history
+// of the games played; then the best games of each mode, a page a mode.
+// Right (D, a pad's right, the wheel down) turns to the next page, Left (A, a
+// pad's left, the wheel up) back; "◄ ►" at the bottom of every page say so.
+// Every other key and click does on any page what it does on any sheet.
 class StatisticsSheet : public Sheet
 {
 public:
@@ -43,9 +44,20 @@ public:
     // of this run is still unsaved; empty otherwise.
     sf::Text saveProblem;
 
+    // The pages in turn: the records and totals, the history, then the best
+    // games of each mode.
+    enum Pages { RecordsPage, HistoryPage, FirstBestPage, LastBestPage = FirstBestPage + 2 };
+    int shownPage = RecordsPage;
     // The second page, and whether it is the one shown.
     HistoryPanel history;
     bool historyShown = false;
+    // The best games' page of the mode shown, and the table it is made from.
+    BestPanel best;
+    BestTable::Lines bestLines;
+    // Shows a mode's best games with the line at `place` lit (0: the newest).
+    void showBest(int mode, int place = 0);
+    // The replay a Watch on the best games' page asks for ("" for a record game).
+    std::string watchFile;
     // The mode whose Watch is lit (0 for none).
     int litWatch = 0;
     // "◄" and "►"; the way that leads nowhere is dimmed.
@@ -54,11 +66,13 @@ public:
     static constexpr float hintTop = 570.f;
 
 protected:
-    void drawContent(sf::RenderTarget& target) const override;
-    void keepContent(QuadBatch& batch, float scale) const override;
+    void listContent(PieceList& pieces, float scale) const override;
 
 private:
-    void showPage(bool historyPage);
+    void showPage(int page);
+    // Watch on the best games' page: Up/Down choose a line, V or a click watches it.
+    int bestWatchOf(const sf::Event& event);
+    ResultFile::Values bestRecords{};
     // Watch on the history page: a mode's number, Up/Down and V, a click.
     int watchOf(const sf::Event& event);
 

@@ -1,8 +1,10 @@
 #include "app/CommandLine.hpp"
 #include "app/FatalError.hpp"
 #include "app/Game.hpp"
+#include "app/Headless.hpp"
 #include "app/LostDisplay.hpp"
 #include "app/Monitors.hpp"
+#include "files/BestTable.hpp"
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/Media.hpp"
@@ -41,12 +43,17 @@ int main(int argc, char* argv[])
     // Media from beside the program, the player's files from their own folder
     // (Windows; elsewhere the launcher has chosen the working folder), so that
     // --history reads the same history the game writes.
-    Platform::settleFolders({ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path});
+    Platform::settleFolders(
+        {ResultFile::recordPath, ResultFile::statisticsPath, Settings::path, History::path, BestTable::path});
     // Read once: the options sheet keeps them from here on. The player's
     // language comes before anything is shown or said: --help and the error
     // stream speak it too. Without a catalogue every text is English.
     const Settings settings = Settings::read();
     OptionsSheet::speak(settings);
+    // Verifying recorded games shows and sounds nothing: it runs anywhere,
+    // with no display and no sound device.
+    if (commandLine.verifies())
+        Headless::begin();
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
     // A recorded game to watch is read before any window opens.
@@ -76,7 +83,7 @@ int main(int argc, char* argv[])
     // Saves cut short by a crash leave temporary files in data/.
     ResultFile::removeStaleTemporaries();
     const std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now();
-    WholeFile::removeStaleTemporaries({Settings::path, History::path}, now);
+    WholeFile::removeStaleTemporaries({Settings::path, History::path, BestTable::path}, now);
     WholeFile::removeStaleTemporariesIn(ReplayShelf::folder, now);
     // Without a sound device the game plays in silence, and says so once.
     if (!SoundDevice::open())
@@ -98,6 +105,6 @@ int main(int argc, char* argv[])
     game.run();
     // The last chance for results kept since a save failed (the folder was
     // locked by another copy, or full, a moment ago).
-    WholeFile::saveKept();
+    WholeFile::retryUnsaved();
     return 0;
 }

@@ -12,7 +12,7 @@ bool KeptPicture::prepare(sf::RenderTexture& canvas, const sf::RenderTarget& tar
     return true;
 }
 
-bool KeptPicture::keep(const sf::RenderTexture& canvas)
+bool KeptPicture::holdPicture(const sf::RenderTexture& canvas)
 {
     // Kept in a texture of its own: the canvas and its context may go now.
     if (!texture.loadFromImage(canvas.getTexture().copyToImage())) {

@@ -11,12 +11,12 @@ class KeptPicture
 {
 public:
     // A canvas the size of the target's viewport, with the target's view:
-    // what is drawn into it is what keep() then keeps. False when the size
-    // is none or no canvas could be made.
+    // what is drawn into it is what holdPicture() then holds. False when the
+    // size is none or no canvas could be made.
     static bool prepare(sf::RenderTexture& canvas, const sf::RenderTarget& target);
-    // Keeps what a prepared canvas shows now, to be laid over the scene its
+    // Holds what a prepared canvas shows now, to be laid over the scene its
     // view shows.
-    bool keep(const sf::RenderTexture& canvas);
+    bool holdPicture(const sf::RenderTexture& canvas);
     void forget();
     // Whether a picture is kept at the pixel size the target gives the scene now.
     bool keptFor(const sf::RenderTarget& target) const;

@@ -178,7 +178,7 @@ bool TloMenu::keepStill(const sf::RenderTarget& target) const
     canvas.draw(boardSprite, plain);
     SidePanel::draw(canvas, panelSprite, captions, {&recordText, &timeText, &scoreText});
     canvas.display();
-    return still.keep(canvas);
+    return still.holdPicture(canvas);
 }
 
 void TloMenu::repaint()

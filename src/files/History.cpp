@@ -8,8 +8,6 @@
 #include <cstring>
 #include <fstream>
 
-History::~History() = default;
-
 bool History::Game::operator==(const Game& other) const
 {
     return when == other.when && mode == other.mode && score == other.score && seconds == other.seconds

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-KeyNames::~KeyNames() = default;
-
 // sf::Keyboard::Key from A = 0 to Pause = KeyCount - 1.
 
 const std::array<const char*, KeyNames::count> KeyNames::names = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every image, font and sound the game loads, by the path it is loaded from:
-// data/ beside the program. A file is named here and nowhere else.
+// data/ beside the program. The game's code, and tools/make_media that makes
+// the images and sounds, take each name from here.
 namespace Media {
 
 constexpr const char* font = "data/Arial.ttf";

@@ -1,5 +1,6 @@
 #include "files/ReplayShelf.hpp"
 
+#include "files/BestTable.hpp"
 #include "system/Platform.hpp"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ bool isLastGame(const std::string& name)
 }
 
 } // namespace
-
-ReplayShelf::~ReplayShelf() = default;
 
 std::string ReplayShelf::nameFor(const std::string& modeName, std::time_t when)
 {
@@ -58,9 +57,38 @@ std::string ReplayShelf::store(const Replay& replay, const std::string& modeName
     if (beatRecord)
         Replay::save(recordName(modeName), bytes);
     const std::vector<std::string> games = lastGames();
-    for (std::size_t i = 0; i + kept < games.size(); ++i)
-        std::filesystem::remove(Platform::fileSystemPath(Platform::playerPath(games[i])), error);
+    const BestTable::Lines best = BestTable::read();
+    for (std::size_t i = 0; i + kept < games.size(); ++i) {
+        const std::string name = shortName(games[i]);
+        if (std::none_of(best.begin(), best.end(), [&](const BestTable::Line& line) { return line.replay == name; }))
+            std::filesystem::remove(Platform::fileSystemPath(Platform::playerPath(games[i])), error);
+    }
     return path;
+}
+
+std::string ReplayShelf::shortName(const std::string& path)
+{
+    const std::string prefix = std::string(folder) + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
+std::string ReplayShelf::pathOf(const std::string& name)
+{
+    return std::string(folder) + "/" + name;
+}
+
+void ReplayShelf::letGo(const std::string& name)
+{
+    if (!BestTable::isReplayName(name) || !isLastGame(name))
+        return;
+    const std::vector<std::string> games = lastGames();
+    // lastGames counts the table's files too: the last `kept` are the newest of them all.
+    const std::size_t first = games.size() > static_cast<std::size_t>(kept) ? games.size() - kept : 0;
+    for (std::size_t i = first; i < games.size(); ++i)
+        if (games[i] == pathOf(name))
+            return;
+    std::error_code error;
+    std::filesystem::remove(Platform::fileSystemPath(Platform::playerPath(pathOf(name))), error);
 }
 
 std::vector<std::string> ReplayShelf::lastGames()

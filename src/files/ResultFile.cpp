@@ -3,8 +3,6 @@
 #include "files/TextScanner.hpp"
 #include "system/WholeFile.hpp"
 
-ResultFile::~ResultFile() = default;
-
 namespace {
 
 // The three values in order, each 0 that can't be read, with the scanner's reader of their type.

@@ -1,5 +1,6 @@
 #include "files/Settings.hpp"
 
+#include "files/BestTable.hpp"
 #include "files/Catalogue.hpp"
 #include "files/KeyNames.hpp"
 #include "files/Language.hpp"
@@ -21,8 +22,10 @@ const std::array<Settings::Row, Settings::Count> Settings::rows = {{
     {"hints", "1", Kind::Number, 0, 1, {}, N_("1 shows how to play in a mode's first games")},
     {"background_fps", "15", Kind::Number, 0, 60, {},
         N_("0-60, frames a second of the menu while another window has the focus; 0: the full rate")},
+    {"name", "", Kind::Text, 0, 0, {}, N_("the name a new best game is offered, the last one given")},
     {"speed", "100", Kind::Number, 50, 100, {},
         N_("50-100, percent, the game's pace (slower below 100; such a game sets no record)")},
+    {"flashes", "1", Kind::Number, 0, 1, {}, N_("0 stops the board's flashes (sounds and fades stay)")},
     {"panning", "1", Kind::Number, 0, 1, {},
         N_("1 places the sounds of drops and the bucket left to right by lane; 0 plays all in the middle")},
     {"speech", "0", Kind::Number, 0, 1, {},
@@ -202,6 +205,8 @@ std::string Settings::text(int id) const
         return std::to_string(number(id));
     case Kind::Choice:
         return row.choices[static_cast<std::size_t>(number(id))];
+    case Kind::Text:
+        return texts[static_cast<std::size_t>(id)];
     case Kind::Keys:
         break;
     }
@@ -236,6 +241,12 @@ bool Settings::setText(int id, const std::string& value)
                 return true;
             }
         return false;
+    case Kind::Text:
+        // "#" would start a comment when the file is read back.
+        if (!value.empty() && (!BestTable::isName(value) || value.find('#') != std::string::npos))
+            return false;
+        texts[static_cast<std::size_t>(id)] = value;
+        return true;
     case Kind::Keys:
         break;
     }
@@ -256,7 +267,8 @@ bool Settings::setText(int id, const std::string& value)
 
 void Settings::setNumber(int id, int value)
 {
-    if (id < 0 || id >= Count || rows[static_cast<std::size_t>(id)].kind == Kind::Keys)
+    if (id < 0 || id >= Count || rows[static_cast<std::size_t>(id)].kind == Kind::Keys
+        || rows[static_cast<std::size_t>(id)].kind == Kind::Text)
         return;
     const Row& row = rows[static_cast<std::size_t>(id)];
     numbers[static_cast<std::size_t>(id)] = std::clamp(value, row.low, row.high);
@@ -306,5 +318,7 @@ bool Settings::operator==(const Settings& other) const
         if (rows[static_cast<std::size_t>(id)].kind == Kind::Keys ? keys(id) != other.keys(id)
                                                                   : number(id) != other.number(id))
             return false;
+    if (texts != other.texts)
+        return false;
     return true;
 }

@@ -27,7 +27,9 @@ public:
         Mouse,
         Hints,
         BackgroundFps,
+        Name,
         Speed,
+        Flashes,
         Panning,
         Speech,
         Left,
@@ -43,7 +45,8 @@ public:
     enum class Kind {
         Number, // a whole number from low to high
         Choice, // one of the words in choices; held as its index
-        Keys    // one or two key names (KeyNames), apart by a blank
+        Keys,   // one or two key names (KeyNames), apart by a blank
+        Text    // a best game's name (BestTable::isName), or nothing
     };
     struct Row {
         const char* name;
@@ -96,8 +99,12 @@ public:
     bool hints() const { return number(Hints) != 0; }
     // Frames a second of the menus while another window has the focus; 0 for the full rate.
     int backgroundFps() const { return number(BackgroundFps); }
+    // The name last given to a best game, "" before the first.
+    const std::string& name() const { return texts[Name]; }
     // The game's pace in percent: the rules take each frame's seconds times this.
     int speed() const { return number(Speed); }
+    // Off: nothing on the board flashes; events keep their sounds and fades.
+    bool flashes() const { return number(Flashes) != 0; }
     // The sounds of drops and the bucket placed left to right by their lane.
     bool panning() const { return number(Panning) != 0; }
     // The menus and the end of a game spoken aloud.
@@ -111,4 +118,5 @@ public:
 private:
     std::array<int, Count> numbers{};
     std::array<Keys, Count> actionKeys{};
+    std::array<std::string, Count> texts{};
 };

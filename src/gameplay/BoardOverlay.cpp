@@ -91,8 +91,10 @@ void BoardOverlay::note(Feedback::Event event, int lives, int catches, int misse
         lifeFades[lives] = lifeFadeSeconds;
     if (end) {
         markLeft = markSeconds;
-        markVeil.setFillColor(
-            drawing == Feedback::Drawing::RecordMark ? sf::Color(255, 200, 60) : sf::Color(210, 40, 30));
+        // At the veil's strongest from its first frame: one frame of it wholly
+        // opaque before the first ebb would be a flash of its own.
+        markVeil.setFillColor(drawing == Feedback::Drawing::RecordMark ? sf::Color(255, 200, 60, markStrength)
+                                                                       : sf::Color(210, 40, 30, markStrength));
         placeSummary(catches, misses, playTime);
     }
 }
@@ -124,7 +126,7 @@ void BoardOverlay::animate(float dt)
     markLeft = std::max(0.f, markLeft - dt);
     // The mark flashes in and then ebbs away.
     sf::Color colour = markVeil.getFillColor();
-    colour.a = static_cast<sf::Uint8>(110.f * markLeft / markSeconds);
+    colour.a = static_cast<sf::Uint8>(static_cast<float>(markStrength) * markLeft / markSeconds);
     markVeil.setFillColor(colour);
 }
 
@@ -209,8 +211,29 @@ void BoardOverlay::setUpSaveProblem(sf::Text& line, const sf::Font& font, float 
 
 void BoardOverlay::drawMark(sf::RenderTarget& target) const
 {
-    if (markLeft > 0.f)
+    if (markLeft > 0.f && flashes)
         target.draw(markVeil, sf::RenderStates::Default);
+}
+
+float BoardOverlay::gameOverShown() const
+{
+    return flashes ? 1.f : 1.f - markLeft / markSeconds;
+}
+
+void BoardOverlay::drawFaded(sf::RenderTarget& target, const sf::Text& text, float shown)
+{
+    if (shown >= 1.f) {
+        target.draw(text, sf::RenderStates::Default);
+        return;
+    }
+    sf::Text faded = text;
+    sf::Color fill = text.getFillColor();
+    sf::Color outline = text.getOutlineColor();
+    fill.a = static_cast<sf::Uint8>(static_cast<float>(fill.a) * std::max(shown, 0.f));
+    outline.a = static_cast<sf::Uint8>(static_cast<float>(outline.a) * std::max(shown, 0.f));
+    faded.setFillColor(fill);
+    faded.setOutlineColor(outline);
+    target.draw(faded, sf::RenderStates::Default);
 }
 
 void BoardOverlay::drawLives(
@@ -228,7 +251,7 @@ void BoardOverlay::drawLives(
         fading.setScale(1.f + 0.8f * gone, 1.f + 0.8f * gone);
         fading.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255.f * (1.f - gone))));
         target.draw(fading, sf::RenderStates::Default);
-        if (gone < 0.3f) {
+        if (gone < 0.3f && flashes) {
             fading.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255.f * (1.f - gone / 0.3f))));
             target.draw(fading, sf::RenderStates(sf::BlendAdd));
         }
@@ -249,15 +272,19 @@ void BoardOverlay::drawLives(
 
 void BoardOverlay::drawGameOver(sf::RenderTarget& target, bool newRecord) const
 {
-    const sf::RenderStates& plain = sf::RenderStates::Default;
-    target.draw(gameOverHint, plain);
+    const float shown = gameOverShown();
+    drawFaded(target, gameOverHint, shown);
     if (newRecord)
-        target.draw(newRecordText, plain);
-    target.draw(summaryText, plain);
-    target.draw(againHint, plain);
+        drawFaded(target, newRecordText, shown);
+    drawFaded(target, summaryText, shown);
+    drawFaded(target, againHint, shown);
     if (!saveProblemText.getString().isEmpty()) {
-        target.draw(saveProblemStrip, plain);
-        target.draw(saveProblemText, plain);
+        sf::RectangleShape strip = saveProblemStrip;
+        sf::Color dark = strip.getFillColor();
+        dark.a = static_cast<sf::Uint8>(static_cast<float>(dark.a) * shown);
+        strip.setFillColor(dark);
+        target.draw(strip, sf::RenderStates::Default);
+        drawFaded(target, saveProblemText, shown);
     }
 }
 

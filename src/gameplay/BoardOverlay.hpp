@@ -75,12 +75,23 @@ public:
     sf::Text saveProblemText;
     sf::RectangleShape saveProblemStrip;
 
+    // Off, nothing flashes: no mark on the board at the end, no flash of a
+    // lost life, and the GAME OVER lines fade in over the mark's time
+    // instead of standing there at once. Sounds and fades stay.
+    bool flashes = true;
+    // How much of the GAME OVER lines shows, 0 to 1.
+    float gameOverShown() const;
+    // A text drawn at a share of its colours' opacity.
+    static void drawFaded(sf::RenderTarget& target, const sf::Text& text, float shown);
+
     // Seconds left of each lost life drop's fade, and of the mark on the board.
     float lifeFades[3] = {0.f, 0.f, 0.f};
     float markLeft = 0.f;
     sf::RectangleShape markVeil;
     static constexpr float lifeFadeSeconds = 0.7f;
     static constexpr float markSeconds = 1.2f;
+    // The mark's opacity as it comes, ebbing to nothing over markSeconds.
+    static constexpr sf::Uint8 markStrength = 110;
 
 private:
     // Sets the summary and centres it under "GAME OVER!", along its slant.

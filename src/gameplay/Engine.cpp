@@ -32,7 +32,7 @@ void Engine::run(Controls& controls, int mode)
     // A program ended from outside before the game is left still stores it.
     const LastSave::GameInProgress inProgress([this] {
         board.storeResults();
-        keepRecording();
+        storeRecordingOnce();
     });
     // Nothing held in the menu or in the last game carries over into this one.
     releaseAll(controls);
@@ -66,7 +66,7 @@ void Engine::run(Controls& controls, int mode)
         redraw = false;
     }
     controls.showPointer(true);
-    keepRecording();
+    storeRecordingOnce();
 }
 
 std::string Engine::endWords(bool record) const
@@ -79,13 +79,13 @@ std::string Engine::endWords(bool record) const
     return said + BoardOverlay::summary(board.catches, board.misses, board.playTime);
 }
 
-void Engine::keepRecording()
+void Engine::storeRecordingOnce()
 {
-    if (recordingKept || !keep || !recordingOn || recording.frames.empty())
+    if (recordingStored || !storeRecording || !recordingOn || recording.frames.empty())
         return;
-    recordingKept = true;
+    recordingStored = true;
     finishRecording(static_cast<std::int64_t>(std::time(nullptr)));
-    keep();
+    storeRecording();
 }
 
 void Engine::start(int mode)
@@ -329,6 +329,12 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
         frame.bucketX = bucket.bucketSprite.getPosition().x;
 }
 
+void Engine::showFlashes(bool on)
+{
+    board.overlay.flashes = on;
+    pipe.flashes = on;
+}
+
 float Engine::gameSeconds(float seconds) const
 {
     // Scaled only when slowed: a game at full speed steps by the clock's very bits.
@@ -415,7 +421,7 @@ void Engine::render(sf::RenderTarget& target) const
     if (paused)
         board.overlay.drawPause(target);
     if (board.lives <= 0 && watch && recordingOn)
-        target.draw(watchHint, sf::RenderStates::Default);
+        BoardOverlay::drawFaded(target, watchHint, board.overlay.gameOverShown());
 }
 
 bool Engine::atRest() const

@@ -78,6 +78,10 @@ public:
     // What the game has reached so far, as a recording keeps it.
     Replay::Outcome outcome() const;
 
+    // Off, nothing in the game flashes (the board's marks, a lost life, a
+    // floor burst's colours); sounds and fades stay. The player's, not the game's: never recorded.
+    void showFlashes(bool on);
+
     // The seconds the rules take for these seconds of the clock: the game's
     // speed (the board's) scales them, and at 100 % they are the clock's own.
     float gameSeconds(float seconds) const;
@@ -102,9 +106,9 @@ public:
     // again from a recording records nothing.
     Replay recording;
     bool recordingOn = true;
-    // Keeps the recording when the game is left (or the program ends in it);
-    // called once, and only for a game that ran a frame.
-    std::function<void()> keep;
+    // Stores the recording (on the replays' shelf) when the game is left or
+    // the program ends in it; called once, and only for a game that ran a frame.
+    std::function<void()> storeRecording;
     // Shows the recording so far at GAME OVER (watchKey); false when the
     // window was closed meanwhile, which leaves the game.
     std::function<bool(const Replay&)> watch;
@@ -132,8 +136,8 @@ private:
     float lastMissX = Playfield::bucketStartX;
     // The lane the bucket was last heard reaching, or started in.
     int heardLane = 2;
-    void keepRecording();
-    bool recordingKept = false;
+    void storeRecordingOnce();
+    bool recordingStored = false;
     bool watchAsked = false;
     void record(const Replay::Event& input);
     // Hides the pointer over the board while it steers, shows it otherwise.

@@ -131,8 +131,7 @@ void Kapanie::update(float dt, int mode)
                         [](const Particle& particle) { return particle.sprite.getPosition().y > Playfield::height; }),
         particles.end());
 
-    const bool known = mode == GameMode::Realistic || mode == GameMode::Mixed || mode == GameMode::Arcade;
-    if (known && spawnTimer > spawnInterval) {
+    if (GameMode::known(mode) && spawnTimer > spawnInterval) {
         const float step = mode == GameMode::Arcade ? Playfield::arcadeSpawnIntervalStep : Playfield::spawnIntervalStep;
         if (mode == GameMode::Arcade)
             spawnArcadeDrop();
@@ -197,6 +196,13 @@ unsigned Kapanie::chipDice()
     m_chipSeed ^= m_chipSeed << 5;
     return m_chipSeed;
 }
+
+namespace {
+
+// The floor's darker stone, all a burst shows when nothing may flash.
+const sf::Color dullFloor(112, 104, 96);
+
+} // namespace
 
 void Kapanie::burst(float x)
 {
@@ -285,14 +291,15 @@ void Kapanie::draw(sf::RenderTarget& target, sf::RenderStates) const
         ring.setPosition(splat.x, Playfield::floorLineY + 3.f);
         ring.setFillColor(sf::Color(120, 128, 134, static_cast<sf::Uint8>(70.f * (1.f - grown))));
         ring.setOutlineThickness(2.f);
-        ring.setOutlineColor(sf::Color(196, 204, 210, static_cast<sf::Uint8>(200.f * (1.f - grown))));
+        const sf::Color rim = flashes ? sf::Color(196, 204, 210) : dullFloor;
+        ring.setOutlineColor(sf::Color(rim.r, rim.g, rim.b, static_cast<sf::Uint8>(200.f * (1.f - grown))));
         target.draw(ring, sf::RenderStates::Default);
     }
     if (!chips.empty()) {
         // Small squares that fade through the second half of their flight.
         sf::VertexArray quads(sf::Quads);
         for (const Chip& chip : chips) {
-            sf::Color colour = chip.colour;
+            sf::Color colour = flashes ? chip.colour : dullFloor;
             colour.a = static_cast<sf::Uint8>(255.f * std::min(1.f, 2.f * (1.f - chip.age / chipLife)));
             const sf::Vector2f at = chip.particle.sprite.getPosition();
             const float r = 0.5f * chip.particle.sprite.getScale().x;

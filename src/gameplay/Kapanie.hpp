@@ -97,6 +97,9 @@ public:
     Particle particleTemplate;
     std::vector<Chip> chips;
     std::vector<Splat> splats;
+    // Off, a floor burst keeps to the floor's own dull colour: no glint of
+    // bright chips, no light rim on its splat. It still flies and fades.
+    bool flashes = true;
     // Where drops left their nozzles and where drops were missed, the x of
     // their middles on the board, in order, for their sounds to be heard
     // there; the play loop takes them every frame.

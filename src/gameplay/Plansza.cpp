@@ -59,7 +59,7 @@ void Plansza::storeResults()
 
 void Plansza::appendToHistory()
 {
-    appendToHistory(std::time(nullptr));
+    appendToHistory(leftAt != 0 ? leftAt : std::time(nullptr));
 }
 
 void Plansza::appendToHistory(std::time_t now)
@@ -80,7 +80,7 @@ void Plansza::draw(sf::RenderTarget& target, sf::RenderStates) const
         target.draw(lifeSprites[i], plain);
     overlay.drawLives(target, lifeSprites, lives, missCounter, missesPerLife(mode));
     if (lives == 0) {
-        target.draw(gameOverText, plain);
+        BoardOverlay::drawFaded(target, gameOverText, overlay.gameOverShown());
         overlay.drawGameOver(target, beatsRecord());
     }
 }
@@ -141,7 +141,7 @@ void Plansza::loadRecord()
 {
     const ResultFile::Values records = ResultFile::read(ResultFile::recordPath);
     SidePanel::setUpNumber(recordText, font, Playfield::recordRowY);
-    if (mode >= GameMode::Realistic && mode <= GameMode::Arcade) {
+    if (GameMode::known(mode)) {
         startRecord = records[static_cast<std::size_t>(mode - 1)];
         recordText.setString(std::to_string(startRecord));
     }
@@ -150,7 +150,7 @@ void Plansza::loadRecord()
 void Plansza::saveRecord()
 {
     // A slowed game is no match for one at full speed.
-    if (storesNothing || speed < 100 || mode < GameMode::Realistic || mode > GameMode::Arcade)
+    if (storesNothing || speed < 100 || !GameMode::known(mode))
         return;
     // The change may be kept and made later, when the board is gone.
     ResultFile::change(ResultFile::recordPath, [mode = mode, score = score](ResultFile::Values& records) {
@@ -164,7 +164,7 @@ void Plansza::saveRecord()
 
 void Plansza::addToStatistics()
 {
-    if (mode < GameMode::Realistic || mode > GameMode::Arcade || score < 0)
+    if (!GameMode::known(mode) || score < 0)
         return;
     ResultFile::change(ResultFile::statisticsPath, [mode = mode, score = score](ResultFile::Values& totals) {
         int& total = totals[static_cast<std::size_t>(mode - 1)];

@@ -66,6 +66,9 @@ public:
     sf::Text recordText;
     // The mode's record when the game began: beating it says "NEW RECORD!".
     int startRecord = 0;
+    // When the game was left, as its recording says; 0 stamps the history's
+    // line with the time it is written.
+    std::time_t leftAt = 0;
     // The game's pace in percent: under 100 the rules run slower, and the
     // game, though counted in the totals and the history, sets no record.
     int speed = 100;

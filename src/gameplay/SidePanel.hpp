@@ -9,14 +9,14 @@
 // The side panel as the board and the menu's backdrop both show it: its image
 // at the panel's edge, a number in each slot (score, record, time) and the
 // captions under the slots.
-class SidePanel
-{
-public:
-    // The panel's image where the panel starts.
-    static void setUpImage(sf::Sprite& panel, const sf::Texture& texture);
-    // A number of the panel in the font, on the slot's row.
-    static void setUpNumber(sf::Text& number, const sf::Font& font, float rowY);
-    // The image, the captions, then the numbers in the order given.
-    static void draw(sf::RenderTarget& target, const sf::Sprite& panel, const PanelCaptions& captions,
-        std::initializer_list<const sf::Text*> numbers);
-};
+namespace SidePanel {
+
+// The panel's image where the panel starts.
+void setUpImage(sf::Sprite& panel, const sf::Texture& texture);
+// A number of the panel in the font, on the slot's row.
+void setUpNumber(sf::Text& number, const sf::Font& font, float rowY);
+// The image, the captions, then the numbers in the order given.
+void draw(sf::RenderTarget& target, const sf::Sprite& panel, const PanelCaptions& captions,
+    std::initializer_list<const sf::Text*> numbers);
+
+} // namespace SidePanel

@@ -13,6 +13,7 @@
 namespace {
 
 std::optional<bool> found;
+bool closed = false;
 // Any sound object holds SFML's device; this one holds it for the program.
 std::unique_ptr<sf::SoundBuffer> holder;
 
@@ -34,6 +35,13 @@ bool SoundDevice::open()
     return *found;
 }
 
+void SoundDevice::stayClosed()
+{
+    closed = true;
+    found = false;
+    sf::err().rdbuf(nullptr);
+}
+
 bool SoundDevice::present()
 {
     return found.value_or(true);
@@ -41,6 +49,9 @@ bool SoundDevice::present()
 
 bool SoundDevice::loadOrLog(sf::SoundBuffer& buffer, const std::string& path)
 {
+    // Loading alone would look for a device.
+    if (closed)
+        return false;
     if (present())
         return ::loadOrLog(buffer, path);
     bool loaded = false;

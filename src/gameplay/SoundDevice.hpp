@@ -16,6 +16,9 @@ namespace SoundDevice {
 bool open();
 // What open found; true before it was called.
 bool present();
+// The program plays no sound at all and opens no device (a game verified):
+// open finds none, and no sound is loaded, nor logged as missing.
+void stayClosed();
 // Loads a sound as loadOrLog does (a missing file is logged); without a
 // device, what SFML's loading asks of OpenAL prints nothing either.
 bool loadOrLog(sf::SoundBuffer& buffer, const std::string& path);

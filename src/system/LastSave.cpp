@@ -14,8 +14,6 @@ std::function<void()>& storeGame()
 
 } // namespace
 
-LastSave::~LastSave() = default;
-
 LastSave::GameInProgress::GameInProgress(std::function<void()> store)
 {
     storeGame() = std::move(store);
@@ -32,5 +30,5 @@ bool LastSave::storeEverything()
     const std::function<void()> store = std::exchange(storeGame(), nullptr);
     if (store)
         store();
-    return WholeFile::saveKept();
+    return WholeFile::retryUnsaved();
 }

@@ -6,22 +6,20 @@
 // in progress first (the display gone): that game, stored as if it had been
 // left, and every file whose save failed earlier. The game in progress says
 // how it is stored, for as long as it runs.
-class LastSave
+namespace LastSave {
+
+// While one lives, `store` stores the game in progress.
+class GameInProgress
 {
 public:
-    // While one lives, `store` stores the game in progress.
-    class GameInProgress
-    {
-    public:
-        explicit GameInProgress(std::function<void()> store);
-        virtual ~GameInProgress();
-        GameInProgress(const GameInProgress&) = delete;
-        GameInProgress& operator=(const GameInProgress&) = delete;
-    };
-
-    // Stores the game in progress, if there is one, then tries every kept
-    // file once more. True when nothing is left unsaved.
-    static bool storeEverything();
-
-    virtual ~LastSave();
+    explicit GameInProgress(std::function<void()> store);
+    virtual ~GameInProgress();
+    GameInProgress(const GameInProgress&) = delete;
+    GameInProgress& operator=(const GameInProgress&) = delete;
 };
+
+// Stores the game in progress, if there is one, then tries every kept
+// file once more. True when nothing is left unsaved.
+bool storeEverything();
+
+} // namespace LastSave

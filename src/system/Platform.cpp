@@ -534,5 +534,3 @@ void Platform::withErrorOutputMuted(const std::function<void()>& what)
     close(saved);
 }
 #endif
-
-Platform::~Platform() = default;

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-WholeFile::~WholeFile() = default;
-
 namespace {
 
 // Contents whose save failed, by the path they were meant for, in order of
@@ -313,7 +311,7 @@ std::string WholeFile::unappended(const std::string& path)
     return kept == unappendedLines().end() ? std::string() : kept->second;
 }
 
-bool WholeFile::saveKept()
+bool WholeFile::retryUnsaved()
 {
     const FolderLock lock;
     if (lock.held())

@@ -62,6 +62,7 @@ TEST_F(GameTest, LaysOutTitleItemsButtonsAndLabelCentred)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(menu.items[i].getString(), labels[i]);
         EXPECT_FLOAT_EQ(menu.items[i].getPosition().y, ys[i]);
+        // Centred as the game defines it: x is half the width less half the text's own width.
         EXPECT_FLOAT_EQ(menu.items[i].getPosition().x, 200.f - 0.5f * item(i).width) << labels[i];
     }
     EXPECT_FLOAT_EQ(title.getPosition().y, 20.f);

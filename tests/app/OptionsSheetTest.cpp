@@ -124,6 +124,9 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Right, Settings::BackgroundFps, "0"}, // and nothing faster
         {K::Left, Settings::BackgroundFps, "30"},
         {K::Enter, Settings::BackgroundFps, "30"}, // Enter changes no rate
+        {K::Down, Settings::Name, ""},             // no name given yet
+        {K::Enter, Settings::Name, ""},            // and none to forget
+        {K::Right, Settings::Name, ""},            // a name doesn't step
         {K::Down, Settings::Speed, "100"},
         {K::Right, Settings::Speed, "100"}, // already full speed
         {K::Left, Settings::Speed, "90"},
@@ -135,6 +138,10 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, Settings::Speed, "50"},
         {K::Left, Settings::Speed, "50"}, // and no slower
         {K::Enter, Settings::Speed, "50"},
+        {K::Down, Settings::Flashes, "1"},
+        {K::Space, Settings::Flashes, "0"},
+        {K::Right, Settings::Flashes, "1"},
+        {K::Enter, Settings::Flashes, "0"},
         {K::Down, Settings::Panning, "1"}, // the drops' sounds placed by lane
         {K::Left, Settings::Panning, "0"},
         {K::Enter, Settings::Panning, "1"},

@@ -40,35 +40,43 @@ TEST_F(StatisticsSheetTest, ArrowsLettersPadsAndTheWheelTurnThePagesAndLeaveTheM
         event.mouseWheelScroll.wheel = sf::Mouse::HorizontalWheel;
         return event;
     }();
+    using S = StatisticsSheet;
     struct Step {
         sf::Event event;
-        bool history;
+        int page;
     };
     const Step steps[] = {
-        {Events::press(K::Left), false},                          // nothing before the first page
-        {Events::press(K::Right), true},                          // the history
-        {Events::press(K::Right), true},                          // nothing after it
-        {Events::press(K::A), false},                             // back
-        {Events::press(K::D), true},                              // over
-        {Events::press(K::Left), false},                          // back
-        {Events::wheel(-1.f), true},                              // the wheel down
-        {Events::wheel(1.f), false},                              // the wheel up
-        {horizontal, false},                                      // a sideways wheel: nothing
-        {Events::release(K::Right), false},                       // a release: nothing
-        {Events::press(K::Down), false},                          // an arrow that turns nothing
-        {Events::padMoved(0, sf::Joystick::PovX, 100.f), true},   // the D-pad right
-        {Events::padMoved(0, sf::Joystick::PovX, 0.f), true},     // and let go
-        {Events::padMoved(0, sf::Joystick::PovX, -100.f), false}, // the D-pad left
-        {Events::padMoved(0, sf::Joystick::PovX, 0.f), false},    // and let go
-        {Events::padMoved(0, sf::Joystick::X, 90.f), true},       // the stick right
+        {Events::press(K::Left), S::RecordsPage},                          // nothing before the first page
+        {Events::press(K::Right), S::HistoryPage},                         // the history
+        {Events::press(K::Right), S::FirstBestPage},                       // the best games of Realistic
+        {Events::press(K::Right), S::FirstBestPage + 1},                   // of Mixed
+        {Events::press(K::Right), S::LastBestPage},                        // of Arcade
+        {Events::press(K::Right), S::LastBestPage},                        // nothing after them
+        {Events::press(K::Left), S::FirstBestPage + 1},                    // back
+        {Events::press(K::Left), S::FirstBestPage},                        //
+        {Events::press(K::Left), S::HistoryPage},                          //
+        {Events::press(K::A), S::RecordsPage},                             // back
+        {Events::press(K::D), S::HistoryPage},                             // over
+        {Events::press(K::Left), S::RecordsPage},                          // back
+        {Events::wheel(-1.f), S::HistoryPage},                             // the wheel down
+        {Events::wheel(1.f), S::RecordsPage},                              // the wheel up
+        {horizontal, S::RecordsPage},                                      // a sideways wheel: nothing
+        {Events::release(K::Right), S::RecordsPage},                       // a release: nothing
+        {Events::press(K::Down), S::RecordsPage},                          // an arrow that turns nothing
+        {Events::padMoved(0, sf::Joystick::PovX, 100.f), S::HistoryPage},  // the D-pad right
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), S::HistoryPage},    // and let go
+        {Events::padMoved(0, sf::Joystick::PovX, -100.f), S::RecordsPage}, // the D-pad left
+        {Events::padMoved(0, sf::Joystick::PovX, 0.f), S::RecordsPage},    // and let go
+        {Events::padMoved(0, sf::Joystick::X, 90.f), S::HistoryPage},      // the stick right
     };
     int i = 0;
     for (const Step& step : steps) {
         feed(step.event);
         EXPECT_EQ(game.state, ScreenState::Statistics) << "step " << i;
-        EXPECT_EQ(sheet.historyShown, step.history) << "step " << i;
-        EXPECT_EQ(sheet.nextHint.getFillColor() == sf::Color::White, !step.history) << "step " << i;
-        EXPECT_EQ(sheet.previousHint.getFillColor() == sf::Color::White, step.history) << "step " << i++;
+        EXPECT_EQ(sheet.shownPage, step.page) << "step " << i;
+        EXPECT_EQ(sheet.historyShown, step.page == S::HistoryPage) << "step " << i;
+        EXPECT_EQ(sheet.nextHint.getFillColor() == sf::Color::White, step.page != S::LastBestPage) << "step " << i;
+        EXPECT_EQ(sheet.previousHint.getFillColor() == sf::Color::White, step.page != S::RecordsPage) << "step " << i++;
     }
     EXPECT_EQ(game.menu.selectedMode, GameMode::Realistic) << "the sheet's arrows are no mode choice";
     EXPECT_EQ(sheet.previousHint.getString(), sf::String(L"\u25C4"));
@@ -264,4 +272,68 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         EXPECT_EQ(sheet.litWatch, step.lit) << "step " << i;
         ++i;
     }
+}
+
+TEST_F(StatisticsSheetTest, EachBestGamesLineIsWatchedByKeyClickAndPad)
+{
+    dir.write("data/best.dat", "1 1765891200 30 61 - 20251216-133000-realistic.replay Ola\n"
+                               "1 1765891300 20 61 - 20251216-133500-realistic.replay Ala\n"
+                               "1 1765891100 10 61 - 20251216-132500-realistic.replay Gone\n"
+                               "3 1765891400 5 61 - - Ewa\n");
+    dir.write("data/replays/20251216-133000-realistic.replay", "kept");
+    dir.write("data/replays/20251216-133500-realistic.replay", "kept");
+    open();
+    feed(Events::press(K::Right));
+    feed(Events::press(K::Right));
+    ASSERT_EQ(sheet.shownPage, StatisticsSheet::FirstBestPage);
+    const BestPanel& best = sheet.best;
+    ASSERT_EQ(best.rows.size(), 3u);
+    EXPECT_EQ(best.lit, 2) << "the newest line";
+    EXPECT_EQ(best.chosen, 2);
+    EXPECT_TRUE(best.rows[0].watchable);
+    EXPECT_FALSE(best.rows[2].watchable) << "its replay is gone from the shelf";
+
+    const std::string first = "data/replays/20251216-133000-realistic.replay";
+    const std::string second = "data/replays/20251216-133500-realistic.replay";
+    struct Case {
+        const char* name;
+        std::vector<sf::Event> events;
+        int chosen;
+        std::string watched; // "" when nothing is watched
+    };
+    const sf::Vector2i onFirst(Events::middleOf(BestPanel::lineBox(1)));
+    const sf::Vector2i onThird(Events::middleOf(BestPanel::lineBox(3)));
+    const Case cases[] = {
+        {"V", {Events::press(K::V)}, 2, second},
+        {"Up and V", {Events::press(K::Up), Events::press(K::V)}, 1, first},
+        {"Up at the top", {Events::press(K::Up), Events::press(K::Up)}, 1, ""},
+        {"Down past a line without a replay", {Events::press(K::Down), Events::press(K::Down), Events::press(K::V)}, 3,
+            ""},
+        {"the pad's up and X",
+            {Events::padMoved(0, sf::Joystick::PovY, 100.f), Events::padMoved(0, sf::Joystick::PovY, 0.f),
+                Events::padButton(0, Gamepad::buttonX, true)},
+            1, first},
+        {"a click", {Events::mouseButton(sf::Event::MouseButtonPressed, onFirst)}, 1, first},
+        {"a click on a line without a replay", {Events::mouseButton(sf::Event::MouseButtonPressed, onThird)}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        // Back from watching, the page is as it was left.
+        game.state = ScreenState::Statistics;
+        sheet.best.choose(2);
+        for (const sf::Event& event : c.events)
+            feed(event);
+        EXPECT_EQ(sheet.best.chosen, c.chosen) << c.name;
+        EXPECT_EQ(game.state, c.watched.empty() ? ScreenState::Statistics : ScreenState::Watch) << c.name;
+        if (!c.watched.empty()) {
+            EXPECT_EQ(sheet.watchFile, c.watched) << c.name;
+            EXPECT_EQ(game.watchMode, GameMode::Realistic) << c.name;
+        }
+        feed(Events::padButton(0, Gamepad::buttonX, false));
+    }
+    // A mode with lines but no replays, and one with none.
+    feed(Events::press(K::Right));
+    EXPECT_TRUE(sheet.best.rows.empty());
+    feed(Events::press(K::Right));
+    ASSERT_EQ(sheet.best.rows.size(), 1u);
+    EXPECT_EQ(sheet.best.rows[0].line.name, "Ewa");
 }

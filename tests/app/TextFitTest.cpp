@@ -312,4 +312,88 @@ TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheBoard)
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 
+TEST_P(TextFit, TheNameSheetHoldsTwelveWideLettersAndItsLinesStayApart)
+{
+    Game game;
+    game.names.waiting.push_back({GameMode::Realistic, 1765891200, "", 999, 10});
+    game.switchTo(ScreenState::Name);
+    NameSheet& sheet = game.names;
+    ASSERT_EQ(game.page(), &sheet);
+    sheet.name.clear();
+    sheet.cursor = 0;
+    for (int i = 0; i < 14; ++i) {
+        sf::Event typed{};
+        typed.type = sf::Event::TextEntered;
+        typed.text.unicode = i % 2 ? L'\u0141' : 'W'; // W and Ł, the widest letters
+        game.handleEvent(typed, false);
+    }
+    ASSERT_EQ(sheet.name.getSize(), 12u);
+    misfits.check("name sheet title", sheet.title, band(0.f, sheet.placeLine.getGlobalBounds().top));
+    misfits.check("place and score", sheet.placeLine, band(70.f, NameSheet::fieldTop - 70.f));
+    misfits.check("twelve letters", sheet.nameText, sheet.field.getGlobalBounds());
+    misfits.check(
+        "too long", sheet.refusal, band(NameSheet::fieldTop + 50.f, NameSheet::gridTop - NameSheet::fieldTop - 50.f));
+    sf::Event refused{};
+    refused.type = sf::Event::TextEntered;
+    refused.text.unicode = 0x4E00;
+    sheet.name.clear();
+    game.handleEvent(refused, false);
+    misfits.check(
+        "refused", sheet.refusal, band(NameSheet::fieldTop + 50.f, NameSheet::gridTop - NameSheet::fieldTop - 50.f));
+    float gridBottom = 0.f;
+    for (const NameSheet::Cell& cell : sheet.cells) {
+        misfits.check("letter", cell.label, cell.box.getGlobalBounds());
+        gridBottom = std::max(gridBottom, cell.box.getGlobalBounds().top + cell.box.getGlobalBounds().height);
+    }
+    for (const sf::Text& hint : sheet.hints)
+        misfits.check("name sheet hint", hint, band(gridBottom, 600.f - gridBottom));
+    EXPECT_EQ(misfits.checked, 5 + static_cast<int>(sheet.cells.size()) + 3);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+TEST_P(TextFit, TheBestGamesPageHoldsTwelveLetterNamesAndThreeDigitScores)
+{
+    std::string table;
+    for (int i = 0; i < BestTable::places; ++i)
+        table += "1 " + std::to_string(1765891200 + i) + " " + std::to_string(999 - i) + " 5999 race - "
+                 + (i % 2 ? "WWWWWWWWWWWW"
+                          : "\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81\xc5\x81"
+                            "\xc5\x81")
+                 + "\n";
+    dir.write("data/best.dat", table);
+    Game game;
+    game.switchTo(ScreenState::Statistics);
+    StatisticsSheet& sheet = game.statistics;
+    // The record file reads 2147483647 for Realistic: older than every line.
+    sheet.showBest(GameMode::Realistic);
+    const BestPanel& page = sheet.best;
+    ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(BestTable::places));
+    misfits.check("best title", page.title.at(1.f),
+        band(sheet.backLine.getGlobalBounds().top + sheet.backLine.getGlobalBounds().height, 40.f));
+    misfits.check("best mode", page.modeName.at(1.f),
+        band(BestPanel::titleTop + 36.f, BestPanel::headTop - BestPanel::titleTop - 36.f));
+    const float columns[] = {0.f, BestPanel::placeRight + 2.f, BestPanel::nameLeft + BestPanel::nameWidth + 2.f,
+        BestPanel::scoreRight + 2.f, BestPanel::timeRight + 4.f, 400.f};
+    auto column = [&](int i, float top, float height) {
+        return sf::FloatRect(columns[i], top, columns[i + 1] - columns[i], height);
+    };
+    for (int i = 0; i < 5; ++i)
+        misfits.check("head", page.heads[i].at(1.f),
+            column(i, BestPanel::headTop, BestPanel::firstLineTop - BestPanel::headTop - 4.f));
+    for (int place = 1; place <= BestTable::places; ++place) {
+        const BestPanel::Row& row = page.rows[static_cast<std::size_t>(place - 1)];
+        const sf::FloatRect box = BestPanel::lineBox(place);
+        const PixelText* cells[] = {&row.place, &row.name, &row.score, &row.time, &row.date};
+        for (int i = 0; i < 5; ++i)
+            misfits.check("line " + std::to_string(place), cells[i]->at(1.f), column(i, box.top, box.height));
+        misfits.check("mark " + std::to_string(place), row.mark.at(1.f), column(1, box.top, box.height));
+    }
+    const float last = BestPanel::lineBox(BestTable::places).top + BestPanel::lineBox(BestTable::places).height;
+    misfits.check("record older than the table", page.note.at(1.f), band(last, BestPanel::hintTop - last));
+    misfits.check(
+        "how to watch", page.hint.at(1.f), band(BestPanel::hintTop, StatisticsSheet::hintTop - BestPanel::hintTop));
+    EXPECT_EQ(misfits.checked, 2 + 5 + 6 * BestTable::places + 2);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::Values("en", "pl"));

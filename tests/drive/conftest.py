@@ -93,8 +93,10 @@ def pytest_runtest_makereport(item, call):
     report = outcome.get_result()
     if not report.failed:
         return
-    report.sections.append(("seed", "%d (again: --seed %d -k '%s')" % (
-        case_seed(item.config, item.nodeid), case_seed(item.config, item.nodeid), item.name)))
+    # A case that needs drops of its own sets drive.SEED itself (helpers.seed_with_lanes).
+    seed = drive.SEED if drive.SEED is not None else case_seed(item.config, item.nodeid)
+    again = "" if seed != case_seed(item.config, item.nodeid) else " (again: --seed %d -k '%s')" % (seed, item.name)
+    report.sections.append(("seed", "%d%s" % (seed, again)))
     kept = Path(item.config._tmp_path_factory.getbasetemp()) / "failed" / re.sub(r"[^\w.-]+", "_", item.name)
     kept.mkdir(parents=True, exist_ok=True)
     screen = getattr(item, "drizzlet_screen", None)
@@ -152,6 +154,7 @@ def game_binary(pytestconfig):
     binary = Path(pytestconfig.getoption("--bin")).resolve()
     if not os.access(binary, os.X_OK):
         pytest.exit("no game binary at %s (run scripts/build first)" % binary, returncode=1)
+    drive.BUILD = binary.parent
     return binary
 
 

@@ -27,6 +27,16 @@ DEFAULT_SCREEN = (1280, 1024)
 # clock's (the game reads DRIZZLET_SEED for nothing else). The drive cases'
 # fixture sets one per case and prints it when the case fails.
 SEED = None
+# Where the build keeps the game and the small tools the harness asks about
+# the game's layout (the drive cases' fixture sets it from --bin).
+BUILD = ROOT / "build"
+
+
+def tool(name):
+    """A tool the build makes beside the game (tests/CMakeLists.txt)."""
+    path = BUILD / name
+    assert path.is_file(), "no %s beside the game's binary in %s (scripts/build makes it)" % (name, BUILD)
+    return path
 
 
 def wait_until(seconds, predicate, *args):
@@ -160,6 +170,36 @@ class Screen:
         time.sleep(0.15)
         self.xdotool("click", 1)
         time.sleep(0.15)
+
+    def focus_elsewhere(self, title="somebody else's window"):
+        """Another X window (xmessage) takes the focus from the game: the
+        process, for the case to end (terminate) when it is done."""
+        other = subprocess.Popen(["xmessage", "-geometry", "+700+100", title], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            found = []
+            assert wait_until(5, lambda: found.extend(
+                self.xdotool("search", "--name", "^xmessage$", check=False).split()) or found), \
+                "xmessage showed no window in 5 s"
+            self.xdotool("windowfocus", found[0], check=False)
+        except BaseException:
+            other.terminate()
+            other.wait()
+            raise
+        return other
+
+    def at_top_left(self, window):
+        """Whether the window stands at the screen's top-left corner, where
+        the layout's points are; if not, it is moved there and given the
+        focus again, for the next look (a window manager or Wine may still
+        place a window it has just mapped)."""
+        where = re.search(r"Position: (-?\d+),(-?\d+)", self.xdotool("getwindowgeometry", window, check=False))
+        if where and (int(where[1]), int(where[2])) == (0, 0):
+            return True
+        self.xdotool("windowmove", window, 0, 0, check=False)
+        self.xdotool("windowfocus", window, check=False)
+        time.sleep(0.3)
+        return False
 
     def release_input(self):
         """Lets go of every key and button a case may have left down."""

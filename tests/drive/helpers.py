@@ -2,6 +2,8 @@
 readers (views.py): how a game is expected to end and how its tuning file is
 rewritten, what it sounds like (Recording), what it says (SpeechListener). Test modules import from here, never from one another."""
 
+import ctypes
+import ctypes.util
 import fcntl
 import re
 import socket
@@ -43,6 +45,33 @@ def tune(data, **values):
     lines = [line.split() for line in read_exact(path).splitlines() if line.strip()]
     path.write_text("".join("%s %s\n" % (label, values.pop(label, value)) for label, value in lines))
     assert not values, "no such tuning values: %s" % ", ".join(values)
+
+
+def last_score(data, mode):
+    """The score of the last game, from its line in data/history.dat."""
+    lines = read_exact(data / "history.dat").splitlines() if (data / "history.dat").exists() else []
+    assert lines, "no history line after the game"
+    _, played_mode, score, _ = lines[-1].split()
+    assert int(played_mode) == mode, "history line %r for a game of mode %d" % (lines[-1], mode)
+    return int(score)
+
+
+def expect_results_from_nothing(data, mode, score, record=None):
+    """The result files after one game of `mode` that started from none (or
+    from a record file holding `record`, which stands unless the score beats
+    it): the total holds a score of 0 or more (a negative one adds nothing
+    and writes nothing), the record a score above it, the other modes 0."""
+    def text(value):
+        values = ["0", "0", "0"]
+        values[mode - 1] = str(value)
+        return " ".join(values) + " "
+    beats = score > 0 if record is None else score > record
+    expected = {"statistics.dat": text(score) if score >= 0 else None,
+                "rekord.dat": text(score) if beats else (None if record is None else text(record))}
+    for name, text in expected.items():
+        found = read_exact(data / name) if (data / name).exists() else None
+        assert found == text, "%s is %r after one game of mode %d scoring %d, expected %r" % (
+            name, found, mode, score, text)
 
 
 class Recording:
@@ -100,6 +129,30 @@ class Recording:
             assert found, "sox could not read the recording: %s" % out
             levels[key] = float(found.group(1))
         return levels
+
+
+def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):
+    """A seed (DRIZZLET_SEED) whose first drops fall in these lanes (1-3) and
+    are no dung, in a game of `mode` with these tuning values: e.g. drops
+    that a bucket left in the middle lane catches. Each drop draws from the
+    C runtime's rand(), here glibc's own: its growth bonus (not in Arcade),
+    whether it is dung (when dungChance is above 5), then its drip point."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"))
+    for seed in range(1, 1000000):
+        libc.srand(seed)
+        fits = True
+        for lane in lanes:
+            if mode != 3:
+                libc.rand()
+            if dung_chance > 5 and libc.rand() % dung_chance == dung_chance - 1:
+                fits = False
+                break
+            if libc.rand() % 3 != lane - 1:
+                fits = False
+                break
+        if fits:
+            return seed
+    raise AssertionError("no seed gives the lanes %s" % (lanes,))
 
 
 # ---- recorded games: the file's frames, read as the game's own reader does ------

@@ -47,10 +47,31 @@ def _png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
+def _read_colours(*paths):
+    """The named colours of the game's sources by name: each
+    `const sf::Color name(r, g, b);` of a file's own."""
+    colours = {}
+    for path in paths:
+        for name, *rgb in re.findall(r"const sf::Color (\w+)\((\d+), (\d+), (\d+)\);", path.read_text()):
+            colours[name] = tuple(int(value) for value in rgb)
+    return colours
+
+
 PLAYFIELD = _read_constants(ROOT / "src" / "gameplay" / "Playfield.hpp")
 MENU = _read_constants(ROOT / "src" / "app" / "MainMenu.hpp")
 HISTORY = {**_read_constants(ROOT / "src" / "app" / "HistoryPanel.hpp"),
            **_read_constants(ROOT / "src" / "app" / "HistoryChart.hpp")}
+COLOURS = _read_colours(ROOT / "src" / "app" / "HistoryChart.cpp", ROOT / "src" / "app" / "HistoryPanel.cpp")
+# The REPLAY sign over a game being watched.
+REPLAY_RED = tuple(int(value) for value in re.search(
+    r"sign\.setFillColor\(sf::Color\((\d+), (\d+), (\d+)\)\)",
+    (ROOT / "src" / "gameplay" / "ReplayWatch.cpp").read_text()).groups())
+# The options sheet's first row ("Volume"), lit when the sheet opens.
+OPTIONS_FIRST_ROW_Y = float(re.search(r"constexpr float firstRowY = ([\d.]+)f;",
+                                      (ROOT / "src" / "app" / "OptionsSheet.cpp").read_text())[1])
+OPTIONS_FIRST_ROW_BOX = (12, int(OPTIONS_FIRST_ROW_Y) + 2, 376, 24)
+# The first games' hint: a band across the board above the bucket.
+HINT = _read_constants(ROOT / "src" / "gameplay" / "PlayHint.hpp")
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
 
 # The settings' names in the order of their table, which is the options sheet's.

@@ -40,11 +40,7 @@ def play_mixed_with_a_pause_and_a_focus_loss(screen):
     time.sleep(1)
     screen.press("p")
     views.play_arcade(screen, 2)
-    other = subprocess.Popen(["xmessage", "-geometry", "+700+100", "elsewhere"], env=screen.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_until(5, lambda: screen.xdotool("search", "--name", "^xmessage$", check=False).split())
-    window = screen.xdotool("search", "--name", "^xmessage$").split()[0]
-    screen.xdotool("windowfocus", window, check=False)
+    other = screen.focus_elsewhere("elsewhere")
     time.sleep(1)
     other.terminate()
     other.wait()
@@ -53,7 +49,7 @@ def play_mixed_with_a_pause_and_a_focus_loss(screen):
 
 def play_arcade_to_game_over(screen):
     # Nobody moves the bucket: the drops that miss it end the game.
-    assert wait_until(60, views.game_over_now, screen), "no GAME OVER"
+    views.wait_for_game_over(screen, "idle")
     # The last life drop fades out before the panel is read.
     assert wait_until(5, lambda: views.lives_shown(screen.shot()) == 0), "a life still shown at GAME OVER"
 

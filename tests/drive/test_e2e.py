@@ -12,7 +12,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, quit_from_menu, tune
+from helpers import expect_exit, expect_results_from_nothing, last_score, quit_from_menu, seed_with_lanes, tune
 
 
 def test_start_and_menu(screen, scratch, launch, note):
@@ -26,46 +26,16 @@ def test_start_and_menu(screen, scratch, launch, note):
     note('400x600 "Drizzlet", menu shown, Escape quits with 0')
 
 
-def game_over_after_lives(screen):
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
-    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
-
-
-def playfield_settled(screen):
-    first = screen.shot()
-    time.sleep(0.2)
-    return drive.differing_pixels(first, screen.shot(), layout.PLAYFIELD_BOX) == 0
-
-
-def arcade_files_from_nothing(data):
-    """The result files after an Arcade game that started from none: whatever
-    the score, the other modes stay 0 and the record equals the total. What
-    the score was, for the notes."""
-    total = best = 0
-    stats, record = data / "statistics.dat", data / "rekord.dat"
-    if stats.exists():
-        values = result_values(stats)
-        assert values, "statistics file %r" % read_exact(stats)
-        assert values[:2] == (0, 0) and values[2] >= 0, "statistics file %r after one Arcade game" % read_exact(stats)
-        total = values[2]
-    if record.exists():
-        values = result_values(record)
-        assert values, "record file %r" % read_exact(record)
-        assert values[:2] == (0, 0) and values[2] > 0, "record file %r after one Arcade game" % read_exact(record)
-        best = values[2]
-    assert total == best, "Arcade total %d but record %d after the first game" % (total, best)
-    if total > 0:
-        return "score %d" % total
-    return "score 0, statistics '0 0 0 '" if stats.exists() else "score < 0, no result file written"
-
-
 def test_idle_arcade_game(screen, scratch, launch, note):
+    # The first four drops fall into the idle bucket's middle lane: the game
+    # scores above 0, and both result files must hold it.
+    drive.SEED = seed_with_lanes([2] * 4, 3)
     game = launch(scratch)
     views.start_mode(screen, 3)
     assert wait_until(3, views.moving_now, screen), "nothing moves in the playfield"
-    game_over_after_lives(screen)
+    views.wait_for_game_over(screen, "idle")
     # The end is marked on the board for a moment; then the scene stands still.
-    assert wait_until(5, playfield_settled, screen), "the GAME OVER! scene never came to rest"
+    assert wait_until(5, views.playfield_settled, screen), "the GAME OVER! scene never came to rest"
     frozen = screen.shot()
     time.sleep(1)
     moved = drive.differing_pixels(frozen, screen.shot(), layout.PLAYFIELD_BOX)
@@ -76,9 +46,11 @@ def test_idle_arcade_game(screen, scratch, launch, note):
     assert views.game_over_now(screen), "left the game on Escape's press"
     screen.release("Escape")
     views.wait_for_menu(screen, what="no menu after releasing Escape")
-    score = arcade_files_from_nothing(scratch / "data")
+    score = last_score(scratch / "data", 3)
+    assert score > 0, "an idle game whose first four drops fell into the bucket scored %d" % score
+    expect_results_from_nothing(scratch / "data", 3, score)
     quit_from_menu(screen, game)
-    note("drops fell, lives went, GAME OVER! froze the scene, Escape's release back to the menu; " + score)
+    note("drops fell, lives went, GAME OVER! froze the scene, Escape's release back to the menu; score %d" % score)
 
 
 def test_realistic_escape_at_once(screen, scratch, launch, note):
@@ -135,31 +107,27 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
     data = scratch / "data"
     (data / "statistics.dat").write_text("0 0 7 ")
     (data / "rekord.dat").write_text("9 8 1 ")
-    # Drops 3 s apart, each alone in the air, played for 24 s: the player
-    # below catches them all, more than the three misses that end the game
-    # take back. (With two in the air it leaves the lower one as soon as it
-    # drops out of the shot's band, just above the bucket.)
+    # Drops 3 s apart, each alone in the air, played for 24 s; the first six
+    # fall in the middle lane, where the bucket starts: caught even by a
+    # player who falls behind, they score more than the three misses that
+    # end the game take back.
     tune(data, startSpawnInterval=3, minSpawnInterval=3)
+    drive.SEED = seed_with_lanes([2] * 6, 3)
     game = launch(scratch)
     before = statistics_shot(screen)
-
-    # Play until the Arcade total grows (an unlucky game may still end at 0 or less).
-    games, total, totals = 0, 7, ["7"]
-    while total == 7 and games < 4:
-        games += 1
-        views.start_mode(screen, 3)
-        views.play_arcade(screen, 24)
-        game_over_after_lives(screen)
-        screen.press("Escape")
-        views.wait_for_menu(screen, what="no menu after Escape")
-        text = read_exact(data / "statistics.dat")
-        values = result_values(data / "statistics.dat")
-        assert values, "statistics file %r" % text
-        assert values[:2] == (0, 0) and values[2] >= 7, "statistics file %r after Arcade games from '0 0 7 '" % text
-        total = values[2]
-        totals.append(str(total))
-    assert total > 7, "Arcade total still 7 after %d game(s) (statistics %r): nothing scored or nothing saved" % (
-        games, text)
+    views.start_mode(screen, 3)
+    views.play_arcade(screen, 24)
+    views.wait_for_game_over(screen, "played")
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after Escape")
+    text = read_exact(data / "statistics.dat")
+    values = result_values(data / "statistics.dat")
+    assert values, "statistics file %r" % text
+    total = values[2]
+    assert values[:2] == (0, 0) and total > 7, "statistics file %r after an Arcade game from '0 0 7 ' (score %d)" % (
+        text, last_score(data, 3))
+    assert total - 7 == last_score(data, 3), "the total grew by %d, the game scored %d" % (
+        total - 7, last_score(data, 3))
 
     best = max(total - 7, 1)
     record = read_exact(data / "rekord.dat")
@@ -172,8 +140,8 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
         arcade, total)
     assert others <= 15, "%d text pixels changed in the Realistic and Mixed rows" % others
     quit_from_menu(screen, game)
-    note("%d game(s), Arcade total %s, record %r, statistics screen's Arcade rows changed (%d px)" % (
-        games, " -> ".join(totals), record, arcade))
+    note("Arcade total 7 -> %d, record %r, statistics screen's Arcade rows changed (%d px)" % (
+        total, record, arcade))
 
 
 # Media missing that the game starts without: what the menu logs at start,

@@ -3,7 +3,6 @@ the focus, the pause key and clicks of every speed."""
 
 import os
 import signal
-import subprocess
 import time
 
 import pytest
@@ -12,12 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-
-
-def paused_now(screen):
-    image = screen.shot()
-    return (drive.text_pixels(image, layout.PAUSED_BOX) >= 400
-            and drive.text_pixels(image, layout.PAUSE_HINT_BOX) >= 150)
+from helpers import expect_results_from_nothing, last_score
 
 
 def still_for(screen, seconds):
@@ -45,50 +39,46 @@ def leave_game_and_quit(screen, game):
     assert game.wait_exit(5) == 0, "no clean exit from the menu"
 
 
+STALL = 6
+
+
 def test_a_stall_costs_at_most_a_tenth_of_a_second(screen, scratch, launch, note):
+    """The process stopped for STALL seconds in an Arcade game: the game's
+    own clock (its history line's whole seconds) counts at most a tenth of
+    a second of it, and no drop is missed over it."""
     game = launch(scratch)
+    began = time.monotonic()
     views.start_mode(screen, 3)  # Arcade: one miss is a life
-    assert wait_until(15, a_drop_high_up, screen), "no drop near the top of the playfield"
-    lives = drive.life_pixels(screen.shot())
+    assert wait_until(15, a_drop_high_up, screen), "no drop near the top of the playfield in 15 s"
+    lives = views.lives_shown(screen.shot())
     os.kill(game.pid, signal.SIGSTOP)
     try:
-        time.sleep(0.2)
-        stalled = screen.shot()
-        before = lowest_drop(stalled)
-        time.sleep(3)
+        time.sleep(STALL)
     finally:
         os.kill(game.pid, signal.SIGCONT)
-    # The first frames after the stall: the playfield has moved on from the
-    # stalled picture, whenever the busy machine gets round to it.
+    stalled = screen.shot()
     assert wait_until(10, lambda: drive.differing_pixels(stalled, screen.shot(), layout.PLAYFIELD_BOX) > 0), \
-        "no new frame after the stall"
-    after_image = screen.last_shot
-    after = lowest_drop(after_image)
-    assert after is not None, "the drop was gone right after the stall"
-    # A drop falls well under 200 pixels a second this early; three seconds
-    # counted in full would take it far down or out of the board.
-    assert after - before < 45, "the drop fell %d pixels over a 3 s stall" % (after - before)
-    assert drive.life_pixels(after_image) >= lives - 30, "a life was lost over the stall"
+        "no new frame in 10 s after the stall"
+    assert views.lives_shown(screen.last_shot) == lives, "a life was lost over the stall"
     assert game.running()
-    leave_game_and_quit(screen, game)
-    note("3 s SIGSTOP in Arcade: the lowest drop moved %d px, no life lost" % (after - before))
-
-
-def focus_elsewhere(screen, scratch):
-    """Another X window takes the focus; it is closed when the case ends."""
-    other = subprocess.Popen(["xmessage", "-geometry", "+700+100", "somebody else's window"], env=screen.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    assert wait_until(5, lambda: screen.xdotool("search", "--name", "^xmessage$", check=False).split()), \
-        "xmessage showed no window"
-    window = screen.xdotool("search", "--name", "^xmessage$").split()[0]
-    screen.xdotool("windowfocus", window, check=False)
-    return other
+    screen.release_input()
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after releasing Escape")
+    played = time.monotonic() - began
+    # Everything from before the game began to after it was left, the stall
+    # counted as a tenth of a second at most: whatever else took long.
+    seconds = int(read_exact(scratch / "data" / "history.dat").split()[3])
+    assert seconds <= played - STALL + 0.1, "the game counted %d s of %.1f s that held a %d s stall" % (
+        seconds, played, STALL)
+    screen.press("Escape")
+    assert game.wait_exit(5) == 0, "no clean exit from the menu"
+    note("%d s SIGSTOP in Arcade: the game counted %d s of %.1f s, no life lost" % (STALL, seconds, played))
 
 
 PAUSES = {
     "P": lambda screen, scratch: screen.press("p") or None,
     "Pause": lambda screen, scratch: screen.press("Pause") or None,
-    "focus lost": focus_elsewhere,
+    "focus lost": lambda screen, scratch: screen.focus_elsewhere(),
 }
 
 
@@ -99,14 +89,14 @@ def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
     assert wait_until(10, views.drops_seen, screen), "no drop falls"
     other = PAUSES[how](screen, scratch)
     try:
-        assert wait_until(3, paused_now, screen), "no PAUSED after %s" % how
+        assert wait_until(3, views.paused_now, screen), "no PAUSED after %s" % how
         moved = still_for(screen, 1.5)
         assert moved == 0, "%d playfield pixels changed while paused" % moved
         if other:
             # Back in the game's window, it still waits for the player.
             screen.xdotool("windowfocus", game.window, check=False)
             time.sleep(0.5)
-            assert paused_now(screen), "resumed by itself when the focus came back"
+            assert views.paused_now(screen), "resumed by itself when the focus came back"
             assert still_for(screen, 1) == 0, "moved after the focus came back"
     finally:
         if other:
@@ -114,15 +104,14 @@ def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
             other.wait()
     screen.press("p")
     assert wait_until(3, views.moving_now, screen), "P did not resume"
-    assert not paused_now(screen)
+    assert not views.paused_now(screen)
     # Paused again, Escape's release still leaves and the game is counted.
     screen.press("p")
-    assert wait_until(3, paused_now, screen)
+    assert wait_until(3, views.paused_now, screen)
     leave_game_and_quit(screen, game)
-    stats = scratch / "data" / "statistics.dat"
-    if stats.exists():
-        assert drive.result_values(stats)[0::2] == (0, 0), "statistics %r" % read_exact(stats)
-    note("paused by %s: PAUSED shown, nothing moved, P resumed" % how)
+    score = last_score(scratch / "data", 2)
+    expect_results_from_nothing(scratch / "data", 2, score)
+    note("paused by %s: PAUSED shown, nothing moved, P resumed; score %d" % (how, score))
 
 
 def test_a_key_released_in_another_window_does_not_stick(screen, scratch, launch, note):
@@ -132,9 +121,9 @@ def test_a_key_released_in_another_window_does_not_stick(screen, scratch, launch
     views.start_mode(screen, 1)
     screen.hold("Right")
     time.sleep(0.3)
-    other = focus_elsewhere(screen, scratch)
+    other = screen.focus_elsewhere()
     try:
-        assert wait_until(3, paused_now, screen), "no PAUSED when the focus went"
+        assert wait_until(3, views.paused_now, screen), "no PAUSED when the focus went"
         screen.release("Right")
         time.sleep(0.2)
         screen.xdotool("windowfocus", game.window, check=False)
@@ -143,7 +132,7 @@ def test_a_key_released_in_another_window_does_not_stick(screen, scratch, launch
         other.terminate()
         other.wait()
     screen.press("p")
-    assert wait_until(3, lambda: not paused_now(screen)), "P did not resume"
+    assert wait_until(3, lambda: not views.paused_now(screen)), "P did not resume"
     resumed_at = views.bucket_x(screen.shot())
     time.sleep(0.5)
     later = views.bucket_x(screen.shot())

@@ -96,6 +96,11 @@ class Player:
         return PLAYER_UID if self.root else os.getuid()
 
 
+def random_bytes(count):
+    """Bytes of noise drawn from the case's seed (printed when it fails)."""
+    return random.Random(drive.SEED).randbytes(count)
+
+
 @pytest.fixture(scope="session")
 def player(work_dir, game_binary, x_servers):
     return Player(work_dir, game_binary, x_servers().env())
@@ -189,9 +194,9 @@ FAULTS = [
                        {"data/statistics.dat": r"[0-9]+ 7 123456 "}), id="result files 50 MB of digits, blanks"),
     pytest.param(Fault(fill_results(lambda: b"9" * FIFTY_MB), NONE, NONE, {"data/statistics.dat": drive.RESULT}),
                  id="result files one 50 MB number"),
-    pytest.param(Fault(fill_results(lambda: os.urandom(FIFTY_MB)), NONE, NONE, {"data/statistics.dat": drive.RESULT}),
+    pytest.param(Fault(fill_results(lambda: random_bytes(FIFTY_MB)), NONE, NONE, {"data/statistics.dat": drive.RESULT}),
                  id="result files 50 MB of random bytes"),
-    pytest.param(Fault(fill_results(lambda: os.urandom(4096)), NONE, NONE, {"data/statistics.dat": drive.RESULT}),
+    pytest.param(Fault(fill_results(lambda: random_bytes(4096)), NONE, NONE, {"data/statistics.dat": drive.RESULT}),
                  id="result files 4 KiB of random bytes"),
     # Any score of a short game beats a record of -5; the total adds to -100.
     pytest.param(Fault(write_results("-5 -6 -7 ", "-100 -2 -3 "), NONE, NONE,
@@ -446,9 +451,9 @@ def test_save_kills(work_dir, game_binary, note):
     history.unlink()
     (folder / "data" / "replays" / "hammer.replay").unlink()
 
-    # The kill times are drawn from a seed that is printed, so a failure can be
-    # played again: DRIZZLET_KILL_SEED=<seed>.
-    seed = int(os.environ.get("DRIZZLET_KILL_SEED", str(random.SystemRandom().randrange(2**32))))
+    # The kill times are drawn from a seed that is printed, the case's own
+    # unless DRIZZLET_KILL_SEED gives another, so a failure can be played again.
+    seed = int(os.environ.get("DRIZZLET_KILL_SEED", str(drive.SEED)))
     dice = random.Random(seed)
     print("save kills: DRIZZLET_KILL_SEED=%d" % seed)
     started = time.monotonic()

@@ -5,10 +5,11 @@ them, turned to with the keys and the wheel."""
 import re
 import time
 
+import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit
+from helpers import expect_exit, seed_with_lanes
 
 
 def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, note):
@@ -16,6 +17,9 @@ def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, no
     # A Realistic record from earlier games: its line tops that chart, and a
     # game of 0 shows as a tick on the zero line under it.
     (data / "rekord.dat").write_text("5 0 0 ")
+    # The Arcade game's first four drops fall where the bucket starts: it
+    # scores above 0, a bar above the zero line.
+    drive.SEED = seed_with_lanes([2] * 4, 3)
     game = launch(scratch)
 
     # A game of Realistic left at once, then one of Arcade played a few seconds.
@@ -43,10 +47,10 @@ def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, no
     assert 1 <= seconds <= second_to - second_from + 1, "%d s played of an Arcade game of %.1f s" % (
         seconds, second_to - second_from)
     # The same score as the result files have it.
+    assert score > 0, "the Arcade game scored %d though its first drops fell into the bucket" % score
+    assert result_values(data / "statistics.dat") == (0, 0, score), read_exact(data / "statistics.dat")
     records = result_values(data / "rekord.dat")
-    if score > 0:
-        assert result_values(data / "statistics.dat") == (0, 0, score), read_exact(data / "statistics.dat")
-        assert records == (5, 0, score), read_exact(data / "rekord.dat")
+    assert records == (5, 0, score), read_exact(data / "rekord.dat")
 
     # The sheet opens on its first page; Right turns to the history.
     screen.click(layout.STATISTICS)

@@ -17,24 +17,7 @@ from helpers import expect_exit, tune
 BOARD_LEFT, BOARD_RIGHT = (0, 400), (layout.PANEL_X - 1, 400)
 LEFT_WALL, RIGHT_WALL = layout.PLAYFIELD["glideMinX"], layout.PLAYFIELD["glideMaxX"]
 # Where the first games' hint stands, left of the side panel (PlayHint's band).
-HINT_BOX = (0, 408, layout.PANEL_X, 64)
-
-
-def bucket_near(screen, x, slack=3):
-    found = views.bucket_x(screen.shot())
-    return found is not None and abs(found - x) <= slack
-
-
-def time_ticked(screen, before):
-    """The play time on the side panel shows another second than in `before`."""
-    return drive.differing_pixels(before, screen.shot(), layout.TIME_BOX) > 10
-
-
-def game_seconds_pass(screen, seconds):
-    """Waits for the game's own clock to show `seconds` new seconds."""
-    for _ in range(seconds):
-        before = screen.shot()
-        assert wait_until(5, time_ticked, screen, before), "the play time stands still"
+HINT_BOX = (0, int(layout.HINT["bandTop"]), layout.PANEL_X, int(layout.HINT["bandHeight"]))
 
 
 def hint_pixels(image):
@@ -52,25 +35,25 @@ def quiet(scratch):
 def test_realistic_pointer_at_each_edge_brings_the_bucket_to_that_wall(screen, quiet, launch, note):
     game = launch(quiet)
     views.start_mode(screen, 1)
-    assert bucket_near(screen, layout.BUCKET_START_X), "bucket at %s before the pointer came" % views.bucket_x(
+    assert views.bucket_near(screen, layout.BUCKET_START_X), "bucket at %s before the pointer came" % views.bucket_x(
         screen.last_shot)
     for edge, wall, name in [(BOARD_LEFT, LEFT_WALL, "left"), (BOARD_RIGHT, RIGHT_WALL, "right")]:
         moved = time.monotonic()
         screen.move(screen.at(edge))
-        assert wait_until(10, bucket_near, screen, wall), "pointer at the board's %s edge: bucket at %s, not %s" % (
+        assert wait_until(10, views.bucket_near, screen, wall), "pointer at the board's %s edge: bucket at %s, not %s" % (
             name, views.bucket_x(screen.last_shot), wall)
         took = time.monotonic() - moved
         # There it stays, upright and still, while the pointer rests.
-        game_seconds_pass(screen, 1)
-        assert bucket_near(screen, wall, slack=1), "the bucket left the %s wall for %s" % (
+        views.game_seconds_pass(screen, 1)
+        assert views.bucket_near(screen, wall, slack=1), "the bucket left the %s wall for %s" % (
             name, views.bucket_x(screen.last_shot))
         note("%s wall reached %.2f s after the pointer moved" % (name, took))
     # Over the side panel the pointer lets go: the bucket stops where it is.
     screen.move(screen.at((layout.PANEL_X - 60, 400)))
     screen.move(screen.at(layout.PARK))
-    game_seconds_pass(screen, 1)
+    views.game_seconds_pass(screen, 1)
     stopped = views.bucket_x(screen.shot())
-    game_seconds_pass(screen, 1)
+    views.game_seconds_pass(screen, 1)
     assert views.bucket_x(screen.shot()) == stopped, "the bucket went on with the pointer over the panel"
     assert stopped is not None and stopped >= layout.PANEL_X - 60 - 1, "bucket at %s" % stopped
     screen.press("Escape")
@@ -84,22 +67,22 @@ def test_mixed_pointer_takes_the_lane_and_a_key_takes_it_back(screen, quiet, lau
     views.start_mode(screen, 2)
     right_lane = (layout.BUCKET_LANE_X[3], 300)
     screen.move(screen.at(right_lane))
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[3]), "pointer over the right lane: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[3]), "pointer over the right lane: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
     # Left moves the bucket though the pointer rests over the right lane.
     screen.press("Left")
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[1]), "Left with the pointer resting: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[1]), "Left with the pointer resting: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
-    game_seconds_pass(screen, 1)
-    assert bucket_near(screen, layout.BUCKET_LANE_X[1], slack=1), "the resting pointer took the bucket back"
+    views.game_seconds_pass(screen, 1)
+    assert views.bucket_near(screen, layout.BUCKET_LANE_X[1], slack=1), "the resting pointer took the bucket back"
     # Moving it again, even within the same lane, gives it back to the mouse.
     screen.move(screen.at((right_lane[0] + 10, 300)))
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[3]), "the pointer moved again: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[3]), "the pointer moved again: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
     # A click does nothing.
     screen.xdotool("click", 1)
     screen.move(screen.at((layout.BUCKET_LANE_X[2], 300)))
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[2]), "over the middle lane: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[2]), "over the middle lane: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
     assert game.running() and views.game_now(screen), "a click in the game did more than nothing"
     screen.press("Escape")
@@ -116,12 +99,20 @@ def test_with_mouse_off_the_pointer_moves_nothing(screen, quiet, launch, mode):
     views.start_mode(screen, mode)
     for point in [BOARD_LEFT, (layout.BUCKET_LANE_X[3], 300), BOARD_RIGHT]:
         screen.move(screen.at(point))
-        game_seconds_pass(screen, 1)
-        assert bucket_near(screen, layout.BUCKET_START_X, slack=1), "pointer at %s moved the bucket to %s" % (
+        views.game_seconds_pass(screen, 1)
+        assert views.bucket_near(screen, layout.BUCKET_START_X, slack=1), "pointer at %s moved the bucket to %s" % (
             point, views.bucket_x(screen.last_shot))
-    screen.press("Right")
+    # The keys still move it: Mixed's Right takes the right lane, Realistic's
+    # held moves it right.
     if mode == 2:
-        assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[3]), "the keys still move it"
+        screen.press("Right")
+        assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[3]), "Right moved the bucket to %s" % (
+            views.bucket_x(screen.last_shot))
+    else:
+        screen.hold("Right")
+        moved = wait_until(5, lambda: (views.bucket_x(screen.shot()) or 0) > layout.BUCKET_START_X + 20)
+        screen.release("Right")
+        assert moved, "Right held 5 s left the bucket at %s" % views.bucket_x(screen.last_shot)
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after Escape")
     screen.press("Escape")
@@ -146,13 +137,16 @@ def test_the_first_games_of_a_mode_show_the_hint_and_the_fourth_does_not(screen,
 
     views.start_mode(screen, 2)
     # From its first picture to its second second, no hint.
-    most = 0
-    before = screen.shot()
-    while not time_ticked(screen, before):
-        most = max(most, hint_pixels(screen.last_shot))
-    before = screen.last_shot
-    while not time_ticked(screen, before):
-        most = max(most, hint_pixels(screen.last_shot))
+    seen = [0]
+
+    def ticked_looking(before):
+        ticked = views.time_ticked(screen, before)
+        seen.append(hint_pixels(screen.last_shot))
+        return ticked
+
+    for second in (1, 2):
+        assert wait_until(5, ticked_looking, screen.shot()), "the play time stood still in second %d" % second
+    most = max(seen)
     assert most < 40, "the fourth game of Mixed shows %d text pixels where the hint would be" % most
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after leaving Mixed")
@@ -177,18 +171,18 @@ def test_in_a_letterboxed_window_the_pointer_steers_where_the_scene_shows(screen
     screen.park()
     assert wait_until(5, views.game_now, screen), "no game after Enter"
     screen.move(screen.at((layout.BUCKET_LANE_X[1], 300)))
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[1]), "pointer over the left lane: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[1]), "pointer over the left lane: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
     # In the black bar left of the scene, where the right lane would be if
     # the scene stood unshifted at the window's corner: nothing changes.
     bar_point = (layout.BUCKET_LANE_X[3], 300)
     assert bar_point[0] < screen.scene[0], "scene at %s" % (screen.scene,)
     screen.move(bar_point)
-    game_seconds_pass(screen, 1)
-    assert bucket_near(screen, layout.BUCKET_LANE_X[1], slack=1), "a pointer in the bar moved the bucket to %s" % (
+    views.game_seconds_pass(screen, 1)
+    assert views.bucket_near(screen, layout.BUCKET_LANE_X[1], slack=1), "a pointer in the bar moved the bucket to %s" % (
         views.bucket_x(screen.last_shot),)
     screen.move(screen.at((layout.BUCKET_LANE_X[3], 300)))
-    assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[3]), "pointer over the right lane: bucket at %s" % (
+    assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[3]), "pointer over the right lane: bucket at %s" % (
         views.bucket_x(screen.last_shot),)
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after Escape")

@@ -4,7 +4,6 @@ at start, the file the sheet leaves, and a file of noise."""
 
 import random
 import re
-import time
 
 import drive
 import layout
@@ -28,7 +27,8 @@ def open_options(screen):
     views.wait_for_menu(screen)
     before = screen.shot()
     screen.press("o")
-    assert wait_until(3, lambda: views.menu_problem(screen.shot()) is not None), "O did not open the options"
+    assert wait_until(3, views.options_now, screen), "O did not open the options: %s" % views.options_problem(
+        screen.last_shot)
     return before
 
 
@@ -101,18 +101,18 @@ def test_a_key_bound_on_the_sheet_moves_the_bucket_and_the_old_one_no_longer_doe
     start = views.bucket_x(screen.shot())
     assert start is not None, "no bucket"
 
-    def moved_with(key):
-        before = views.bucket_x(screen.shot())
-        screen.hold(key)
-        time.sleep(0.6)
-        screen.release(key)
-        time.sleep(0.1)
-        return views.bucket_x(screen.shot()) - before
-
-    old = moved_with("a")
-    assert abs(old) < 3, "A, no longer Left's, moved the bucket by %.0f" % old
-    new = moved_with("k")
-    assert new < -30, "K, bound to Left, moved the bucket by %.0f" % new
+    # A held for a second of the game's own clock moves nothing; K held
+    # moves the bucket left, 30 pixels within 5 s of waiting.
+    screen.hold("a")
+    views.game_seconds_pass(screen, 1)
+    screen.release("a")
+    old = views.bucket_x(screen.shot()) - start
+    assert abs(old) < 3, "A, no longer Left's, held a second moved the bucket by %.0f" % old
+    screen.hold("k")
+    moved = wait_until(5, lambda: (views.bucket_x(screen.shot()) or start) < start - 30)
+    screen.release("k")
+    new = (views.bucket_x(screen.last_shot) or start) - start
+    assert moved, "K, bound to Left, held 5 s moved the bucket by %.0f" % new
     screen.press("Escape")
     helpers.quit_from_menu(screen, game, "after the game", menu_first=True)
     note("A moved the bucket by %.0f px, K by %.0f px" % (old, new))
@@ -171,8 +171,10 @@ def test_a_click_on_options_opens_the_sheet_and_a_click_beside_it_closes_it(scre
     views.wait_for_menu(screen)
     screen.click(layout.OPTIONS)
     screen.park()
-    assert wait_until(3, lambda: views.menu_problem(screen.shot()) is not None), "a click on OPTIONS opened nothing"
+    assert wait_until(3, views.options_now, screen), "a click on OPTIONS did not open the options: %s" % (
+        views.options_problem(screen.last_shot))
     screen.click(layout.NOWHERE)
+    views.wait_for_menu(screen, what="a click beside the sheet did not close it")
     helpers.quit_from_menu(screen, game, "after a click beside the sheet", menu_first=True)
     assert not (scratch / "data" / "settings.txt").exists(), "a look at the options wrote the settings file"
     note("a click on OPTIONS opened the sheet, a click beside its rows closed it, nothing written")

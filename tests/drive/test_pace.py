@@ -11,6 +11,7 @@ import drive
 import helpers
 import layout
 import views
+from PIL import ImageStat
 from drive import read_exact, wait_until
 
 # Mixed's record far below any score a game left alone reaches: a game at
@@ -91,3 +92,51 @@ def test_half_speed_takes_twice_the_time_keeps_its_speed_and_sets_no_record(scre
     # Only the slowed game says its speed on the side panel.
     assert games[100]["panel_text"] < 5 < 30 <= games[50]["panel_text"], (
         games[100]["panel_text"], games[50]["panel_text"])
+
+
+def brightness_to_game_over(screen, scratch, launch, flashes):
+    """An Arcade game left alone at `flashes`, shot as fast as the screen
+    gives shots from its start to two seconds after GAME OVER: each shot's
+    time and mean brightness (0-255), and the time GAME OVER was first seen."""
+    (scratch / "data" / "settings.txt").write_text("flashes = %d\n" % flashes)
+    game = launch(scratch)
+    views.start_mode(screen, 3)
+    shots, over = [], None
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        image = screen.shot()
+        now = time.monotonic()
+        shots.append((now, ImageStat.Stat(image.convert("L")).mean[0]))
+        if over is None and drive.text_pixels(image, layout.GAME_OVER_BOX) >= 200:
+            over = now
+        if over is not None and now > over + 2.5:
+            break
+    assert over is not None, "no GAME OVER in an Arcade game left alone"
+    screen.press("Escape")
+    helpers.quit_from_menu(screen, game, "after GAME OVER", menu_first=True)
+    return shots, over
+
+
+def test_without_flashes_game_over_comes_as_a_fade(screen, new_scratch, launch, note):
+    changes = {}
+    for flashes in (1, 0):
+        shots, over = brightness_to_game_over(screen, new_scratch(), launch, flashes)
+        # From two seconds before GAME OVER showed to the end.
+        near = [(t, b) for t, b in shots if t >= over - 2.0]
+        assert len(near) >= 20, "only %d shots around GAME OVER" % len(near)
+        steps = [abs(b - a) for (_, a), (_, b) in zip(near, near[1:])]
+        gaps = [t2 - t1 for (t1, _), (t2, _) in zip(near, near[1:])]
+        changes[flashes] = (max(steps), near[-1][1] - near[0][1], sorted(gaps)[len(gaps) // 2])
+        note("flashes = %d: %d shots around GAME OVER, %.0f ms apart, the brightest change between two %.2f of 255, "
+             "%.2f from the first to the last" % (flashes, len(near), 1000 * changes[flashes][2], changes[flashes][0],
+                                                  changes[flashes][1]))
+    brightest_off, faded, gap = changes[0]
+    # The GAME OVER lines fade in over 1.2 s: between two shots a frame or
+    # more apart a fade changes the scene by its whole change times their
+    # distance / 1.2; allowed are a few times that and what a frame of the
+    # drops' and the burst's motion changes (under 0.1).
+    fade_step = faded * max(gap, 1 / 60) / 1.2
+    assert faded > 0.5, "the GAME OVER lines brighten the scene by only %.2f" % faded
+    assert brightest_off <= 3 * fade_step + 0.1, (
+        "with flashes = 0 two shots around GAME OVER differ by %.2f; a fade's step is %.2f" % (brightest_off, fade_step))
+    assert changes[1][0] > 4 * brightest_off, "with flashes = 1 the mark's flash is no brighter: %r" % changes

@@ -1,5 +1,11 @@
 """The packages of the game built in the build folder (the one of --bin).
 
+The release: scripts/release, run from a played checkout, leaves the .deb,
+the tarball and the Windows zip and installer of this version in one folder
+with a SHA256SUMS that sha256sum -c accepts; the .deb and the tarball tested
+below are the ones it made. NEWS.md, the changelog and the AppStream data
+name this version as their newest release, on one date.
+
 The .deb: its metadata, what lintian says of it, the files it holds (game,
 media, icons, copyright, changelog, manual page, menu entry, AppStream data);
 then a player who starts its launcher, unpacked with dpkg -x, with a scratch
@@ -23,6 +29,7 @@ import signal
 import subprocess
 import tarfile
 import xml.etree.ElementTree as ElementTree
+import zipfile
 from pathlib import Path
 
 import pytest
@@ -149,11 +156,19 @@ def version(build):
 
 
 @pytest.fixture(scope="module")
-def deb(build, planted, tmp_path_factory):
-    folder = tmp_path_factory.mktemp("deb")
-    run("cpack", "-G", "DEB", "-B", folder, cwd=build)
-    found = sorted(folder.glob("drizzlet_*.deb"))
-    assert len(found) == 1, "cpack made %s" % found
+def release(build, planted, tmp_path_factory):
+    """The folder scripts/release fills from the build folder, in a checkout
+    holding every file a game leaves."""
+    folder = tmp_path_factory.mktemp("release") / "dist"
+    made = run(ROOT / "scripts/release", folder, env={**os.environ, "DRIZZLET_BUILD": str(build)})
+    assert "release: done: %s" % folder in made.stdout, made.stdout + made.stderr
+    return folder
+
+
+@pytest.fixture(scope="module")
+def deb(release):
+    found = sorted(release.glob("drizzlet_*.deb"))
+    assert len(found) == 1, "the release holds %s" % found
     return found[0]
 
 
@@ -169,6 +184,33 @@ def usr(deb, tmp_path_factory):
     return root / "usr"
 
 
+# The first case to ask for the release, so that it is the one that waits for
+# it: on a machine whose cache holds no Windows libraries yet, the release
+# builds them first (some 15 minutes on two cores).
+@pytest.mark.timeout(3600)
+def test_release_holds_the_four_artefacts_of_this_version_and_sums_sha256sum_accepts(release, deb, version, note):
+    architecture = run("dpkg", "--print-architecture").stdout.strip()
+    windows = "drizzlet-%s-windows-x86_64" % version
+    artefacts = sorted([deb.name, "drizzlet-%s-linux-x86_64.tar.gz" % version, windows + ".zip", windows + "-setup.exe"])
+    assert deb.name.startswith("drizzlet_%s-" % version) and deb.name.endswith("_%s.deb" % architecture)
+    assert sorted(os.listdir(release)) == sorted(artefacts + ["SHA256SUMS"])
+    sums = read_exact(release / "SHA256SUMS").splitlines()
+    assert sorted(re.fullmatch(r"[0-9a-f]{64}  (\S+)", line)[1] for line in sums) == artefacts
+    checked = run("sha256sum", "-c", "SHA256SUMS", cwd=release)
+    assert sorted(checked.stdout.splitlines()) == ["%s: OK" % name for name in artefacts]
+    with zipfile.ZipFile(release / (windows + ".zip")) as archive:
+        assert "drizzlet-%s/drizzlet.exe" % version in archive.namelist()
+    assert (release / (windows + "-setup.exe")).read_bytes()[:2] == b"MZ"
+    # A sum that is not the file's own is refused.
+    bent = release.parent / "bent"
+    shutil.copytree(release, bent)
+    with open(bent / artefacts[0], "ab") as changed:
+        changed.write(b"\0")
+    assert run("sha256sum", "-c", "--quiet", "SHA256SUMS", cwd=bent, check=False).returncode == 1
+    shutil.rmtree(bent)
+    note("%s: %s" % (release, "; ".join(checked.stdout.splitlines())))
+
+
 def test_package_is_drizzlet_of_the_project_version_for_this_machine(deb, usr, version, note):
     revision, _, _ = changelog_top(usr)
     assert revision.startswith(version + "-"), "changelog's newest entry is %s, the project %s" % (revision, version)
@@ -177,6 +219,16 @@ def test_package_is_drizzlet_of_the_project_version_for_this_machine(deb, usr, v
         "drizzlet", revision, architecture)
     assert deb.name == "drizzlet_%s_%s.deb" % (revision, architecture)
     note("built %s; Depends: %s" % (deb.name, field(deb, "Depends")))
+
+
+def test_news_changelog_and_appstream_name_this_version_as_their_newest_release_on_one_date(usr, version):
+    news = re.search(r"^## (\S+) \((\d{4}-\d\d-\d\d)\)$", read_exact(ROOT / "NEWS.md"), re.M)
+    assert news, "NEWS.md has no heading \"## <version> (<date>)\""
+    revision, _, date = changelog_top(usr)
+    day = run("date", "-u", "-d", date, "+%Y-%m-%d").stdout.strip()
+    releases = ElementTree.parse(usr / "share/metainfo/drizzlet.metainfo.xml").getroot().findall("releases/release")
+    assert (news[1], revision.rsplit("-", 1)[0], releases[0].get("version")) == (version,) * 3
+    assert (news[2], releases[0].get("date")) == (day, day)
 
 
 def test_package_is_a_game_with_its_maintainer_and_a_description(deb, build, usr):
@@ -532,11 +584,9 @@ def test_installed_prefix_takes_over_the_players_directory(screen, launch, usr, 
 
 
 @pytest.fixture(scope="module")
-def tarball(build, version, planted, tmp_path_factory):
-    folder = tmp_path_factory.mktemp("tarball")
-    run(ROOT / "scripts/tarball", build, folder)
-    path = folder / ("drizzlet-%s-linux-x86_64.tar.gz" % version)
-    assert path.is_file(), "made %s" % os.listdir(folder)
+def tarball(release, version):
+    path = release / ("drizzlet-%s-linux-x86_64.tar.gz" % version)
+    assert path.is_file(), "the release holds %s" % os.listdir(release)
     return path
 
 

@@ -6,7 +6,6 @@ with no key pressed, under a REPLAY sign, and stores nothing."""
 
 import re
 import subprocess
-import time
 
 import drive
 import layout
@@ -21,31 +20,14 @@ def verify(game_binary, env, cwd, path):
 
 
 def is_replay_red(r, g, b):
-    """The REPLAY sign's colour, (255, 90, 70)."""
-    return r > 200 and 50 < g < 130 and 30 < b < 110
+    """The REPLAY sign's colour (ReplayWatch's) and its edges over the board."""
+    red, green, blue = layout.REPLAY_RED
+    return r > red - 55 and abs(g - green) < 40 and abs(b - blue) < 40
 
 
 def replay_sign_pixels(screen):
     """The REPLAY sign's pixels in the board's top-left corner."""
     return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
-
-
-def play_and_leave(screen, mode, seconds, visit_lanes=False):
-    """From the menu: a game of the mode played for `seconds`, left, back at the
-    menu. With `visit_lanes`, halfway through the bucket also stands half a
-    second in each lane, so the game surely moves it to three places."""
-    views.start_mode(screen, mode)
-    if visit_lanes:
-        views.play_arcade(screen, seconds / 2)
-        # play_arcade starts again from the middle lane, where this ends.
-        for lane in (1, 3, 2):
-            screen.tap(layout.LANE_KEYS[lane])
-            time.sleep(0.5)
-        views.play_arcade(screen, seconds / 2)
-    else:
-        views.play_arcade(screen, seconds)
-    screen.press("Escape")
-    views.wait_for_menu(screen, what="no menu after leaving mode %d" % mode)
 
 
 def stored_files(data):
@@ -56,8 +38,8 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
                                                              game_env, note):
     data = scratch / "data"
     game = launch(scratch)
-    play_and_leave(screen, 3, 5)
-    play_and_leave(screen, 2, 4)
+    views.play_and_leave(screen, 3, 5)
+    views.play_and_leave(screen, 2, 4)
     screen.press("Escape")
     expect_exit(game, "Escape in the menu")
 
@@ -99,7 +81,7 @@ def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(
     # however it goes, and is kept as the record game.
     (data / "rekord.dat").write_text("0 -1000 0 ")
     game = launch(scratch)
-    play_and_leave(screen, 2, 6, visit_lanes=True)
+    views.play_and_leave(screen, 2, 6, visit_lanes=True)
     assert (data / "replays" / "record-mixed.replay").exists(), \
         "no record game kept (history %r)" % read_exact(data / "history.dat")
     before = stored_files(data)
@@ -130,7 +112,7 @@ def test_r_at_game_over_watches_the_game_just_played_and_comes_back(screen, scra
     game = launch(scratch)
     views.start_mode(screen, 3)
     # Nobody moves the bucket: Arcade's misses end it.
-    assert wait_until(60, views.game_over_now, screen), "no GAME OVER"
+    views.wait_for_game_over(screen, "idle")
     screen.press("r")
     assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
     # The replay begins where the game began: three lives on the panel.

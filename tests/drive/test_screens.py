@@ -10,8 +10,8 @@ import pytest
 import drive
 import layout
 import views
-from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, tune
+from drive import read_exact, wait_until
+from helpers import expect_exit, expect_results_from_nothing, last_score, tune
 
 
 def window_is(game, size):
@@ -94,7 +94,7 @@ def test_resized_window_is_letterboxed(screen, scratch, launch, note, size, bar_
 
 def kept_problem(image, lives):
     """What shows that a game was not kept as it was, with `lives` left; None."""
-    if drive.text_pixels(image, layout.PAUSED_BOX) >= 50:
+    if drive.text_pixels(image, layout.PAUSED_BOX) >= 50:  # even a part of it
         return "the game paused"
     if views.game_over_lines(image)["GAME OVER!"] >= 100:
         return "GAME OVER! shows"
@@ -199,11 +199,6 @@ def lit(screen, item, after):
         after, [layout.ITEMS[i] for i in views.lit_items(screen.last_shot)], layout.ITEMS[item])
 
 
-def bucket_near(screen, x):
-    found = views.bucket_x(screen.shot())
-    return found is not None and abs(found - x) <= 4
-
-
 def resting_bucket(screen):
     """Where the bucket stands once two pictures in a row agree on it."""
     seen = [views.bucket_x(screen.shot())]
@@ -227,7 +222,7 @@ def glides(screen):
     assert stopped is not None and start + 5 < stopped, "Right held a moment took the bucket %s -> %s" % (
         start, stopped)
     time.sleep(0.3)
-    assert bucket_near(screen, stopped), "the bucket went on from %s once Right was let go" % stopped
+    assert views.bucket_near(screen, stopped, 4), "the bucket went on from %s once Right was let go" % stopped
     # Held the other way: on the way to the left end, a long way from
     # wherever it stopped, it passes through places between.
     seen = []
@@ -245,7 +240,7 @@ def jumps(screen):
     """Mixed and Arcade: Left, Right and Down put the bucket in their lanes at once."""
     for key, lane in [("Left", 1), ("Right", 3), ("Down", 2)]:
         screen.press(key)
-        assert wait_until(5, bucket_near, screen, layout.BUCKET_LANE_X[lane]), "%s: bucket at %s, not lane %d" % (
+        assert wait_until(5, views.bucket_near, screen, layout.BUCKET_LANE_X[lane], 4), "%s: bucket at %s, not lane %d" % (
             key, views.bucket_x(screen.last_shot), lane)
     return "jumped to lanes 1, 3, 2"
 
@@ -333,8 +328,7 @@ def test_game_over_lines(screen, scratch, launch, note, record, beaten):
     record_file = drive.describe(data / "rekord.dat")
     game = launch(scratch)
     views.start_mode(screen, 3)
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
-    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
+    views.wait_for_game_over(screen, "idle")
     lines = views.game_over_lines(screen.shot())
     assert lines["GAME OVER!"] >= 1200, lines
     assert lines["release Esc to return"] >= 350, lines
@@ -347,24 +341,12 @@ def test_game_over_lines(screen, scratch, launch, note, record, beaten):
     views.wait_for_menu(screen, what="no menu after releasing Escape")
     screen.press("Escape")
     expect_exit(game, "Escape in the menu")
-    stats = data / "statistics.dat"
-    if beaten:
-        values = result_values(data / "rekord.dat")
-        assert values and values[:2] == (0, 0) and values[2] > -99, "record file %r" % read_exact(
-            data / "rekord.dat")
-        score = values[2]
-        if score >= 0:
-            assert read_exact(stats) == "0 0 %d " % score, "statistics %r after a score of %d" % (
-                read_exact(stats), score)
-        else:
-            assert not stats.exists(), "statistics %r after a score of %d" % (read_exact(stats), score)
-    else:
+    score = last_score(data, 3)
+    assert (score > int(record.split()[2])) == beaten, "a score of %d against the record %r" % (score, record)
+    expect_results_from_nothing(data, 3, score, record=int(record.split()[2]))
+    if not beaten:
         assert drive.describe(data / "rekord.dat") == record_file, "record file rewritten: %r" % read_exact(
             data / "rekord.dat")
-        if stats.exists():
-            values = result_values(stats)
-            assert values and values[:2] == (0, 0) and values[2] >= 0, "statistics %r" % read_exact(stats)
-        score = "unknown"
     note("lines %s; score %s, record file %r" % (lines, score, read_exact(data / "rekord.dat")))
 
 
@@ -373,8 +355,7 @@ def test_game_over_enter_or_space_plays_the_mode_again(screen, scratch, launch, 
     history = scratch / "data" / "history.dat"
     game = launch(scratch)
     views.start_mode(screen, 3)
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
-    assert wait_until(3, views.game_over_now, screen), "no GAME OVER! text"
+    views.wait_for_game_over(screen, "idle")
     lines = views.game_over_lines(screen.shot())
     assert lines["summary"] >= 100, "no summary under GAME OVER!: %s" % lines
     assert lines["play again"] >= 300, "no hint to play again under the summary: %s" % lines

@@ -88,7 +88,7 @@ def test_a_signal_wakes_a_paused_game_and_the_menu(screen, scratch, launch):
     game = launch(scratch)
     views.start_mode(screen, 1)
     screen.press("p")
-    assert wait_until(5, lambda: drive.text_pixels(screen.shot(), layout.PAUSED_BOX) > 200), "no pause"
+    assert wait_until(5, views.paused_now, screen), "no pause"
     game.process.send_signal(signal.SIGTERM)
     assert game.wait_exit(10) == 0, "a paused game did not end with 0 after SIGTERM"
     problem = stored_game(data, 0)
@@ -144,13 +144,6 @@ def new_window(screen, known, timeout=10):
     return found[0] if wait_until(timeout, look) else None
 
 
-def at_top_left(screen, window):
-    screen.xdotool("windowmove", window, 0, 0)
-    time.sleep(0.1)
-    found = re.search(r"Position: (-?\d+),(-?\d+)", screen.xdotool("getwindowgeometry", window, check=False))
-    return bool(found) and found.groups() == ("0", "0")
-
-
 def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
     """Two copies of the game in the same folder, each playing a game of
     Arcade, ended together (a shutdown ends both at once): both games are in
@@ -168,7 +161,7 @@ def test_two_copies_in_one_folder_both_count(screen, scratch, start, note):
         windows.append(window)
         assert window, "no window of copy %d" % copy.pid
         # The game centres its window just after it appears: moved until it stays.
-        assert wait_until(10, at_top_left, screen, window), "window of copy %d not at the top-left" % copy.pid
+        assert wait_until(10, screen.at_top_left, window), "window of copy %d not at the top-left" % copy.pid
         screen.xdotool("windowraise", window, check=False)
         screen.xdotool("windowfocus", window, check=False)
         # A copy starting beside another on a busy machine: the menu may take a while.

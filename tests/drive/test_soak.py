@@ -34,18 +34,19 @@ def pytest_generate_tests(metafunc):
         metafunc.parametrize("mode", modes, ids=[layout.MODES[mode] for mode in modes])
 
 
-def random_key(screen, mode):
+def random_key(screen, mode, dice):
     """One random key held for a moment (Realistic glides while it is down),
-    then a pause. Mostly the mode's own keys, now and then keys it ignores."""
+    then a pause. Mostly the mode's own keys, now and then keys it ignores.
+    `dice` is seeded from the case's seed, printed when it fails."""
     if mode == 1:
         keys = ["Left", "Right", "a", "d", "Left", "Right", "Down", "Up", "space"]
     else:
         keys = ["Left", "Down", "Right", "a", "s", "d", "Left", "Down", "Right", "Up", "space"]
-    key = random.choice(keys)
+    key = dice.choice(keys)
     screen.hold(key)
-    time.sleep(random.uniform(0.02, 0.52))
+    time.sleep(dice.uniform(0.02, 0.52))
     screen.release(key)
-    time.sleep(random.uniform(0, 0.3))
+    time.sleep(dice.uniform(0, 0.3))
 
 
 def leave_game(screen):
@@ -73,7 +74,11 @@ class Soak:
 @pytest.mark.soak
 def test_soak(mode, screen, scratch, launch, pytestconfig, note):
     minutes = pytestconfig.getoption("--soak-minutes")
+    # The growth is judged from minute 1 on: a shorter soak judges nothing.
+    assert minutes >= 2, "a soak of %d minute(s) can't judge the growth after minute 1: --soak-minutes 2 or more" % (
+        minutes)
     sanitized = pytestconfig.getoption("--soak-sanitized")
+    dice = random.Random(drive.SEED)
     name = layout.MODES[mode]
     game = launch(scratch, timeout=30)
     soak = Soak(screen)
@@ -107,7 +112,7 @@ def test_soak(mode, screen, scratch, launch, pytestconfig, note):
                 leave_game(screen)
                 soak.play_again()
             next_look = time.monotonic() - start + 2
-        random_key(screen, mode)
+        random_key(screen, mode, dice)
 
     # Leave the game, then the menu, and the game must end with status 0.
     leave_game(screen)
@@ -130,10 +135,8 @@ def test_soak(mode, screen, scratch, launch, pytestconfig, note):
 
     stats = scratch / "data" / "statistics.dat"
     statistics = read_exact(stats) if stats.exists() else ""
-    if at_minute_one is None or peak is None:
-        note("%d games, RSS %d KiB at the end (too short to judge growth after minute 1)%s" % (
-            soak.games, rss, report))
-        return
+    assert at_minute_one is not None and peak is not None, "no RSS sampled at 1:00 (%s) or after it (%s)" % (
+        at_minute_one, peak)
     growth = peak - at_minute_one
     summary = ("%d games, RSS at 1:00 %d KiB (heap %d, anon %d), max after %d KiB at %d s (heap %d, anon %d), "
                "growth %+d KiB (limit %d), statistics %r%s" % (

@@ -25,7 +25,7 @@ def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):
     if start is None:
         start = recording.seconds() + 1.0
         recording.wait_mixed(start, "in the game's first second")
-    assert wait_until(45, views.lives_gone, screen), "lives still shown after 45 s"
+    views.wait_for_game_over(screen, "idle")
     end = recording.seconds() + 1.5
     recording.wait_mixed(end, "after GAME OVER")
     screen.press("Escape")

@@ -156,7 +156,7 @@ def test_the_menu_and_a_paused_game_show_whole_when_uncovered_and_restored(manag
         screen.click(screen.at(layout.PLAY))
         assert wait_until(5, views.game_now, screen), "no game started"
         screen.press("p")
-        assert wait_until(3, lambda: drive.text_pixels(screen.shot(), layout.PAUSED_BOX) >= 400), "no pause"
+        assert wait_until(3, views.paused_now, screen), "no pause"
         screen.park()
         hide_and_show(screen, game, baseline, whole_pause, "a paused game", note)
 

@@ -6,7 +6,7 @@ beside the zip, run silently.
 The player's files go to %APPDATA%\\Drizzlet in Wine's folder (Wine sets
 %APPDATA% itself, so the cases empty that folder before and after each run).
 
-    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.0-windows-x86_64.zip \\
+    DRIZZLET_WIN_ZIP=build-win/drizzlet-1.1-windows-x86_64.zip \\
         /usr/bin/python3 -m pytest tests/drive/test_windows.py
 
 Without DRIZZLET_WIN_ZIP the cases are skipped (scripts/test's Windows stage
@@ -18,13 +18,13 @@ import os
 import re
 import shutil
 import subprocess
-import time
 import zipfile
 from pathlib import Path
 
 import pytest
 
 import drive
+import home_check
 import layout
 import views
 from drive import read_exact, wait_until
@@ -62,7 +62,8 @@ def wine(x_servers):
     prefix of its own (made once), no Mono or Gecko installers, no debug
     chatter, OpenAL Soft's null sound device."""
     prefix = Path(os.environ.get("WINEPREFIX") or drive.ROOT / "build-win" / "wine")
-    env = {"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=",
+    # winemenubuilder off: nothing in the tester's home (menus, icons, file types).
+    env = {"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
            "ALSOFT_DRIVERS": "null"}
     if not (prefix / "system.reg").exists():
         subprocess.run(["wineboot", "-i"], env=x_servers().env(env), check=True, timeout=300,
@@ -130,7 +131,7 @@ def play(screen, x_server, wine, user_folder):
                 game = drive.Game(screen, cwd, folder / "drizzlet.exe", env, prefix=("wine",))
             games.append(game)
             if game.show(timeout=60):
-                assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
+                assert wait_until(10, lambda: screen.at_top_left(game.window)), "the window stays away from the top-left corner"
                 return game
             game.stop()
             settle(x_server.env(wine))
@@ -144,19 +145,6 @@ def play(screen, x_server, wine, user_folder):
     for game in games:
         game.stop()
     settle(x_server.env(wine))
-
-
-def at_top_left(screen, game):
-    """Whether the window stands at the screen's top-left corner, where the
-    layout's points are; if not, it is moved there again. Wine may still
-    place a window it has just mapped after it was first moved."""
-    where = re.search(r"Position: (-?\d+),(-?\d+)", screen.xdotool("getwindowgeometry", game.window))
-    if where and (int(where[1]), int(where[2])) == (0, 0):
-        return True
-    screen.xdotool("windowmove", game.window, 0, 0)
-    screen.xdotool("windowfocus", game.window, check=False)
-    time.sleep(0.3)
-    return False
 
 
 def run_to_end(folder, x_server, wine, cwd=None):
@@ -254,17 +242,6 @@ def slow_pipe(data):
     (data / "config.dat").write_bytes(tuning.encode("latin-1"))
 
 
-def play_and_leave(screen, game):
-    """From the menu: a game started and left with Escape, back at the menu."""
-    views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
-    screen.click(layout.PLAY)
-    screen.park()
-    assert wait_until(10, views.game_now, screen), "no game after clicking Play"
-    time.sleep(0.5)
-    screen.press("Escape")
-    views.wait_for_menu(screen, seconds=10, what="no menu after Escape in the game")
-
-
 def files_in(folder):
     return sorted(str(path.relative_to(folder)) for path in folder.rglob("*") if path.is_file())
 
@@ -280,7 +257,7 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     elsewhere = new_scratch()
     drive.remove_tree(elsewhere / "data")
     game = play(folder, cwd=elsewhere)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
     assert not (user_folder / "data" / "rekord.dat").exists(), "record file created"
     # The game's line in the history, appended as bytes: no CR before the newline.
@@ -295,7 +272,7 @@ def test_started_elsewhere_it_plays_and_saves_into_the_user_folder_after_copying
     # The copy is made once: results beside the exe no longer count.
     (data / "statistics.dat").write_bytes(b"100 100 100 ")
     game = play(folder, cwd=elsewhere)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     quit_from_menu(screen, game, timeout=30)
     assert read_exact(user_folder / "data" / "statistics.dat") == "5 7 9 "
 
@@ -314,7 +291,7 @@ def test_a_polish_named_portable_folder_holds_the_results(unpacked, play, screen
     (polish / "portable.txt").write_bytes(b"")
     slow_pipe(polish / "data")
     game = play(polish, cwd=new_scratch(), env=UTF8)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     quit_from_menu(screen, game, timeout=30)
     assert read_exact(polish / "data" / "statistics.dat") == "0 0 0 "
     assert re.fullmatch(r"\d+ 1 0 \d+\r?\n", read_exact(polish / "data" / "history.dat"))
@@ -349,7 +326,7 @@ def test_portable_txt_keeps_the_players_files_beside_the_exe(unpacked, play, scr
     slow_pipe(folder / "data")
     elsewhere = new_scratch()
     game = play(folder, cwd=elsewhere)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     quit_from_menu(screen, game, timeout=30)
     assert read_exact(folder / "data" / "statistics.dat") == "0 0 0 "
     assert not user_folder.exists(), "a user folder was made: %s" % files_in(user_folder)
@@ -363,7 +340,7 @@ def test_a_read_only_exe_folder_still_saves_into_the_user_folder(unpacked, play,
         path.chmod(0o555 if path.is_dir() else 0o444)
     cwd = folder.parent
     game = play(folder, cwd=cwd)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     quit_from_menu(screen, game, timeout=30)
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
     assert files_in(folder) == before, "the game wrote beside the exe"
@@ -499,7 +476,7 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     holder = Holder(wine, x_server.env(wine), record, "-")
     # Nobody moves the bucket: the lives go, and the record (above -5) can't
     # be saved at GAME OVER; the file is held until that has been seen.
-    assert wait_until(60, views.game_over_now, screen), "no GAME OVER in Arcade with drops every 0.2 s"
+    views.wait_for_game_over(screen, "fast drops")
     assert wait_until(5, lambda: save_problem_pixels(screen.shot()) >= 150), \
         "no save problem line: %d pixels" % save_problem_pixels(screen.last_shot)
     shot = work_dir / "windows-save-problem.png"
@@ -582,7 +559,7 @@ def test_the_installer_installs_for_the_user_and_the_uninstaller_leaves_the_resu
 
     slow_pipe(program / "data")
     game = play(program, cwd=new_scratch(), shortcut=shortcut)
-    play_and_leave(screen, game)
+    views.play_and_leave(screen, patience=10)
     quit_from_menu(screen, game, timeout=30)
     settle(env)
     assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
@@ -605,7 +582,7 @@ def test_a_polish_user_language_shows_the_polish_menu(unpacked, screen, x_server
     game = drive.Game(screen, folder, folder / "drizzlet.exe", {**wine, "LANG": "pl_PL.UTF-8"}, prefix=("wine",))
     try:
         assert game.show(timeout=60), "no window titled Drizzlet; stderr: %s" % read_exact(folder / "stderr.txt")
-        assert wait_until(10, at_top_left, screen, game), "the window stays away from the top-left corner"
+        assert wait_until(10, lambda: screen.at_top_left(game.window)), "the window stays away from the top-left corner"
         screen.park()
         assert wait_until(20, views.menu_in, screen, "pl"), "the menu is not in Polish: %s" % (
             views.menu_report(screen.last_shot))
@@ -629,7 +606,7 @@ def test_the_installer_installs_into_a_polish_named_folder_and_the_game_plays_th
         assert (installed / "drizzlet.exe").is_file(), "nothing installed in %s" % installed
         slow_pipe(installed / "data")
         game = play(installed, cwd=new_scratch(), env=UTF8)
-        play_and_leave(screen, game)
+        views.play_and_leave(screen, patience=10)
         quit_from_menu(screen, game, timeout=30)
         settle(env)
         assert read_exact(user_folder / "data" / "statistics.dat") == "0 0 0 "
@@ -720,7 +697,7 @@ def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server
     for line in (golden / "golden.txt").read_text().splitlines():
         if not line or line.startswith("#"):
             continue
-        name, score, _lives, _seconds, catches, misses = line.split()
+        name, score, _lives, _seconds, catches, misses, _tuning = line.split()
         shutil.copy(golden / (name + ".replay"), folder / (name + ".replay"))
         result = subprocess.run(["wine", str(folder / "drizzlet.exe"), "--verify-replay", name + ".replay"],
                                 cwd=folder, env=env, capture_output=True, text=True, timeout=120)
@@ -734,14 +711,12 @@ def test_the_golden_games_recorded_on_linux_verify_on_windows(unpacked, x_server
     note("; ".join(said))
 
 
-def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_server, game_env, user_folder,
-                                                      note):
+def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_server, game_binary, game_env,
+                                                      user_folder, note):
     """A game of Mixed played under Wine leaves its replay in the user folder;
-    the Linux build plays it again to the same score (the replay names the
-    Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
-    linux = drive.ROOT / "build" / "drizzlet"
-    if not linux.exists():
-        pytest.skip("no Linux build beside the Windows zip")
+    the Linux build (--bin) plays it again to the same score (the replay names
+    the Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
+    linux = game_binary
     folder = unpacked()
     game = play(folder)
     views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
@@ -762,3 +737,16 @@ def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_
     assert result.returncode == 0 and result.stdout.split()[-1] == "ok", result.stdout + result.stderr
     assert result.stdout.split()[2] == score, (result.stdout, score)
     note("played under Wine, verified on Linux: %s" % result.stdout.strip())
+
+
+# ---- last: the home as it was ------------------------------------------------------
+
+HOME_BEFORE = home_check.listing()
+
+
+def test_the_cases_left_nothing_in_the_home():
+    """Run last (pytest keeps the file's order): the places of the tester's
+    home that Wine writes to when it is let hold what they held before the
+    first case (the installer's shortcuts made no menu entries or icons)."""
+    assert not home_check.changes(HOME_BEFORE, home_check.listing()), "\n".join(
+        home_check.changes(HOME_BEFORE, home_check.listing()))

@@ -1,6 +1,7 @@
 """What the game's screen shows, read from screenshots, and the moves a
 player makes from one screen to the next."""
 
+import subprocess
 import time
 
 from PIL import Image, ImageDraw, ImageFont
@@ -47,6 +48,24 @@ def statistics_now(screen):
     return text_pixels(screen.shot(), layout.RECORD_LABEL_BOX) >= 120
 
 
+def options_problem(image):
+    """What shows that the options sheet is not open; None when it is: its
+    first row lit in the hover colour, rows of text, no menu item, no
+    statistics sheet."""
+    lit = drive.count(image, layout.OPTIONS_FIRST_ROW_BOX, is_cyan)
+    if lit < 150:
+        return "the first row has %d lit pixels" % lit
+    if text_pixels(image, layout.STATISTICS_BOX) > 600 and menu_problem(image) is None:
+        return "the menu shows"
+    if text_pixels(image, layout.RECORD_LABEL_BOX) >= 120:
+        return "the statistics sheet shows"
+    return None
+
+
+def options_now(screen):
+    return options_problem(screen.shot()) is None
+
+
 def game_over_now(screen):
     return text_pixels(screen.shot(), layout.GAME_OVER_BOX) >= 800
 
@@ -55,8 +74,30 @@ def mode_now(screen, mode):
     return drive.mode_pixels(screen.shot(), mode) >= 60
 
 
+def paused_shown(image):
+    """A shot shows the paused game: "PAUSED" and the line under it."""
+    return (drive.text_pixels(image, layout.PAUSED_BOX) >= 400
+            and drive.text_pixels(image, layout.PAUSE_HINT_BOX) >= 150)
+
+
+def paused_now(screen):
+    return paused_shown(screen.shot())
+
+
 def lives_gone(screen):
     return drive.life_pixels(screen.shot()) < 5
+
+
+def time_ticked(screen, before):
+    """The play time on the side panel shows another second than in `before`."""
+    return drive.differing_pixels(before, screen.shot(), layout.TIME_BOX) > 10
+
+
+def game_seconds_pass(screen, seconds):
+    """Waits for the game's own clock to show `seconds` new seconds."""
+    for _ in range(seconds):
+        before = screen.shot()
+        assert wait_until(5, time_ticked, screen, before), "the play time stood still for 5 s"
 
 
 def moving_now(screen):
@@ -66,8 +107,29 @@ def moving_now(screen):
     return drive.differing_pixels(before, screen.shot(), layout.PLAYFIELD_BOX) > 20
 
 
+def playfield_settled(screen):
+    first = screen.shot()
+    time.sleep(0.2)
+    return drive.differing_pixels(first, screen.shot(), layout.PLAYFIELD_BOX) == 0
+
+
 def drops_seen(screen):
     return bool(drive.drop_bands(screen.shot()))
+
+
+# How long a game may take to reach its GAME OVER!, by how it is played: the
+# lives of a game nobody plays go within 45 s (its drops come a second apart
+# and speed up); one played before it is left alone ends within a minute of
+# drops 3 s apart; one tuned to drop every 0.2 s, within a minute too.
+GAME_OVER_WITHIN = {"idle": 45, "played": 60, "fast drops": 60}
+
+
+def wait_for_game_over(screen, how):
+    """Waits for the lives to go and "GAME OVER!" to show, within the bound
+    of GAME_OVER_WITHIN[how]; fails the case saying which did not come."""
+    seconds = GAME_OVER_WITHIN[how]
+    assert wait_until(seconds, lives_gone, screen), "lives still shown %d s into a game %s" % (seconds, how)
+    assert wait_until(3, game_over_now, screen), "no GAME OVER! text 3 s after the lives went (%s)" % how
 
 
 def wait_for_menu(screen, seconds=5, what="no menu"):
@@ -89,6 +151,32 @@ def start_mode(screen, mode):
     screen.click(layout.PLAY)
     screen.park()
     assert wait_until(5, game_now, screen), "no game after clicking Play"
+
+
+def play_and_leave(screen, mode=None, seconds=0.5, visit_lanes=False, patience=5):
+    """From the menu: a game of the mode (of the one chosen, with None)
+    played for `seconds`, left, back at the menu. With `visit_lanes`,
+    halfway through the bucket also stands half a second in each lane, so
+    the game surely moves it to three places. `patience` bounds each wait
+    for a screen (longer under Wine)."""
+    if mode is None:
+        wait_for_menu(screen, seconds=2 * patience, what="no menu to play from")
+        screen.click(layout.PLAY)
+        screen.park()
+        assert wait_until(2 * patience, game_now, screen), "no game %d s after clicking Play" % (2 * patience)
+    else:
+        start_mode(screen, mode)
+    if visit_lanes:
+        play_arcade(screen, seconds / 2)
+        # play_arcade starts again from the middle lane, where this ends.
+        for lane in (1, 3, 2):
+            screen.tap(layout.LANE_KEYS[lane])
+            time.sleep(0.5)
+        play_arcade(screen, seconds / 2)
+    else:
+        play_arcade(screen, seconds)
+    screen.press("Escape")
+    wait_for_menu(screen, seconds=2 * patience, what="no menu after leaving mode %s" % (mode or "chosen"))
 
 
 def play_arcade(screen, seconds):
@@ -143,6 +231,12 @@ def is_bucket_red(r, g, b):
     return r > 60 and r > 1.5 * g and r > 1.5 * b
 
 
+def bucket_near(screen, x, slack=3):
+    """The bucket's middle stands within `slack` pixels of x."""
+    found = bucket_x(screen.shot())
+    return found is not None and abs(found - x) <= slack
+
+
 def bucket_x(image):
     """The middle of the bucket: the middle of the longest red run in each row
     of its body (a passing dung drop is shorter), the median of the rows.
@@ -183,7 +277,7 @@ def game_over_lines(image):
 
 # ---- the history page -------------------------------------------------------------
 
-GAIN_BLUE, LOSS_RED = (90, 170, 255), (230, 110, 90)
+GAIN_BLUE, LOSS_RED = layout.COLOURS["gainColour"], layout.COLOURS["lossColour"]
 
 
 def near(colour):
@@ -191,31 +285,21 @@ def near(colour):
 
 
 def is_caption_grey(r, g, b):
-    """The grey of "No games yet" and the captions, (170, 170, 170), and its edges."""
-    return 110 < r < 200 and max(r, g, b) - min(r, g, b) < 12
+    """The grey of "No games yet" and the captions (HistoryPanel's
+    captionColour, a grey) and its edges, darker and lighter."""
+    grey = layout.COLOURS["captionColour"][0]
+    return grey - 60 < r < grey + 30 and max(r, g, b) - min(r, g, b) < 12
 
 
 def history_bars(scores, record, box):
     """Where the chart of a mode puts its bars in `box`: (x, y, w, h) boxes,
-    oldest first, as the game's HistoryChart::layout computes them. Zero,
-    every score shown and the record are on the scale; a game of 0 is a
-    one-pixel tick on the zero line."""
-    scores = scores[-layout.HISTORY_SLOTS:]
-    low, high = min([0, record] + scores), max([0, record] + scores)
-    high = high if high != low else low + 1
-    left, top, width, height = box
-
-    def y_of(value):
-        return top + height * (high - value) / (high - low)
-
-    zero, slot = y_of(0), width / layout.HISTORY_SLOTS
-    gap = 1 if slot >= 4 else 0
-    bars = []
-    for i, score in enumerate(scores):
-        y = y_of(score)
-        bar_top, bar_height = (zero - 0.5, 1) if score == 0 else (min(y, zero), abs(y - zero))
-        bars.append((left + i * slot + gap, bar_top, slot - 2 * gap, bar_height))
-    return bars
+    oldest first, as the game's own HistoryChart::layout gives them (the
+    build's drizzlet_chart_layout, beside the game's binary)."""
+    tool = drive.tool("drizzlet_chart_layout")
+    answer = subprocess.run([str(tool), str(record), *map(str, box), *map(str, scores)],
+                            capture_output=True, text=True, timeout=10)
+    assert answer.returncode == 0, "%s: %s" % (tool, answer.stderr)
+    return [tuple(float(value) for value in line.split()) for line in answer.stdout.splitlines()]
 
 
 def chart_problem(image, scores, record, box):

@@ -1,4 +1,5 @@
 #include "files/Replay.hpp"
+#include "files/BestTable.hpp"
 #include "files/ReplayShelf.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -165,4 +166,43 @@ TEST(ReplayShelf, KeepsTheLastGamesAndEachModesRecordGame)
     const std::optional<Replay> record = Replay::read(ReplayShelf::recordName("mixed"), problem);
     ASSERT_TRUE(record) << problem;
     EXPECT_EQ(record->outcome.score, 4);
+}
+
+TEST(ReplayShelf, KeepsTheBestGamesFilesWhileTheyStandInTheTable)
+{
+    ScratchDir scratch(ScratchDir::Media::None);
+    Replay game = aGame(0.01);
+    const std::time_t start = 1734390000;
+    std::vector<std::string> paths;
+    for (int i = 0; i < ReplayShelf::kept + 5; ++i) {
+        game.when = start + 60 * i;
+        paths.push_back(ReplayShelf::store(game, "arcade", false));
+        ASSERT_FALSE(paths.back().empty());
+        // The first two games made the table; the later ones did not.
+        if (i < 2) {
+            BestTable::Line line;
+            line.mode = 3;
+            line.when = game.when;
+            line.score = 10 - i;
+            line.replay = ReplayShelf::shortName(paths.back());
+            line.name = "Ola";
+            ASSERT_EQ(BestTable::add(line), i + 1);
+        }
+    }
+    EXPECT_TRUE(scratch.exists(paths[0])) << "in the table, older than the last games";
+    EXPECT_TRUE(scratch.exists(paths[1]));
+    EXPECT_FALSE(scratch.exists(paths[2])) << "out of the last games and of the table";
+    EXPECT_TRUE(scratch.exists(paths.back()));
+
+    // Out of the table: the old game's file goes, a game still among the last ones stays.
+    ReplayShelf::letGo(ReplayShelf::shortName(paths[0]));
+    EXPECT_FALSE(scratch.exists(paths[0]));
+    ReplayShelf::letGo(ReplayShelf::shortName(paths.back()));
+    EXPECT_TRUE(scratch.exists(paths.back()));
+    // Nothing but a last game's file is ever let go.
+    scratch.write("data/replays/record-arcade.replay", "x");
+    ReplayShelf::letGo("record-arcade.replay");
+    ReplayShelf::letGo("../best.dat");
+    EXPECT_TRUE(scratch.exists("data/replays/record-arcade.replay"));
+    EXPECT_TRUE(scratch.exists("data/best.dat"));
 }

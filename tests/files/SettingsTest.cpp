@@ -51,50 +51,66 @@ TEST(Settings, ReadsEachLineItCanAndLeavesTheRestAtTheDefaults)
     };
     const Case cases[] = {
         {"every name",
-            "volume = 40\nambience = 0\nfullscreen = 1\nlanguage = pl\nmouse = 0\nhints = 0\nbackground_fps = 0\nspeed "
-            "= 70\npanning = 0\nspeech = 1\n"
+            "volume = 40\nambience = 0\nfullscreen = 1\nlanguage = pl\nmouse = 0\nhints = 0\nbackground_fps = 0\nname "
+            "= Żaneta Ćma\nspeed "
+            "= 70\nflashes = 0\npanning = 0\nspeech = 1\n"
             "left "
             "= J\ndown = K\nright "
             "= L Semicolon\n"
             "pause = Space\nmute = F1 Num0\n",
-            {"40", "0", "1", "pl", "0", "0", "0", "70", "0", "1", "J", "K", "L Semicolon", "Space", "F1 Num0"}},
+            {"40", "0", "1", "pl", "0", "0", "0", "Żaneta Ćma", "70", "0", "0", "1", "J", "K", "L Semicolon", "Space",
+                "F1 Num0"}},
         {"no spaces, any order, tabs", "mute=N\nvolume=0\n\tlanguage\t=\ten\t\n",
-            {"0", "60", "0", "en", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "N"}},
+            {"0", "60", "0", "en", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D", "P Pause",
+                "N"}},
         {"range ends", "volume = 100\nambience = 100\nfullscreen = 0\nmouse = 1\nhints = 0\nspeed = 50\n",
-            {"100", "100", "0", "auto", "1", "0", "15", "50", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "100", "0", "auto", "1", "0", "15", "", "50", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
         {"out of range",
             "volume = 101\nambience = -1\nfullscreen = 2\nmouse = 2\nhints = -1\nbackground_fps = 61\n"
-            "speed = 49\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            "speed = 49\nflashes = 2\n",
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
         {"bad values",
             "volume = loud\nambience = 5.5\nfullscreen = yes\nlanguage = de\nleft = Left A B\ndown = Foo\n"
             "right =\npause = p\nmute = 99999999999\nmouse = on\nhints = 1 0\nspeed = 101\nspeed = 75.5\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
         {"leading zeros and a number past int", "volume = 007\nambience = 4294967296\n",
-            {"7", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
-        {"comments", "# volume = 10\nvolume = 20 # quieter\nambience = # nothing\n  # mute = X\n",
-            {"20", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
-        {"CRLF and a BOM", "\xEF\xBB\xBFvolume = 30\r\nfullscreen = 1\r\nleft = Q W\r\n",
-            {"30", "60", "1", "auto", "1", "1", "15", "100", "1", "0", "Q W", "Down S", "Right D", "P Pause", "M"}},
-        {"unknown names and damaged lines", "colour = red\nvolume\n= 5\nvolume 50\nVolume = 5\n\x01\xff=\xfe\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
-        {"the last of a name twice", "volume = 10\nvolume = 90\n",
-            {"90", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Left A", "Down S", "Right D", "P Pause", "M"}},
-        {"old key names", "left = Return Dash\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Enter Hyphen", "Down S", "Right D", "P Pause",
+            {"7", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D", "P Pause",
                 "M"}},
+        {"comments", "# volume = 10\nvolume = 20 # quieter\nambience = # nothing\n  # mute = X\n",
+            {"20", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
+        {"CRLF and a BOM", "\xEF\xBB\xBFvolume = 30\r\nfullscreen = 1\r\nleft = Q W\r\n",
+            {"30", "60", "1", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Q W", "Down S", "Right D", "P Pause",
+                "M"}},
+        {"unknown names and damaged lines", "colour = red\nvolume\n= 5\nvolume 50\nVolume = 5\n\x01\xff=\xfe\n",
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
+        {"the last of a name twice", "volume = 10\nvolume = 90\n",
+            {"90", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
+        {"old key names", "left = Return Dash\n",
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Enter Hyphen", "Down S", "Right D",
+                "P Pause", "M"}},
         {"a key named twice in one action", "left = A A\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "A", "Down S", "Right D", "P Pause",
+                "M"}},
         // A key named by two actions stays with the first in left, down,
         // right, pause, mute, whatever the order of the lines.
         {"a key in two actions", "mute = A\nleft = A Z\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "A Z", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "A Z", "Down S", "Right D", "P Pause",
+                "M"}},
         {"a key taken from a later default", "left = P\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "P", "Down S", "Right D", "Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "P", "Down S", "Right D", "Pause",
+                "M"}},
         {"an action left with none takes its free defaults", "left = M\nmute = M\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "M", "Down S", "Right D", "P Pause", ""}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "M", "Down S", "Right D", "P Pause",
+                ""}},
         {"both keys taken", "left = Down S\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "100", "1", "0", "Down S", "", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "1", "0", "Down S", "", "Right D", "P Pause",
+                "M"}},
     };
     for (const Case& c : cases) {
         const Settings settings = Settings::parse(c.text);
@@ -195,4 +211,34 @@ TEST(KeyNames, NamesAndCodesGoBothWays)
     EXPECT_EQ(KeyNames::code(""), KeyNames::none);
     EXPECT_EQ(KeyNames::name(-1), nullptr);
     EXPECT_EQ(KeyNames::name(KeyNames::count), nullptr);
+}
+
+TEST(Settings, TheNameIsOneABestGameCouldHaveOrNone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"name = Ala", "Ala"},
+        {"name = Żaneta Ćma", "Żaneta Ćma"},
+        {"name =   Ola  ", "Ola"},    // the blanks around a value are the line's
+        {"name = abcdefghijklm", ""}, // thirteen characters
+        {"name = A#B", "A"},          // a comment starts at #
+        {"name = \xC5", ""},          // not UTF-8
+        {"name = A\x01"
+         "B",
+            ""}, // a control character
+        {"name =", ""},
+    };
+    for (const auto& [text, name] : cases) {
+        const Settings settings = Settings::parse(text);
+        EXPECT_EQ(settings.name(), name) << text;
+        EXPECT_EQ(Settings::parse(settings.format()), settings) << text;
+    }
+    Settings settings;
+    EXPECT_FALSE(settings.setText(Settings::Name, "A#B")) << "it would not read back";
+    EXPECT_TRUE(settings.setText(Settings::Name, "Łucja"));
+    EXPECT_EQ(settings.text(Settings::Name), "Łucja");
+    EXPECT_NE(settings, Settings());
+    settings.setNumber(Settings::Name, 3);
+    EXPECT_EQ(settings.name(), "Łucja");
+    EXPECT_TRUE(settings.setText(Settings::Name, ""));
+    EXPECT_EQ(settings, Settings());
 }

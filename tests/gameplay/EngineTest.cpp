@@ -3,6 +3,7 @@
 #include "files/ResultFile.hpp"
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
+#include "gameplay/Playfield.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -1008,4 +1011,111 @@ TEST_F(EngineTest, TheEndOfAGameIsSaidOnceWithTheScoreAndTheSummary)
         << said[0];
     EXPECT_EQ(said[0].find("NEW RECORD!"), std::string::npos) << "no record beaten";
     EXPECT_EQ(engine->endWords(true).rfind("GAME OVER! NEW RECORD!", 0), 0u);
+}
+
+namespace {
+
+// The mean brightness of a picture, 0 to 255, as the eye weighs the colours.
+double meanBrightness(const sf::Image& picture)
+{
+    const sf::Vector2u size = picture.getSize();
+    const sf::Uint8* pixel = picture.getPixelsPtr();
+    double sum = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size.x) * size.y; ++i, pixel += 4)
+        sum += 0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2];
+    return sum / (static_cast<double>(size.x) * size.y);
+}
+
+// An Arcade game left alone to its end and two seconds after, at 60 frames
+// a second, each frame drawn whole: the frames' mean brightness, and the
+// frame in which the last life went.
+struct Watched {
+    std::vector<double> brightness;
+    std::size_t end = 0;
+};
+
+Watched watchedToTheEnd(bool flashes)
+{
+    ScratchDir scratch;
+    Engine engine;
+    engine.board.storesNothing = true;
+    engine.pipe.drawFrom(RuntimeRand::Kind::Glibc, 11);
+    engine.showFlashes(flashes);
+    engine.start(GameMode::Arcade);
+    engine.bucket.catchLine.setPosition(-100.f, 510.f); // every drop missed
+    sf::RenderTexture canvas;
+    EXPECT_TRUE(canvas.create(static_cast<unsigned>(Playfield::width), static_cast<unsigned>(Playfield::height)));
+    Watched watched;
+    for (int frame = 0; frame < 60 * 120 && (engine.board.lives > 0 || frame < static_cast<int>(watched.end) + 120);
+         ++frame) {
+        const bool playing = engine.board.lives > 0;
+        engine.step(1.f / 60.f, frame % 2 ? 0.03f : 0.f);
+        if (playing && engine.board.lives <= 0)
+            watched.end = static_cast<std::size_t>(frame);
+        engine.render(canvas);
+        canvas.display();
+        watched.brightness.push_back(meanBrightness(canvas.getTexture().copyToImage()));
+    }
+    return watched;
+}
+
+} // namespace
+
+// The brightest change from one frame to the next, over frames [from, to).
+double brightestChange(const std::vector<double>& brightness, std::size_t from, std::size_t to)
+{
+    double brightest = 0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < to && i < brightness.size(); ++i)
+        brightest = std::max(brightest, std::abs(brightness[i] - brightness[i - 1]));
+    return brightest;
+}
+
+// With flashes off, the end of a game comes as a fade: no two frames from a
+// second before GAME OVER to two seconds after differ in brightness by more
+// than the GAME OVER lines' own fade-in does from one frame to the next
+// (give or take the drops' motion), where the mark's veil jumps the board's
+// brightness a hundred times as far.
+TEST(EngineFlashes, WithFlashesOffNoTwoFramesAroundGameOverDifferMoreThanAFade)
+{
+    const Watched off = watchedToTheEnd(false);
+    const Watched on = watchedToTheEnd(true);
+    ASSERT_GT(off.end, 60u);
+    ASSERT_EQ(off.brightness.size(), off.end + 120);
+    // The lines come in over the mark's time: their whole change shared out
+    // among its frames is what a fade changes between two frames.
+    const double faded = off.brightness.back() - off.brightness[off.end - 1];
+    const double fadeStep = faded / (BoardOverlay::markSeconds * 60.0);
+    ASSERT_GT(fadeStep, 0.01) << "the GAME OVER lines brighten the scene as they come";
+    const double brightestOff = brightestChange(off.brightness, off.end - 60, off.brightness.size());
+    EXPECT_LE(brightestOff, 3 * fadeStep) << "a fade's step is " << fadeStep;
+    const double brightestOn = brightestChange(on.brightness, on.end - 60, on.brightness.size());
+    EXPECT_GT(brightestOn, 100 * brightestOff) << "the mark flashes the board when flashes are on";
+    std::printf("around GAME OVER, the brightest change between two frames: %.3f of 255 with flashes off (a fade's "
+                "step %.3f), %.2f with them on\n",
+        brightestOff, fadeStep, brightestOn);
+}
+
+// With flashes on, as ever, nothing flashes more than three times a second:
+// a change of brightness that stands out from the drops' motion (a level in
+// 255, seventeen times what they change) comes at most six times, three
+// flashes on and off, in any second of a game from its start to two seconds
+// after GAME OVER.
+TEST(EngineFlashes, WithFlashesOnNothingFlashesMoreThanThreeTimesASecond)
+{
+    const Watched on = watchedToTheEnd(true);
+    const double motion = brightestChange(on.brightness, 0, on.end - 60);
+    ASSERT_LT(motion, 0.5) << "falling drops and bursts change the picture little";
+    std::vector<std::size_t> changes;
+    for (std::size_t i = 1; i < on.brightness.size(); ++i)
+        if (std::abs(on.brightness[i] - on.brightness[i - 1]) >= 1.0)
+            changes.push_back(i);
+    ASSERT_FALSE(changes.empty()) << "the end's mark is seen";
+    for (std::size_t first = 0; first < changes.size(); ++first) {
+        std::size_t inASecond = 0;
+        for (std::size_t next = first; next < changes.size() && changes[next] < changes[first] + 60; ++next)
+            ++inASecond;
+        EXPECT_LE(inASecond, 6u) << "from frame " << changes[first];
+    }
+    std::printf("the brightest change between two frames of a game: %.2f of 255, %zu changes past a level\n",
+        brightestChange(on.brightness, 0, on.brightness.size()), changes.size());
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-const Tuning defaults;
-
 struct KapanieTest : ::testing::Test {
     ScratchDir dir;
     Kapanie pipe;
@@ -32,12 +30,11 @@ TEST(KapanieConfig, DividesTheGrowthAndNeverKeepsAZeroModulusOrDivisor)
     };
     const Case cases[] = {
         {"a 0.3 b 0.9 c 7 d 30 e 40 f 80 g 50 h 0", 30, 50, 1.6f, 40.f},
-        {"a 0.3 b 0.9 c 7 d 0 e 40 f 80 g 0 h 0", defaults.speedSpread, defaults.growthDivisor,
-            80.f / defaults.growthDivisor, 40.f},
-        {"a 0.3 b 0.9 c 7 d -4 e 40 f 80 g x", defaults.speedSpread, defaults.growthDivisor,
-            80.f / defaults.growthDivisor, 40.f},
-        {nullptr, defaults.speedSpread, defaults.growthDivisor, defaults.growth / defaults.growthDivisor,
-            defaults.startSpeedY},
+        // A spread or divisor below 1 keeps the shipped 50 and 100: 80 / 100.
+        {"a 0.3 b 0.9 c 7 d 0 e 40 f 80 g 0 h 0", 50, 100, 0.8f, 40.f},
+        {"a 0.3 b 0.9 c 7 d -4 e 40 f 80 g x", 50, 100, 0.8f, 40.f},
+        // No file: the shipped values, growth 100 over 100, a start speed of 30.
+        {nullptr, 50, 100, 1.f, 30.f},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -114,7 +111,8 @@ TEST_F(KapanieTest, ArcadeDropsGrowByFiveIntervalsOverTheDivisor)
     pipe.spawnTimer = 1.f;
     pipe.update(0.f, GameMode::Arcade);
     ASSERT_EQ(pipe.drops.size(), 1u);
-    EXPECT_FLOAT_EQ(pipe.drops[0].growth, pipe.growthRate + 0.04f);
+    // The shipped growth of 100 over 100, and a bonus of 5 x 0.8 over 100.
+    EXPECT_FLOAT_EQ(pipe.drops[0].growth, 1.04f);
     EXPECT_FLOAT_EQ(pipe.spawnInterval, 0.792f);
 }
 
@@ -351,5 +349,52 @@ TEST(KapanieDrip, TheTuningFilesSoundZeroSilencesTheDripOfACatch)
         pipe.spawnDrop();
         pipe.catchDrop(0);
         EXPECT_EQ(pipe.dripSound.getStatus() == sf::Sound::Playing, c.drips) << (c.file ? c.file : "no file");
+    }
+}
+
+namespace {
+
+// The brightest pixel of a picture, as the eye weighs the colours.
+double brightestPixel(const sf::Image& picture)
+{
+    double brightest = 0;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+        for (unsigned x = 0; x < picture.getSize().x; ++x) {
+            const sf::Color c = picture.getPixel(x, y);
+            brightest = std::max(brightest, 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b);
+        }
+    return brightest;
+}
+
+} // namespace
+
+// With flashes off a floor burst flies and fades as ever, in the floor's own
+// dull colour: no chip or rim is brighter than the dark stone.
+TEST_F(KapanieTest, WithFlashesOffABurstKeepsToTheFloorsDullColour)
+{
+    for (const bool flashes : {true, false}) {
+        Kapanie burst;
+        burst.flashes = flashes;
+        burst.spawnDrop();
+        burst.drops[0].sprite.setPosition(155.f, 640.f);
+        burst.dropMissed(0);
+        burst.animate(0.05f);
+        ASSERT_FALSE(burst.chips.empty());
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(400, 600));
+        canvas.clear(sf::Color::Black);
+        canvas.draw(burst);
+        canvas.display();
+        // The floor, under the pipe, where the burst flies.
+        const sf::Image floor = canvas.getTexture().copyToImage();
+        sf::Image below;
+        below.create(400, 100);
+        below.copy(floor, 0, 0, {0, 500, 400, 100});
+        const double brightest = brightestPixel(below);
+        if (flashes)
+            EXPECT_GT(brightest, 150.0) << "the wet glint of the floor";
+        else
+            EXPECT_LE(brightest, 0.2126 * 112 + 0.7152 * 104 + 0.0722 * 96 + 1.0);
+        EXPECT_GT(brightest, 20.0) << "the burst is drawn, flashes or not";
     }
 }

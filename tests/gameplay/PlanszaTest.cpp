@@ -137,6 +137,8 @@ TEST(PlanszaFeel, EachLostLifeIsRaisedFadedAndTheEndMarkedWithoutChangingTheCoun
         }
         EXPECT_EQ(board.raised, c.raised);
         EXPECT_EQ(board.overlay.markVeil.getFillColor().r, c.markRed);
+        EXPECT_EQ(board.overlay.markVeil.getFillColor().a, BoardOverlay::markStrength)
+            << "at its strongest from its first frame, not wholly opaque for one";
 
         // The fades and the mark ebb away with time, then are gone.
         board.overlay.animate(BoardOverlay::lifeFadeSeconds / 2.f);
@@ -449,4 +451,40 @@ TEST(PlanszaFeel, ASlowedGameSaysItsSpeedOnThePanel)
     EXPECT_GE(shown.left, Playfield::panelX);
     EXPECT_LE(shown.left + shown.width, Playfield::width);
     EXPECT_GT(shown.top, board.timeText.getGlobalBounds().top + board.timeText.getGlobalBounds().height);
+}
+
+// With flashes off a lost life's drop swells and fades where it stood, but
+// never brightens past the drop it was.
+TEST(PlanszaFeel, WithFlashesOffALostLifeFadesWithoutAFlash)
+{
+    ScratchDir dir;
+    auto brightestLife = [](bool flashes, bool lost) {
+        Plansza board;
+        DiscardResults discard(board);
+        board.overlay.flashes = flashes;
+        board.mode = GameMode::Arcade;
+        if (lost) {
+            board.missCounter = 1;
+            board.update(1.f / 60.f);
+            board.overlay.animate(0.05f);
+        }
+        sf::RenderTexture canvas;
+        EXPECT_TRUE(canvas.create(400, 600));
+        canvas.clear(sf::Color::Black);
+        canvas.draw(board);
+        canvas.display();
+        const sf::Image picture = canvas.getTexture().copyToImage();
+        // The third life's drop and the room it swells into.
+        double brightest = 0;
+        for (unsigned y = 0; y < 45; ++y)
+            for (unsigned x = 370; x < 400; ++x) {
+                const sf::Color c = picture.getPixel(x, y);
+                brightest = std::max(brightest, 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b);
+            }
+        return brightest;
+    };
+    const double drop = brightestLife(true, false);
+    EXPECT_GT(brightestLife(true, true), drop + 20.0) << "flashes on, a lost life flashes";
+    EXPECT_LE(brightestLife(false, true), drop + 1.0);
+    EXPECT_GT(brightestLife(false, true), 40.0) << "it still shows, fading";
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -122,13 +124,20 @@ TEST(FolderLock, TwoCopiesChangingTheSameFilesAtOnceBothCount)
     // history line, again and again, at the same time as the other. A copy
     // lets go of the folder for a few milliseconds after each game, as a
     // game lasts a while: one that took the lock back at once would keep
-    // the other out for good.
+    // the other out for good. Both start when both are there, however late
+    // the machine gets round to the second.
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
     pid_t copies[2];
     for (int copy = 0; copy < 2; ++copy) {
         copies[copy] = fork();
         ASSERT_GE(copies[copy], 0);
         if (copies[copy] != 0)
             continue;
+        close(start[1]);
+        char go = 0;
+        if (read(start[0], &go, 1) != 1)
+            _exit(2);
         bool saved = true;
         for (int i = 0; i < changes; ++i) {
             saved = ResultFile::change(ResultFile::statisticsPath, [copy](ResultFile::Values& totals) {
@@ -141,6 +150,9 @@ TEST(FolderLock, TwoCopiesChangingTheSameFilesAtOnceBothCount)
         }
         _exit(saved ? 0 : 1);
     }
+    close(start[0]);
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    close(start[1]);
     for (const pid_t copy : copies) {
         int status = 0;
         ASSERT_EQ(waitpid(copy, &status, 0), copy);
@@ -148,11 +160,24 @@ TEST(FolderLock, TwoCopiesChangingTheSameFilesAtOnceBothCount)
     }
     EXPECT_EQ(ResultFile::read(ResultFile::statisticsPath), (ResultFile::Values{2 * changes, changes, changes}));
     int games[3] = {0, 0, 0};
-    for (const History::Game& game : History::read())
+    const std::vector<History::Game> lines = History::read();
+    for (const History::Game& game : lines)
         ++games[game.mode - 1];
     EXPECT_EQ(games[0], changes);
     EXPECT_EQ(games[1], changes);
     EXPECT_EQ(games[2], 0);
+    // They ran at once: each copy's lines come between the other's.
+    ASSERT_EQ(lines.size(), 2u * changes);
+    const auto firstOf = [&](int mode) {
+        return std::find_if(lines.begin(), lines.end(), [mode](const History::Game& g) { return g.mode == mode; });
+    };
+    const auto lastOf = [&](int mode) {
+        return std::find_if(lines.rbegin(), lines.rend(), [mode](const History::Game& g) { return g.mode == mode; });
+    };
+    EXPECT_LT(firstOf(2) - lines.begin(), lines.rend() - lastOf(1) - 1)
+        << "the second copy began after the first ended";
+    EXPECT_LT(firstOf(1) - lines.begin(), lines.rend() - lastOf(2) - 1)
+        << "the first copy began after the second ended";
 }
 
 #endif

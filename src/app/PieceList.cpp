@@ -1,0 +1,3 @@
+#include "app/PieceList.hpp"
+
+PieceList::~PieceList() = default;
