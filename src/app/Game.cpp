@@ -9,9 +9,11 @@
 #include "files/Language.hpp"
 #include "files/Media.hpp"
 #include "files/ReplayShelf.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/ReplayWatch.hpp"
 #include "system/Platform.hpp"
 
@@ -48,6 +50,16 @@ void Game::run()
     for (;;) {
         if (state == ScreenState::Play) {
             play();
+        } else if (state == ScreenState::Today) {
+            startToday(selectedMode);
+        } else if (state == ScreenState::Race) {
+            std::string problem;
+            const std::optional<Replay> record =
+                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            if (record)
+                startRace(*record);
+            else
+                state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
             std::string problem;
             // A line of the best games, or a mode's record game.
@@ -67,18 +79,34 @@ void Game::run()
 void Game::play()
 {
     controls.inGame = true;
+    // A race or today's rain started from the command line comes before any
+    // menu's first picture, after which the rain is loaded otherwise.
+    sounds.loadAmbience();
     // At GAME OVER the player may ask for another game of the same mode: the
     // game left is stored like any other, and the next starts at once.
     for (bool again = true; again;) {
         {
+            // Made first, so it outlives the game that asks it for drops.
+            std::unique_ptr<Race> race;
+            if (raceOf) {
+                race = std::make_unique<Race>(*raceOf);
+                race->opacity = settings.ghost();
+                // The menu shows the mode raced when the player comes back.
+                selectedMode = raceOf->mode;
+                menu.selectMode(selectedMode);
+            }
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
-            engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
             engine.showFlashes(settings.flashes());
+            // A switch is pressed where the pointer happens to be: it never steers.
+            engine.oneSwitch = settings.oneSwitch();
+            engine.mouseSteers = settings.mouse() && !settings.oneSwitch();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
-                engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
+                engine.hint.show(engine.board.font,
+                    settings.oneSwitch() ? PlayHint::switchText(selectedMode, engine.bindings)
+                                         : PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
@@ -89,19 +117,34 @@ void Game::play()
                     static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
+            engine.raceable = true;
+            if (race)
+                race->prepare(engine);
+            else if (todaysRain) {
+                const std::int64_t day = TodaysRain::today();
+                engine.pipe.drawFrom(RuntimeRand::Kind::Own, TodaysRain::seed(day, selectedMode));
+                engine.recording.day = day;
+            }
             if (spoken.on()) {
                 engine.speak = [this](const std::string& text) { spoken.say(text); };
                 // The mode the game is played in is said as it begins.
                 spoken.say(_(GameMode::name(selectedMode)));
             }
             engine.run(controls, selectedMode);
-            again = engine.again && !Platform::endOfSession();
+            // Raced at GAME OVER: the game just played is the next one's ghost.
+            if (engine.raceAgain && !engine.recording.frames.empty()) {
+                raceOf = engine.recording;
+                todaysRain = false;
+            }
+            again = (engine.again || engine.raceAgain) && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
         // freed heap back, or a long session keeps the high-water mark of it.
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
+    raceOf.reset();
+    todaysRain = false;
     // A game ended by the end of the session ends the program too; one that
     // made the table of best games asks its name first.
     switchTo(Platform::endOfSession() ? ScreenState::Exit
@@ -126,6 +169,22 @@ void Game::enterBestGame(
         ReplayShelf::letGo(gone.replay);
     if (place > 0)
         names.waiting.push_back({mode, when, line.replay, score, place});
+}
+
+void Game::startRace(const Replay& recording)
+{
+    raceOf = recording;
+    todaysRain = false;
+    switchTo(ScreenState::Play);
+}
+
+void Game::startToday(int mode)
+{
+    raceOf.reset();
+    todaysRain = true;
+    selectedMode = mode;
+    menu.selectMode(mode);
+    switchTo(ScreenState::Play);
 }
 
 bool Game::watchReplay(const Replay& replay)
@@ -243,9 +302,28 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         toggleMute();
         return;
     }
+    // With one switch, its presses walk the menus and its holds choose.
+    if (settings.oneSwitch() && !shown->takesEveryKey())
+        if (const std::optional<bool> pressed = Engine::switchEdge(event, KeyBindings::of(settings))) {
+            heedSwitch(*pressed ? menuSwitch.press() : menuSwitch.release());
+            return;
+        }
+    heed(shown, shown->handleEvent(event, leftButtonDown), event);
+}
+
+void Game::heedSwitch(OneSwitch::Act act)
+{
+    Page* shown = page();
+    if (!shown || act == OneSwitch::Act::None)
+        return;
+    picture.lookAgain();
+    heed(shown, act == OneSwitch::Act::Step ? shown->switchStep() : shown->switchChoice(), sf::Event{});
+}
+
+void Game::heed(Page* shown, const Page::Answer& answer, const sf::Event& event)
+{
     const int modeBefore = selectedMode;
-    const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
-    if (answer.next == ScreenState::Watch)
+    if (answer.next == ScreenState::Watch || answer.next == ScreenState::Race)
         watchMode = answer.mode;
     else if (shown != &menu && answer.next == ScreenState::Menu)
         // A click that closes a sheet still chooses the mode button under it.
@@ -302,6 +380,9 @@ void Game::applyAmbience()
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)
 {
+    // The switch held long enough chooses.
+    if (settings.oneSwitch())
+        heedSwitch(menuSwitch.advance(dt));
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;

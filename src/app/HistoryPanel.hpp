@@ -40,6 +40,8 @@ public:
     void highlightWatch(int mode);
     // The mode whose Watch is at the point (0 for none).
     int watchAt(sf::Vector2f point) const;
+    // The mode whose Race is at the point (0 for none).
+    int raceAt(sf::Vector2f point) const;
 
     // The chart's box of a mode (1-3) on the scene.
     static sf::FloatRect chartBox(int mode);
@@ -65,6 +67,7 @@ public:
         PixelText figures[figureCount];
         bool watchable = false;
         PixelText watch; // "Watch", after the name, when the mode has a record game
+        PixelText race;  // "Race", after it
     };
 
     PixelText title;

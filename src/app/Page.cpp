@@ -33,6 +33,28 @@ void Page::draw(sf::RenderTarget& target) const
     listPieces(drawer, PixelText::pixelScale(target));
 }
 
+namespace {
+
+sf::Event pressed(sf::Keyboard::Key key)
+{
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    return event;
+}
+
+} // namespace
+
+Page::Answer Page::switchStep()
+{
+    return handleEvent(pressed(sf::Keyboard::Down), false);
+}
+
+Page::Answer Page::switchChoice()
+{
+    return handleEvent(pressed(sf::Keyboard::Enter), false);
+}
+
 bool Page::takesEveryKey() const
 {
     return false;

@@ -35,6 +35,11 @@ public:
     // One event; leftButtonDown is the left button's state now, which Escape
     // and a close request on a sheet heed.
     virtual Answer handleEvent(const sf::Event& event, bool leftButtonDown) = 0;
+    // Played with one switch: its short press moves the highlight on, round
+    // from the last to the first, and its long one chooses what is lit.
+    // Down and Enter, unless a page walks otherwise.
+    virtual Answer switchStep();
+    virtual Answer switchChoice();
     // True while the page takes every key as it comes (a key being bound):
     // the mute key is then a key like any other.
     virtual bool takesEveryKey() const;

@@ -153,6 +153,13 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     return 0;
 }
 
+int StatisticsSheet::raceOf(const sf::Event& event) const
+{
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        return history.raceAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::G ? litWatch : 0;
+}
+
 void StatisticsSheet::showBest(int mode, int place)
 {
     const BestTable::Lines lines = BestTable::ofMode(bestLines, mode);
@@ -204,13 +211,19 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
             return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (historyShown) {
-        // The pointer coming to a Watch lights it: the one V opens is the one lit.
+        // The pointer coming to a Watch or a Race lights it: the one V or G opens is the one lit.
         if (event.type == sf::Event::MouseMoved)
-            if (const int mode =
-                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)})) {
+            if (const int mode = std::max(
+                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}),
+                    history.raceAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}))) {
                 litWatch = mode;
                 history.highlightWatch(litWatch);
             }
+        if (const int mode = raceOf(event)) {
+            Answer race = answer(ScreenState::Statistics, ScreenState::Race);
+            race.mode = mode;
+            return race;
+        }
         if (const int mode = watchOf(event)) {
             watchFile.clear();
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);

@@ -75,6 +75,8 @@ private:
     ResultFile::Values bestRecords{};
     // Watch on the history page: a mode's number, Up/Down and V, a click.
     int watchOf(const sf::Event& event);
+    // Race on the history page: G for the lit mode, a click.
+    int raceOf(const sf::Event& event) const;
 
     const sf::Font& font;
 };

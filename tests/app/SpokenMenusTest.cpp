@@ -127,3 +127,16 @@ TEST(SpokenMenus, AListenerThatStopsAnsweringDelaysNoFrame)
     EXPECT_EQ(spoken.game->menu.highlighted, 0) << "every key of those frames was handled";
     EXPECT_TRUE(spoken.game->spoken.on());
 }
+
+TEST(SpokenMenus, ANewBestGameIsSaidAsItsNameIsAsked)
+{
+    for (const char* language : {"en", "pl"}) {
+        SpokenGame spoken(language);
+        spoken.game->enterBestGame(GameMode::Mixed, 1765891200, 12, 61, "");
+        spoken.game->switchTo(ScreenState::Name);
+        spoken.frame();
+        const std::string wanted = language == std::string("en") ? "New best game! Mixed" : "Nowa najlepsza gra!";
+        EXPECT_EQ(spoken.last().compare(0, wanted.size(), wanted), 0) << language << ": said " << spoken.last();
+        EXPECT_NE(spoken.last().find("12"), std::string::npos) << "its score";
+    }
+}

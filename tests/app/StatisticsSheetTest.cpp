@@ -229,6 +229,8 @@ TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
 // On the history page a mode with a record game is watched by its number,
 // by V (a pad's X) on the lit Watch that Up, Down and the pointer move, or
 // by a click on it; a mode without one, or the first page, watches nothing.
+// Its Race beside it races that game, by G (a pad's LB) on the lit one or a
+// click.
 TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
 {
     dir.write("data/replays/record-realistic.replay", "kept");
@@ -244,6 +246,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         game.handleEvent(Events::press(K::Right), false);
         return sheet.history.modes[2].watch.getGlobalBounds();
     }();
+    const sf::FloatRect realisticRace = sheet.history.modes[0].race.getGlobalBounds();
+    const sf::FloatRect mixedRace = sheet.history.modes[1].race.getGlobalBounds();
+    EXPECT_GT(realisticRace.left, sheet.history.modes[0].watch.getGlobalBounds().left + 20.f) << "beside Watch";
     game.handleEvent(Events::press(K::Left), false);
     const Step steps[] = {
         {Events::press(K::Num3), ScreenState::Statistics, 0, 1}, // not on the first page
@@ -252,15 +257,19 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         {Events::press(K::Numpad3), ScreenState::Watch, 3, 1},
         {Events::press(K::V), ScreenState::Watch, 1, 1},         // Realistic is lit first
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // past Mixed to Arcade
-        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3},
+        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3}, {Events::press(K::G), ScreenState::Race, 3, 3},
+        {Events::padButton(0, 4, true), ScreenState::Race, 3, 3},
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // nothing below Arcade
-        {Events::press(K::Up), ScreenState::Statistics, 0, 1},
-        {Events::press(K::Num1), ScreenState::Watch, 1, 1},
+        {Events::press(K::Up), ScreenState::Statistics, 0, 1}, {Events::press(K::Num1), ScreenState::Watch, 1, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
             3, 1},
         // The pointer coming to a Watch lights it for V too.
         {Events::mouseMoved(sf::Vector2i(Events::middleOf(arcade))), ScreenState::Statistics, 0, 3},
         {Events::press(K::V), ScreenState::Watch, 3, 3},
+        {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(realisticRace))),
+            ScreenState::Race, 1, 3},
+        {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(mixedRace))),
+            ScreenState::Menu, 0, 3}, // Mixed has none: a click there closes the sheet, as anywhere
     };
     int i = 0;
     for (const Step& step : steps) {

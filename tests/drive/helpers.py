@@ -1,6 +1,7 @@
 """What the test modules share beyond the harness (drive.py) and the screen
-readers (views.py): how a game is expected to end and how its tuning file is
-rewritten, what it sounds like (Recording), what it says (SpeechListener). Test modules import from here, never from one another."""
+readers (views.py): how a game is expected to end, how its tuning file is
+rewritten and how text is typed, what it sounds like (Recording) and what it
+says (SpeechListener). Test modules import from here, never from one another."""
 
 import ctypes
 import ctypes.util
@@ -37,6 +38,62 @@ def quit_from_menu(screen, game, what="", timeout=5, menu_first=False):
         views.wait_for_menu(screen, what="no menu " + what)
     screen.press("Escape")
     expect_exit(game, "Escape in the menu" + (" " + what if what else ""), timeout=timeout)
+
+
+def keysym(character):
+    """The X keysym of a character: Latin-1 as itself, the rest as Unicode's."""
+    code = ord(character)
+    return code if 0x20 <= code <= 0xFF else 0x01000000 | code
+
+
+def map_letters(display, text):
+    """Puts every letter of `text` the keyboard map lacks on a spare key of
+    the X server, its capital on the same key with Shift, as a keyboard of
+    that language would have them. (xdotool would map each for the moment
+    of its press only, and a client reading the key before it heard of the
+    new map reads nothing.)"""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    for name in ("XSync", "XCloseDisplay", "XFree"):
+        getattr(x11, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync" else [])
+    connection = x11.XOpenDisplay(display.encode())
+    assert connection, "no X display %s" % display
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per = ctypes.c_int()
+        table = x11.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per))
+        held = {table[i] for i in range(count * per.value)}
+        free = [low.value + i for i in range(count)
+                if all(table[i * per.value + j] == 0 for j in range(per.value))]
+        x11.XFree(table)
+        letters = []
+        for character in text:
+            pair = (character.lower(), character.upper())
+            if character != " " and keysym(character) not in held and pair not in letters:
+                letters.append(pair)
+        assert len(letters) <= len(free), "no spare keys for %r" % text
+        for (small, capital), code in zip(letters, free):
+            syms = (ctypes.c_ulong * 2)(keysym(small), keysym(capital))
+            x11.XChangeKeyboardMapping(connection, code, 2, syms, 1)
+        x11.XSync(connection, 0)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
+def type_text(screen, text):
+    """Types `text` with xdotool as a keyboard of its language would, every
+    letter on a key of its own (map_letters). xdotool reads its text in the
+    locale's encoding: UTF-8."""
+    map_letters(screen.server.display, text)
+    subprocess.run(["xdotool", "type", "--delay", "60", "--", text], env={**screen.env, "LC_ALL": "C.UTF-8"},
+                   check=True, timeout=30)
 
 
 def tune(data, **values):
@@ -129,6 +186,14 @@ class Recording:
             assert found, "sox could not read the recording: %s" % out
             levels[key] = float(found.group(1))
         return levels
+
+
+def best_table_full(data, *modes):
+    """Fills data/best.dat with ten games of each mode far above any a case
+    plays, so a game left goes to the menu, not to the sheet that asks the
+    name of a new best game (test_best.py's)."""
+    (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode
+                                           for mode in modes for _ in range(10)))
 
 
 def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):

@@ -13,7 +13,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit, tune
+from helpers import expect_exit, tune, type_text
 
 CORPUS = drive.ROOT / "fuzz" / "corpus" / "best"
 
@@ -92,10 +92,7 @@ def test_a_best_game_left_asks_a_polish_name_shown_lit_and_watched(screen, scrat
     when, mode, score, seconds = play_a_scoring_game(screen, data)
     assert wait_until(5, name_sheet_now, screen), "no name sheet after leaving a best game"
     screen.last_shot.save(scratch / "name-sheet.png")
-    # xdotool reads its text in the locale's encoding: UTF-8, not the C locale the game runs in.
-    subprocess.run(["xdotool", "type", "--delay", "80", "Żółć Ęą"], env={**screen.env, "LC_ALL": "C.UTF-8"},
-                   check=True, timeout=30)
-    time.sleep(0.3)
+    type_text(screen, "Żółć Ęą")
     screen.press("Return")
     assert wait_until(5, lambda: lit_places(screen) == [1]), "the table does not show the game lit: %s" % (
         lit_places(screen))

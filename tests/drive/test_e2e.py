@@ -12,7 +12,8 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, expect_results_from_nothing, last_score, quit_from_menu, seed_with_lanes, tune
+from helpers import (best_table_full, expect_exit, expect_results_from_nothing, last_score, quit_from_menu,
+                     seed_with_lanes, tune)
 
 
 def test_start_and_menu(screen, scratch, launch, note):
@@ -30,6 +31,7 @@ def test_idle_arcade_game(screen, scratch, launch, note):
     # The first four drops fall into the idle bucket's middle lane: the game
     # scores above 0, and both result files must hold it.
     drive.SEED = seed_with_lanes([2] * 4, 3)
+    best_table_full(scratch / "data", 3)
     game = launch(scratch)
     views.start_mode(screen, 3)
     assert wait_until(3, views.moving_now, screen), "nothing moves in the playfield"
@@ -113,6 +115,7 @@ def test_arcade_by_mouse_statistics(screen, scratch, launch, note):
     # end the game take back.
     tune(data, startSpawnInterval=3, minSpawnInterval=3)
     drive.SEED = seed_with_lanes([2] * 6, 3)
+    best_table_full(data, 3)
     game = launch(scratch)
     before = statistics_shot(screen)
     views.start_mode(screen, 3)

@@ -9,7 +9,7 @@ import drive
 import layout
 import views
 from drive import read_exact, result_values, wait_until
-from helpers import expect_exit, seed_with_lanes
+from helpers import best_table_full, expect_exit, seed_with_lanes
 
 
 def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, note):
@@ -20,6 +20,7 @@ def test_two_games_give_two_lines_and_a_history_page(screen, scratch, launch, no
     # The Arcade game's first four drops fall where the bucket starts: it
     # scores above 0, a bar above the zero line.
     drive.SEED = seed_with_lanes([2] * 4, 3)
+    best_table_full(data, 3)
     game = launch(scratch)
 
     # A game of Realistic left at once, then one of Arcade played a few seconds.

@@ -50,18 +50,14 @@ def statistics_now(screen):
 
 def options_problem(image):
     """What shows that the options sheet is not open; None when it is: its
-    first row lit in the hover colour, rows of text, no menu item, no
-    statistics sheet."""
+    first row ("Volume" and its bar) lit in the hover colour, where neither
+    the menu nor the statistics sheet has anything of it, and the menu
+    itself not shown."""
     lit = drive.count(image, layout.OPTIONS_FIRST_ROW_BOX, is_cyan)
     if lit < 150:
         return "the first row has %d lit pixels" % lit
-    if text_pixels(image, layout.STATISTICS_BOX) > 600 and menu_problem(image) is None:
+    if menu_problem(image) is None:
         return "the menu shows"
-    # "Record:" stands alone in its row; an option's label, which may cross
-    # that place as the rows grow many, begins at the sheet's left edge.
-    if (text_pixels(image, layout.RECORD_LABEL_BOX) >= 120
-            and text_pixels(image, layout.LEFT_OF_RECORD_LABEL_BOX) < 20):
-        return "the statistics sheet shows"
     return None
 
 
