@@ -54,8 +54,11 @@ void Game::run()
             startToday(selectedMode);
         } else if (state == ScreenState::Race) {
             std::string problem;
-            const std::optional<Replay> record =
-                Replay::read(ReplayShelf::recordName(GameMode::fileName(watchMode)), problem);
+            // A line of the best games, or a mode's record game.
+            const std::string file = statistics.watchFile.empty()
+                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
+                                         : statistics.watchFile;
+            const std::optional<Replay> record = Replay::read(file, problem);
             if (record)
                 startRace(*record);
             else

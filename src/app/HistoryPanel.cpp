@@ -40,7 +40,8 @@ std::string HistoryPanel::durationText(std::int64_t seconds)
            + Wording::twoDigits(seconds % 60);
 }
 
-void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
+void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3],
+    const std::array<std::optional<int>, 3>& todaysBest)
 {
     watchHint.setUp(font, 12, captionColour);
     watchHint.setUtf8(_("1-3, Up/Down, V (pad X): watch a record game; G (pad LB): race it"));
@@ -52,7 +53,9 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
     title.setUtf8(_("History"));
     title.place({200.f, titleTop}, PixelText::Align::Centre);
 
-    const char* const captions[figureCount] = {_("Average of last 10"), _("Games"), _("Time played")};
+    const char* const captions[figureCount] = {_("Average of last 10"), _("Games"), _("Time played"),
+        // TRANSLATORS: the caption of a mode's best score on today's rain.
+        _("Today's rain")};
     for (int mode = 1; mode <= 3; ++mode) {
         ModeBlock& block = modes[mode - 1];
         block.summary = History::summarize(games, mode, records[static_cast<std::size_t>(mode - 1)]);
@@ -94,10 +97,11 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
 
         block.chart.set(summary.lastScores, record, box);
 
-        const std::string figures[figureCount] = {
-            averageText(summary.averageOfLast), std::to_string(summary.games), durationText(summary.secondsPlayed)};
+        const std::optional<int> today = todaysBest[static_cast<std::size_t>(mode - 1)];
+        const std::string figures[figureCount] = {averageText(summary.averageOfLast), std::to_string(summary.games),
+            durationText(summary.secondsPlayed), today ? std::to_string(*today) : "-"};
         for (int i = 0; i < figureCount; ++i) {
-            // Three columns under the chart.
+            // Four columns under the chart.
             const float middle = chartLeft + chartWidth * static_cast<float>(2 * i + 1) / (2.f * figureCount);
             block.captions[i].setUp(font, 13, captionColour);
             block.captions[i].setUtf8(captions[i]);

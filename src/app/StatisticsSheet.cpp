@@ -11,6 +11,7 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -107,7 +108,8 @@ void StatisticsSheet::enter()
         watchable[mode - 1] = std::filesystem::is_regular_file(
             Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
     }
-    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable);
+    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable,
+        TodaysRain::bestOf(TodaysRain::today()));
     bestLines = BestTable::read();
     bestRecords = ResultFile::parse(recordFile);
     watchFile.clear();
@@ -198,6 +200,16 @@ int StatisticsSheet::bestWatchOf(const sf::Event& event)
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (shownPage >= FirstBestPage) {
+        // G (a pad's LB) races the chosen line's game.
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::G && best.chosen > 0
+            && best.chosen <= static_cast<int>(best.rows.size())
+            && best.rows[static_cast<std::size_t>(best.chosen - 1)].watchable) {
+            const BestPanel::Row& row = best.rows[static_cast<std::size_t>(best.chosen - 1)];
+            watchFile = ReplayShelf::pathOf(row.line.replay);
+            Answer race = answer(ScreenState::Statistics, ScreenState::Race);
+            race.mode = row.line.mode;
+            return race;
+        }
         if (const int mode = bestWatchOf(event)) {
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;
@@ -220,6 +232,7 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
                 history.highlightWatch(litWatch);
             }
         if (const int mode = raceOf(event)) {
+            watchFile.clear();
             Answer race = answer(ScreenState::Statistics, ScreenState::Race);
             race.mode = mode;
             return race;

@@ -1,5 +1,8 @@
 #include "files/TodaysRain.hpp"
 
+#include "files/Replay.hpp"
+#include "files/ReplayShelf.hpp"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -36,6 +39,24 @@ std::uint32_t TodaysRain::seed(std::int64_t day, int mode)
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
     z ^= z >> 31;
     return static_cast<std::uint32_t>(z >> 32);
+}
+
+std::array<std::optional<int>, 3> TodaysRain::bestOf(std::int64_t day)
+{
+    std::vector<std::string> files = ReplayShelf::lastGames();
+    for (const char* mode : {"realistic", "mixed", "arcade"})
+        files.push_back(ReplayShelf::recordName(mode));
+    std::array<std::optional<int>, 3> best;
+    for (const std::string& file : files) {
+        std::string problem;
+        const std::optional<Replay> game = Replay::read(file, problem);
+        if (!game || game->day != day || game->mode < 1 || game->mode > 3)
+            continue;
+        std::optional<int>& mode = best[static_cast<std::size_t>(game->mode - 1)];
+        if (!mode || game->outcome.score > *mode)
+            mode = game->outcome.score;
+    }
+    return best;
 }
 
 std::string TodaysRain::date(std::int64_t day)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Today's rain: each mode has one rain a day, the same for every player on
@@ -18,6 +20,10 @@ public:
     static std::uint32_t seed(std::int64_t day, int mode);
     // The day as a date, "2027-01-03".
     static std::string date(std::int64_t day);
+    // Each mode's best score on the day's rain among the games kept in
+    // data/replays/ (the last games and the record games); none for a mode
+    // with no game of that day kept. Files that don't read are passed over.
+    static std::array<std::optional<int>, 3> bestOf(std::int64_t day);
 
     virtual ~TodaysRain();
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using K = sf::Keyboard;
@@ -163,8 +165,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageShowsEachModesLastGamesFromTheFile)
     EXPECT_EQ(got.bars.front(), want.bars.front());
     EXPECT_EQ(got.bars.back(), want.bars.back());
     EXPECT_EQ(mix.record.getString(), "Record: 40");
-    const char* const mixedFigures[] = {"29.5", "55", "0:55:55"}; // 25 to 34; 55 games of 61 s
-    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01"};
+    // 25 to 34; 55 games of 61 s; none of today's rain kept.
+    const char* const mixedFigures[] = {"29.5", "55", "0:55:55", "-"};
+    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01", "-"};
     for (int i = 0; i < HistoryPanel::figureCount; ++i) {
         EXPECT_EQ(mix.figures[i].getString(), mixedFigures[i]) << i;
         EXPECT_EQ(arcade.figures[i].getString(), arcadeFigures[i]) << i;
@@ -338,6 +341,17 @@ TEST_F(StatisticsSheetTest, EachBestGamesLineIsWatchedByKeyClickAndPad)
             EXPECT_EQ(game.watchMode, GameMode::Realistic) << c.name;
         }
         feed(Events::padButton(0, Gamepad::buttonX, false));
+    }
+    // G (a pad's LB) races the chosen line's game; a line without a replay races nothing.
+    for (const auto& [chosen, press, raced] : {std::tuple{1, Events::press(K::G), first},
+             {2, Events::padButton(0, Gamepad::buttonLB, true), second}, {3, Events::press(K::G), std::string()}}) {
+        game.state = ScreenState::Statistics;
+        sheet.best.choose(chosen);
+        feed(press);
+        EXPECT_EQ(game.state, raced.empty() ? ScreenState::Statistics : ScreenState::Race) << chosen;
+        if (!raced.empty())
+            EXPECT_EQ(sheet.watchFile, raced) << chosen;
+        feed(Events::padButton(0, Gamepad::buttonLB, false));
     }
     // A mode with lines but no replays, and one with none.
     feed(Events::press(K::Right));

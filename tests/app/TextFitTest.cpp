@@ -241,7 +241,8 @@ TEST_P(TextFit, ARacesLinesStayInTheirPlaces)
 }
 
 // The history page's Watch and Race stand between each mode's name and its
-// record, whatever the record's digits; its hint keeps to the page.
+// record, whatever the record's digits; its hint keeps to the page, and so
+// do the captions under each chart.
 TEST_P(TextFit, TheHistoryPagesWatchAndRaceStandBetweenTheNameAndTheRecord)
 {
     sf::Font font;
@@ -257,6 +258,15 @@ TEST_P(TextFit, TheHistoryPagesWatchAndRaceStandBetweenTheNameAndTheRecord)
         EXPECT_GT(watch.left, name.left + name.width) << utf8(block.name.getString());
         EXPECT_GT(race.left, watch.left + watch.width) << utf8(block.race.getString());
         EXPECT_LT(race.left + race.width, record.left) << utf8(block.record.getString());
+        // The four captions under the chart stand apart, on the page.
+        for (int i = 0; i + 1 < HistoryPanel::figureCount; ++i) {
+            const sf::FloatRect left = block.captions[i].getGlobalBounds();
+            const sf::FloatRect right = block.captions[i + 1].getGlobalBounds();
+            EXPECT_LT(left.left + left.width + 4.f, right.left) << utf8(block.captions[i + 1].getString());
+        }
+        const sf::FloatRect last = block.captions[HistoryPanel::figureCount - 1].getGlobalBounds();
+        EXPECT_LE(last.left + last.width, 395.f);
+        EXPECT_GE(block.captions[0].getGlobalBounds().left, 5.f);
     }
     const sf::FloatRect hint = page.watchHint.getGlobalBounds();
     EXPECT_GE(hint.left, 0.f);

@@ -193,7 +193,7 @@ def best_table_full(data, *modes):
     plays, so a game left goes to the menu, not to the sheet that asks the
     name of a new best game (test_best.py's)."""
     (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode
-                                           for mode in modes for _ in range(10)))
+                                           for mode in sorted(modes) for _ in range(10)))
 
 
 def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):

@@ -1,4 +1,5 @@
 #include "gameplay/Race.hpp"
+#include "files/ReplayShelf.hpp"
 #include "files/TodaysRain.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Rerun.hpp"
@@ -212,4 +213,29 @@ TEST(TodaysRain, DaysAreWholeUtcDays)
     EXPECT_EQ(TodaysRain::date(0), "1970-01-01");
     EXPECT_EQ(TodaysRain::date(TodaysRain::dayOf(1798934400)), "2027-01-03");
     EXPECT_EQ(TodaysRain::date(11016), "2000-02-29");
+}
+
+// The history page's best of today's rain: among the games kept on the
+// shelf, each mode's best of that day alone; none for a mode not played on it.
+TEST_F(RaceTest, TheBestOfADaysRainIsTakenFromTheGamesKept)
+{
+    auto kept = [](int mode, std::int64_t day, int score, std::time_t when) {
+        Replay game;
+        game.mode = mode;
+        game.day = day;
+        game.generator = RuntimeRand::Kind::Own;
+        game.outcome.score = score;
+        game.when = when;
+        ASSERT_FALSE(ReplayShelf::store(game, GameMode::fileName(mode), false).empty());
+    };
+    kept(GameMode::Mixed, 20456, 4, 1767400000);
+    kept(GameMode::Mixed, 20456, 9, 1767400100);
+    kept(GameMode::Mixed, 20455, 30, 1767400200); // another day's
+    kept(GameMode::Arcade, 20456, -3, 1767400300);
+    kept(GameMode::Realistic, Replay::noDay, 50, 1767400400); // an ordinary game
+    const std::array<std::optional<int>, 3> best = TodaysRain::bestOf(20456);
+    EXPECT_FALSE(best[0]);
+    EXPECT_EQ(best[1], 9);
+    EXPECT_EQ(best[2], -3);
+    EXPECT_FALSE(TodaysRain::bestOf(20457)[1]);
 }
