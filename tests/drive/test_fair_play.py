@@ -11,7 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_results_from_nothing, last_score
+from helpers import best_table_full, expect_results_from_nothing, last_score
 
 
 def still_for(screen, seconds):
@@ -46,6 +46,7 @@ def test_a_stall_costs_at_most_a_tenth_of_a_second(screen, scratch, launch, note
     """The process stopped for STALL seconds in an Arcade game: the game's
     own clock (its history line's whole seconds) counts at most a tenth of
     a second of it, and no drop is missed over it."""
+    best_table_full(scratch / "data", 3)
     game = launch(scratch)
     began = time.monotonic()
     views.start_mode(screen, 3)  # Arcade: one miss is a life
@@ -84,6 +85,7 @@ PAUSES = {
 
 @pytest.mark.parametrize("how", PAUSES, ids=list(PAUSES))
 def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
+    best_table_full(scratch / "data", 2)
     game = launch(scratch)
     views.start_mode(screen, 2)
     assert wait_until(10, views.drops_seen, screen), "no drop falls"

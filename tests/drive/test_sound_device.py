@@ -7,7 +7,7 @@ from pathlib import Path
 import drive
 import views
 from drive import read_exact, wait_until
-from helpers import quit_from_menu, tune
+from helpers import best_table_full, quit_from_menu, tune
 
 SILENCE = "drizzlet: no sound device; the game plays in silence"
 
@@ -23,6 +23,7 @@ def no_device(scratch):
 def test_a_game_without_a_sound_device_says_so_once(screen, scratch, launch, note):
     # Drops fast and often, so misses, lost lives and GAME OVER all sound.
     tune(scratch / "data", startSpawnInterval=0.3, minSpawnInterval=0.3, startSpeed=400)
+    best_table_full(scratch / "data", 3)
     game = launch(scratch, env=no_device(scratch))
     views.start_mode(screen, 3)
     assert wait_until(30, views.lives_gone, screen), "the lives of an Arcade game left alone never went"
