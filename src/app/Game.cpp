@@ -6,6 +6,7 @@
 #include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
+#include "files/Language.hpp"
 #include "files/Media.hpp"
 #include "files/ReplayShelf.hpp"
 #include "files/TodaysRain.hpp"
@@ -25,6 +26,7 @@ Game::Game(const Settings& settings, std::string settingsPath)
       names(window, font, this->settings, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
+    sounds.setPanning(settings.panning());
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
@@ -33,6 +35,12 @@ Game::Game(const Settings& settings, std::string settingsPath)
     BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
     sounds.startAmbience();
+    spoken.setOn(settings.speech(), language());
+}
+
+std::string Game::language() const
+{
+    return Language::choose(settings.language(), Language::systemName());
 }
 
 Game::~Game() = default;
@@ -119,6 +127,11 @@ void Game::play()
                 const std::int64_t day = TodaysRain::today();
                 engine.pipe.drawFrom(RuntimeRand::Kind::Own, TodaysRain::seed(day, selectedMode));
                 engine.recording.day = day;
+            }
+            if (spoken.on()) {
+                engine.speak = [this](const std::string& text) { spoken.say(text); };
+                // The mode the game is played in is said as it begins.
+                spoken.say(_(GameMode::name(selectedMode)));
             }
             engine.run(controls, selectedMode);
             // Raced at GAME OVER: the game just played is the next one's ghost.
@@ -312,6 +325,7 @@ void Game::heedSwitch(OneSwitch::Act act)
 
 void Game::heed(Page* shown, const Page::Answer& answer, const sf::Event& event)
 {
+    const int modeBefore = selectedMode;
     if (answer.next == ScreenState::Watch || answer.next == ScreenState::Race)
         watchMode = answer.mode;
     else if (shown != &menu && answer.next == ScreenState::Menu)
@@ -319,6 +333,9 @@ void Game::heed(Page* shown, const Page::Answer& answer, const sf::Event& event)
         selectedMode = menu.takeModeClick(event);
     else if (answer.mode)
         selectedMode = answer.mode;
+    // The mode chosen is said as it changes.
+    if (selectedMode != modeBefore && spoken.on())
+        spoken.say(_(GameMode::name(selectedMode)));
     if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
@@ -353,6 +370,10 @@ void Game::applySetting(int id)
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
         applyAmbience();
+    if (id == Settings::Panning || id == OptionsSheet::defaultsRow)
+        sounds.setPanning(settings.panning());
+    if (id == Settings::Speech || id == Settings::Language || id == OptionsSheet::defaultsRow)
+        spoken.setOn(settings.speech(), language());
 }
 
 void Game::applyAmbience()
@@ -375,6 +396,9 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     if (Page* shown = page(); shown && shown != &menu)
         shown->update(dt, mouse);
     backdrop.update(std::min(dt, Engine::maxFrameSeconds));
+    // What the frame lit is said; what waits is handed on, never waited for.
+    spoken.follow(page());
+    spoken.pump();
 }
 
 void Game::drawMenu(sf::RenderTarget& target) const

@@ -11,6 +11,7 @@
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "app/SpokenMenus.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
@@ -112,6 +113,10 @@ public:
     // A game played slower than 100 % is marked with its speed.
     void enterBestGame(
         int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
+    // The menus read aloud (speech = 1).
+    SpokenMenus spoken;
+    // The language the game speaks now, as a code ("en", "pl").
+    std::string language() const;
 
     // The menus' switch, when the player plays with one.
     OneSwitch menuSwitch;

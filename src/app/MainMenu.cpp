@@ -230,6 +230,18 @@ void MainMenu::listPieces(PieceList& pieces, float) const
     pieces.add(todayCaption);
 }
 
+std::string MainMenu::spokenLines() const
+{
+    return wordsOf(title) + ". " + wordsOf(modeLabel);
+}
+
+std::string MainMenu::spokenLit() const
+{
+    if (highlighted == optionsItem)
+        return _("Options");
+    return highlighted >= 0 && highlighted < itemCount ? wordsOf(items[highlighted]) : "";
+}
+
 sf::FloatRect MainMenu::captionArea() const
 {
     // The inset and a little around it: the letters alone are a small target.

@@ -50,6 +50,9 @@ public:
     // One switch walks the items, the caption and the mode, round and round.
     Answer switchStep() override;
     Answer switchChoice() override;
+    // The title and the mode; the item lit.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.

@@ -87,6 +87,10 @@ const char* label(int row)
         return _("Flashes");
     case Settings::Ghost:
         return _("Ghost in races");
+    case Settings::Panning:
+        return _("Stereo by lane");
+    case Settings::Speech:
+        return _("Spoken menus");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -470,6 +474,18 @@ void OptionsSheet::update(float, sf::Vector2f)
         backLit ? hints[1].getGlobalBounds().top + hints[1].getGlobalBounds().height / 2.f - (rowPitch - 4.f) / 2.f
                 : firstRowY + rowPitch * static_cast<float>(lit) + 2.f;
     litBand.setPosition(12.f, bandTop);
+}
+
+std::string OptionsSheet::spokenLines() const
+{
+    return wordsOf(title);
+}
+
+std::string OptionsSheet::spokenLit() const
+{
+    const Line& line = lines[static_cast<std::size_t>(lit)];
+    const std::string value = wordsOf(line.value);
+    return value.empty() ? wordsOf(line.label) : wordsOf(line.label) + ", " + value;
 }
 
 void OptionsSheet::listContent(PieceList& pieces, float) const

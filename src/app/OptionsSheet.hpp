@@ -45,6 +45,9 @@ public:
     Answer switchStep() override;
     Answer switchChoice() override;
     void update(float dt, sf::Vector2f mouse) override;
+    // The title; the lit row's name and value.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
     // Lays every text out again, in the language now installed.
     void layOut();
 
@@ -108,7 +111,8 @@ private:
     static bool isSwitch(int row)
     {
         return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints
-               || row == Settings::OneSwitch || row == Settings::Flashes;
+               || row == Settings::OneSwitch || row == Settings::Flashes || row == Settings::Panning
+               || row == Settings::Speech;
     }
 
     const sf::RenderWindow& window;

@@ -10,6 +10,23 @@ void Page::enter() {}
 
 void Page::update(float, sf::Vector2f) {}
 
+std::string Page::spokenLines() const
+{
+    return "";
+}
+
+std::string Page::spokenLit() const
+{
+    return "";
+}
+
+std::string Page::wordsOf(const sf::Text& text)
+{
+    const sf::String& shown = text.getString();
+    std::basic_string<sf::Uint8> bytes = shown.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void Page::draw(sf::RenderTarget& target) const
 {
     PieceDrawer drawer(target);

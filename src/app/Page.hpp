@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <string>
+
 // One screen of the menus: the main menu or a sheet shown over it. Game shows
 // one at a time, plays what handleEvent answers and switches to the screen it
 // names.
@@ -48,6 +50,14 @@ public:
     // Every piece of the page, in the order it is drawn, at this many device
     // pixels per scene pixel.
     virtual void listPieces(PieceList& pieces, float scale) const = 0;
+
+    // What the page says aloud when the menus are spoken, in UTF-8 ("" says
+    // nothing): its title and lines as it opens, and the item lit now with
+    // its value, said again whenever that changes.
+    virtual std::string spokenLines() const;
+    virtual std::string spokenLit() const;
+    // A text's words as they are shown, in UTF-8.
+    static std::string wordsOf(const sf::Text& text);
 
 protected:
     // Puts a text's middle at the middle of the layout's width, its top at y.

@@ -257,6 +257,31 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
     return Sheet::handleEvent(event, leftButtonDown);
 }
 
+std::string StatisticsSheet::spokenLines() const
+{
+    std::string said = wordsOf(title) + ".";
+    for (const ModeRows& mode : modes)
+        said += " " + wordsOf(mode.name) + ": " + wordsOf(mode.recordLabel) + wordsOf(mode.record) + ", "
+                + wordsOf(mode.totalLabel) + wordsOf(mode.total) + ".";
+    return said;
+}
+
+std::string StatisticsSheet::spokenLit() const
+{
+    if (!historyShown)
+        return "";
+    const auto words = [](const PixelText& text) {
+        const std::basic_string<sf::Uint8> bytes = text.getString().toUtf8();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string said = words(history.title);
+    if (litWatch >= 1 && litWatch <= 3) {
+        const HistoryPanel::ModeBlock& mode = history.modes[litWatch - 1];
+        said += ". " + words(mode.watch) + ": " + words(mode.name);
+    }
+    return said;
+}
+
 void StatisticsSheet::showPage(int page)
 {
     shownPage = page;

@@ -32,6 +32,8 @@ public:
         OneSwitch,
         Flashes,
         Ghost,
+        Panning,
+        Speech,
         Left,
         Down,
         Right,
@@ -109,6 +111,10 @@ public:
     bool flashes() const { return number(Flashes) != 0; }
     // How opaque a race's ghost is, in percent; 0 hides it.
     int ghost() const { return number(Ghost); }
+    // The sounds of drops and the bucket placed left to right by their lane.
+    bool panning() const { return number(Panning) != 0; }
+    // The menus and the end of a game spoken aloud.
+    bool speech() const { return number(Speech) != 0; }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

@@ -70,6 +70,16 @@ void Engine::run(Controls& controls, int mode)
     storeRecordingOnce();
 }
 
+std::string Engine::endWords(bool record) const
+{
+    std::string said = _("GAME OVER!");
+    if (record)
+        said += std::string(" ") + _("NEW RECORD!");
+    // TRANSLATORS: said aloud at the end of a game, as "score 12".
+    said += " " + Wording::fill(_("score %s"), {std::to_string(board.score)}) + ". ";
+    return said + BoardOverlay::summary(board.catches, board.misses, board.playTime);
+}
+
 void Engine::storeRecordingOnce()
 {
     if (recordingStored || !storeRecording || !recordingOn || recording.frames.empty())
@@ -91,6 +101,7 @@ void Engine::start(int mode)
     raceHint.move(watchHint.getLocalBounds().width + 18.f, 0.f);
     board.mode = mode;
     board.loadRecord();
+    heardLane = MouseSteering::laneAt(bucket.bucketSprite.getPosition().x);
     redraw = true;
     recording.mode = mode;
     recording.tuning = pipe.tuning();
@@ -439,7 +450,36 @@ void Engine::stepRules(float frameSeconds, float wobbleSeconds)
     if (board.lives <= 0)
         hint.hide();
     // What the frame's catches, misses and lives raised is heard.
-    sounds.playAll(board.raised);
+    hearFrame();
+}
+
+void Engine::hearFrame()
+{
+    for (const float x : pipe.releasedAt)
+        sounds.play(Feedback::Sound::Nozzle, SoundBank::panOf(x));
+    pipe.releasedAt.clear();
+    // The misses were raised in the order the pipe lost their drops; a life
+    // goes where the miss that cost it fell.
+    std::size_t miss = 0;
+    for (const Feedback::Event event : board.raised) {
+        if (speak && (event == Feedback::Event::GameOver || event == Feedback::Event::NewRecord))
+            speak(endWords(event == Feedback::Event::NewRecord));
+        float pan = 0.f;
+        if (event == Feedback::Event::Miss && miss < pipe.missedAt.size())
+            lastMissX = pipe.missedAt[miss++];
+        if (event == Feedback::Event::Miss || event == Feedback::Event::LifeLost)
+            pan = SoundBank::panOf(lastMissX);
+        sounds.play(Feedback::cueFor(event).sound, pan);
+    }
+    board.raised.clear();
+    pipe.missedAt.clear();
+    // The bucket is heard arriving in another lane, where it is; the lane it
+    // starts in is not news.
+    const float bucketX = bucket.bucketSprite.getPosition().x;
+    const int lane = MouseSteering::laneAt(bucketX);
+    if (lane != heardLane)
+        sounds.play(Feedback::Sound::BucketMove, SoundBank::panOf(bucketX));
+    heardLane = lane;
 }
 
 void Engine::render(sf::RenderTarget& target) const

@@ -7,6 +7,7 @@
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
 #include "gameplay/Player.hpp"
+#include "gameplay/Playfield.hpp"
 #include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -127,6 +128,12 @@ public:
     static constexpr sf::Keyboard::Key watchKey = sf::Keyboard::R;
     // "R: watch this game", at the foot of the GAME OVER scene when it can be watched.
     sf::Text watchHint;
+    // Says a text aloud when the game is spoken (speech = 1): the end of the
+    // game, as endWords has it. Unset, nothing is said.
+    std::function<void(const std::string&)> speak;
+    // "GAME OVER!" (or with it "NEW RECORD!"), the score and the summary, in
+    // the player's language (UTF-8).
+    std::string endWords(bool record) const;
 
     // A race's ghost and the rain it was given; none for other games.
     Race* race = nullptr;
@@ -148,6 +155,13 @@ public:
 private:
     // The race's ghost brought up to this frame, and the drops given kept.
     void followRace();
+    // Plays what the frame raised, a drop's sounds from where they happened
+    // and the bucket's move at the bucket, and forgets it.
+    void hearFrame();
+    // Where the last missed drop was, for the life it costs.
+    float lastMissX = Playfield::bucketStartX;
+    // The lane the bucket was last heard reaching, or started in.
+    int heardLane = 2;
     void storeRecordingOnce();
     bool recordingStored = false;
     bool watchAsked = false;

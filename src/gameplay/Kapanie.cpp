@@ -202,22 +202,29 @@ void Kapanie::releaseDrop(float growthBonus, const Replay::Drop& next)
     drop.growth += growthBonus;
     drop.sprite.setTexture(next.dung ? dungTexture : dropTexture);
     drop.sprite.setPosition(dripPoints[next.lane % 3]);
+    releasedAt.push_back(drop.sprite.getPosition().x + Playfield::dropImageHalfWidth);
 }
 
 void Kapanie::catchDrop(int index)
 {
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
+    const float x = drop.sprite.getPosition().x + Playfield::dropImageHalfWidth;
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
     const bool muted = sounds && sounds->muted();
-    if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
+    if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0) {
+        // Heard where the drop was caught.
+        if (sounds)
+            sounds->place(dripSound, SoundBank::panOf(x));
         dripSound.play();
+    }
 }
 
 void Kapanie::dropMissed(int index)
 {
     const sf::Vector2f where = drops[static_cast<std::size_t>(index)].sprite.getPosition();
     drops.erase(drops.begin() + index);
+    missedAt.push_back(where.x + Playfield::dropImageHalfWidth);
     burst(where.x + Playfield::dropImageHalfWidth);
 }
 

@@ -117,6 +117,11 @@ public:
     // Off, a floor burst keeps to the floor's own dull colour: no glint of
     // bright chips, no light rim on its splat. It still flies and fades.
     bool flashes = true;
+    // Where drops left their nozzles and where drops were missed, the x of
+    // their middles on the board, in order, for their sounds to be heard
+    // there; the play loop takes them every frame.
+    std::vector<float> releasedAt;
+    std::vector<float> missedAt;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.

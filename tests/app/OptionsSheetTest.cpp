@@ -153,6 +153,12 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, Settings::Ghost, "0"},
         {K::Right, Settings::Ghost, "10"},
         {K::Enter, Settings::Ghost, "10"},
+        {K::Down, Settings::Panning, "1"}, // the drops' sounds placed by lane
+        {K::Left, Settings::Panning, "0"},
+        {K::Enter, Settings::Panning, "1"},
+        {K::Down, Settings::Speech, "0"}, // the menus spoken
+        {K::Right, Settings::Speech, "1"},
+        {K::Space, Settings::Speech, "0"},
         {K::Down, Settings::Left, "Left A"},
         {K::Enter, Settings::Left, "Left A"}, // waits for a key
         {K::J, Settings::Left, "J Left"},     // the old first key comes second

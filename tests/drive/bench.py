@@ -40,6 +40,7 @@ import time
 from pathlib import Path
 
 import drive
+import helpers
 import layout
 import views
 
@@ -76,12 +77,14 @@ class Counted:
     """A program started in a fresh copy of data/ under the frame counter,
     its tally in WORK/NAME.frames."""
 
-    def __init__(self, screen, work, name, command):
+    def __init__(self, screen, work, name, command, settings="", extra_env=None):
         self.tally_file = work / (name + ".frames")
         cwd = drive.scratch_dir(work, name + "-")
+        if settings:
+            (cwd / "data" / "settings.txt").write_text(settings)
         # The start counts from here, once data/ is copied.
         env = {"LD_PRELOAD": str(FRAME_COUNTER), "DRIZZLET_FRAMES_FILE": str(self.tally_file),
-               "DRIZZLET_FRAMES_T0": "%.6f" % time.time()}
+               "DRIZZLET_FRAMES_T0": "%.6f" % time.time(), **(extra_env or {})}
         self.run = drive.Game(screen, cwd, command[0], env, args=command[1:])
 
     @property
@@ -384,11 +387,16 @@ def side_by_side(screen, work, seconds, table):
           % (seconds, short, ROUNDS, seconds, seconds))
     base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * ROUNDS * short + 90])
     game = None
+    listener = None
     try:
         base.wait_for_frames()
         screen.xdotool("search", "--name", "^Baseline$", "windowmove", *BASELINE_CORNER)
 
-        game = Counted(screen, work, "game", [GAME])
+        # The menus spoken to a listener of the bench's own, the drops'
+        # sounds placed by lane: what the accessible game costs.
+        listener = helpers.SpeechListener(work / "speechd.sock")
+        game = Counted(screen, work, "game", [GAME], settings="speech = 1\npanning = 1\n",
+                       extra_env={"SPEECHD_ADDRESS": "unix_socket:%s" % (work / "speechd.sock")})
         game.wait_for_frames()
         if not game.run.show():
             fail("no game window")
@@ -488,6 +496,13 @@ def side_by_side(screen, work, seconds, table):
           "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
     print("(screenshots: build/bench-shots/statistics.png, history.png, credits.png, options.png, started.png, "
           "sampled.png, paused.png)")
+    said = listener.said() if listener else []
+    if listener:
+        listener.close()
+    print("speech = 1 and panning = 1 throughout: %d texts said to the bench's listener (%s)"
+          % (len(said), " | ".join(text[:40] for text in said[:6])))
+    if not said:
+        fail("speech = 1, yet the bench's listener was told nothing")
     table.phase("menu idle", menu_from, menu_to, goal=1.00)
     for name, pairs, goal, goal_text in compared:
         table.against_menu(name, pairs, goal, goal_text)

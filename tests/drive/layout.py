@@ -70,9 +70,6 @@ REPLAY_RED = tuple(int(value) for value in re.search(
 OPTIONS_FIRST_ROW_Y = float(re.search(r"constexpr float firstRowY = ([\d.]+)f;",
                                       (ROOT / "src" / "app" / "OptionsSheet.cpp").read_text())[1])
 OPTIONS_FIRST_ROW_BOX = (12, int(OPTIONS_FIRST_ROW_Y) + 2, 376, 24)
-# The replay format the game writes.
-REPLAY_FORMAT = int(re.search(r"static constexpr int formatVersion = (\d+);",
-                              (ROOT / "src" / "files" / "Replay.hpp").read_text())[1])
 # The first games' hint: a band across the board above the bucket.
 HINT = _read_constants(ROOT / "src" / "gameplay" / "PlayHint.hpp")
 DROP_WIDTH, DROP_HEIGHT = _png_size(ROOT / "data" / "kropelka.png")
@@ -102,6 +99,8 @@ EXIT_BOX = (160, _item_top(3) + 8, 85, 50)
 # with "Exit": a step below it for the keys.
 OPTIONS = (363, 498)
 OPTIONS_BOX = (332, 483, 61, 30)
+# Today's rain's caption, in the inset a step below OPTIONS.
+TODAY_BOX = (332, 531, 61, 30)
 
 # The menu's text boxes with the fewest text pixels each shows, and boxes of
 # bare backdrop beside them.

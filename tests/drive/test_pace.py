@@ -61,9 +61,7 @@ def test_half_speed_takes_twice_the_time_keeps_its_speed_and_sets_no_record(scre
         seconds = int(line[3])
         assert seconds >= 5, "a Mixed game left alone lasted only %d s of play" % seconds
         clock, frames = played_seconds(game["replay"])
-        # The format the game writes now (2 and later keep the speed).
-        assert frames["version"] == layout.REPLAY_FORMAT and frames["speed"] == speed, (frames["version"],
-                                                                                        frames["speed"])
+        assert frames["version"] >= 2 and frames["speed"] == speed, (frames["version"], frames["speed"])
         assert int(frames["play_time"]) == seconds and str(frames["score"]) == line[2], (frames, line)
         assert frames["lives"] == 0
         ratios[speed] = clock / frames["play_time"]

@@ -773,6 +773,65 @@ TEST(EngineSessionEnd, AGameEndedFromOutsideIsStoredOnceAsIfLeft)
     }
 }
 
+TEST(EngineHeard, EachSoundOfADropComesFromItsLaneAndTheBucketsFromTheBucket)
+{
+    ScratchDir dir;
+    using Sound = Feedback::Sound;
+    // Lane, the key that takes the bucket there, and the side it is heard on.
+    struct Lane {
+        float dropX;
+        sf::Keyboard::Key key;
+        int side;
+    };
+    // From the middle lane it starts in: left, back to the middle, right.
+    const Lane lanes[] = {
+        {50.f, sf::Keyboard::Left, -1}, {155.f, sf::Keyboard::Down, 0}, {265.f, sf::Keyboard::Right, 1}};
+    auto sideOf = [](float pan) { return pan < -0.5f ? -1 : pan > 0.5f ? 1 : std::abs(pan) < 0.1f ? 0 : 9; };
+    for (const bool panning : {true, false}) {
+        SoundBank bank;
+        bank.setPanning(panning);
+        Engine game(bank);
+        DiscardResults keep(game.board);
+        game.start(GameMode::Mixed);
+        game.pipe.spawnTimer = -1000.f; // only the drops set here fall
+        for (const Lane& lane : lanes) {
+            const int side = panning ? lane.side : 0;
+            // The bucket goes there: its knock is heard there (not in its first lane).
+            const int knocks = bank.started(Sound::BucketMove);
+            game.handleEvent(press(lane.key));
+            game.step(1.f / 60.f, 0.f);
+            EXPECT_EQ(bank.started(Sound::BucketMove), knocks + 1) << lane.dropX;
+            EXPECT_EQ(sideOf(bank.lastPan(Sound::BucketMove)), side) << lane.dropX;
+
+            // A drop leaves the nozzle of that lane, and is caught there.
+            game.pipe.spawnDrop();
+            game.pipe.drops.back().sprite.setPosition(lane.dropX, 35.f);
+            game.pipe.releasedAt.back() = lane.dropX + 8.f;
+            const int released = bank.started(Sound::Nozzle);
+            for (int frame = 0; frame < 600 && !game.pipe.drops.empty(); ++frame)
+                game.step(1.f / 60.f, 0.f);
+            EXPECT_EQ(bank.started(Sound::Nozzle), released + 1);
+            EXPECT_EQ(sideOf(bank.lastPan(Sound::Nozzle)), side) << lane.dropX;
+            const sf::Vector3f drip = game.pipe.dripSound.getPosition();
+            EXPECT_TRUE(game.pipe.dripSound.isRelativeToListener());
+            EXPECT_EQ(sideOf(drip.x), side) << "the catch in lane at " << lane.dropX;
+            EXPECT_NEAR(drip.x * drip.x + drip.z * drip.z, 1.f, 1e-4f) << "every place is as loud";
+        }
+        // A miss, and the life it costs, where the drop fell: out of the bucket's way, in the left lane.
+        game.bucket.catchLine.setPosition(-100.f, 510.f);
+        for (int i = 0; i < 2; ++i) {
+            Kropla drop = game.pipe.dropTemplate;
+            drop.sprite.setPosition(50.f, 621.f);
+            game.pipe.drops.push_back(drop);
+            game.step(1.f / 60.f, 0.f);
+        }
+        EXPECT_EQ(bank.started(Sound::Miss), 2);
+        EXPECT_EQ(bank.started(Sound::LifeLost), 1);
+        EXPECT_EQ(sideOf(bank.lastPan(Sound::Miss)), panning ? -1 : 0);
+        EXPECT_EQ(sideOf(bank.lastPan(Sound::LifeLost)), panning ? -1 : 0);
+    }
+}
+
 // At 50 % a frame of the clock is half a frame to the rules: a game left
 // alone stepped by 1/30 s frames unfolds exactly as one at 100 % stepped by
 // 1/60 s, in as many frames, so it lasts twice the clock's time. The speed
@@ -932,6 +991,28 @@ TEST(EngineDoor, TheRecordedInputsAppliedAgainPlayTheSameGame)
     }
     EXPECT_EQ(again.outcome(), played.outcome());
     EXPECT_GT(played.board.catches + played.board.misses, 3);
+}
+
+TEST_F(EngineTest, TheEndOfAGameIsSaidOnceWithTheScoreAndTheSummary)
+{
+    std::vector<std::string> said;
+    engine->speak = [&](const std::string& text) { said.push_back(text); };
+    engine->start(GameMode::Arcade);
+    engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+    for (int frame = 0; frame < 60 * 120 && engine->board.lives > 0; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(engine->board.lives, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(said.size(), 1u) << "said once, at the end";
+    const std::string score = "score " + std::to_string(engine->board.score) + ".";
+    EXPECT_EQ(said[0].rfind("GAME OVER!", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find(score), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(BoardOverlay::summary(engine->board.catches, engine->board.misses, engine->board.playTime)),
+        std::string::npos)
+        << said[0];
+    EXPECT_EQ(said[0].find("NEW RECORD!"), std::string::npos) << "no record beaten";
+    EXPECT_EQ(engine->endWords(true).rfind("GAME OVER! NEW RECORD!", 0), 0u);
 }
 
 namespace {
