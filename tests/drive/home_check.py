@@ -15,9 +15,11 @@ PLACES = [".local/share", ".config", ".wine", "Desktop", "Documents"]
 
 
 def listing(home=None):
-    """Every file, folder and link under the places, relative to the home."""
+    """Every file, folder and link under the places, relative to the home,
+    and the names at the home's top (a Wine prefix links its Desktop and
+    Documents to the home itself)."""
     home = Path(home or os.path.expanduser("~"))
-    found = set()
+    found = set(os.listdir(home)) if home.is_dir() else set()
     for place in PLACES:
         top = home / place
         if not top.exists():
