@@ -172,11 +172,12 @@ class Recording:
         return levels
 
 
-def best_table_full(data, mode):
-    """Fills data/best.dat with ten games of the mode far above any a case
+def best_table_full(data, *modes):
+    """Fills data/best.dat with ten games of each mode far above any a case
     plays, so a game left goes to the menu, not to the sheet that asks the
     name of a new best game (test_best.py's)."""
-    (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode for _ in range(10)))
+    (data / "best.dat").write_text(
+        "".join("%d 1765891200 100000 600 - - Top\n" % mode for mode in modes for _ in range(10)))
 
 
 def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):

@@ -7,11 +7,21 @@ with no key pressed, under a REPLAY sign, and stores nothing."""
 import re
 import subprocess
 
+import pytest
+
 import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit
+from helpers import best_table_full, expect_exit
+
+
+@pytest.fixture(autouse=True)
+def no_new_best_game(scratch):
+    """The tables of best games full far above these cases' games: a game
+    left goes to the menu, as these cases expect, never to the name sheet of
+    a new best game (test_best.py's), whatever a game happens to catch."""
+    best_table_full(scratch / "data", 1, 2, 3)
 
 
 def verify(game_binary, env, cwd, path):

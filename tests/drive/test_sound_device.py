@@ -4,10 +4,21 @@ one line, whatever it plays; a replay verified there prints its line alone."""
 import subprocess
 from pathlib import Path
 
+import pytest
+
 import drive
 import views
 from drive import read_exact, wait_until
-from helpers import quit_from_menu, tune
+from helpers import best_table_full, quit_from_menu, tune
+
+
+@pytest.fixture(autouse=True)
+def no_new_best_game(scratch):
+    """The tables of best games full far above these cases' games: a game
+    left goes to the menu, as these cases expect, never to the name sheet of
+    a new best game (test_best.py's), whatever a game happens to catch."""
+    best_table_full(scratch / "data", 1, 2, 3)
+
 
 SILENCE = "drizzlet: no sound device; the game plays in silence"
 

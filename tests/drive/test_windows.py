@@ -28,7 +28,7 @@ import home_check
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit, quit_from_menu
+from helpers import best_table_full, expect_exit, quit_from_menu
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
 VERSION = re.search(r"drizzlet-(.+)-windows-x86_64\.zip$", ZIP)[1] if ZIP else ""
@@ -471,6 +471,8 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     (user_folder / "data").mkdir(parents=True)
     record = user_folder / "data" / "rekord.dat"
     record.write_bytes(b"-5 -5 -5 ")
+    # A game left goes to the menu, not to the name sheet of a new best game.
+    best_table_full(user_folder / "data", 3)
     game = play(folder)
     views.start_mode(screen, 3)
     holder = Holder(wine, x_server.env(wine), record, "-")
@@ -718,6 +720,9 @@ def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_
     the Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
     linux = game_binary
     folder = unpacked()
+    # A game left goes to the menu, not to the name sheet of a new best game.
+    (user_folder / "data").mkdir(parents=True, exist_ok=True)
+    best_table_full(user_folder / "data", 2)
     game = play(folder)
     views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
     views.choose_mode(screen, 2)

@@ -57,7 +57,10 @@ def options_problem(image):
         return "the first row has %d lit pixels" % lit
     if text_pixels(image, layout.STATISTICS_BOX) > 600 and menu_problem(image) is None:
         return "the menu shows"
-    if text_pixels(image, layout.RECORD_LABEL_BOX) >= 120:
+    # The statistics' "Record:" stands a fifth of the width in, with nothing
+    # left of it; the options' rows, however many share the sheet, start
+    # far left of it.
+    if text_pixels(image, layout.RECORD_LABEL_BOX) >= 120 and text_pixels(image, layout.LEFT_OF_RECORD_BOX) < 20:
         return "the statistics sheet shows"
     return None
 
