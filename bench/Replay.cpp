@@ -9,6 +9,7 @@
 
 #include "gameplay/GameMode.hpp"
 #include "gameplay/MouseSteering.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/Rerun.hpp"
 #include "support/ScratchDir.hpp"
 
@@ -121,6 +122,23 @@ int main(int argc, char* argv[])
         engine.board.storesNothing = true;
         steered = engine.recording.encode().size();
     }
+    // A race of it: started from its file (read, checked, the recorded game
+    // made ready beside the live one), then raced for ten minutes.
+    double raceStart = 0;
+    double raced = 0;
+    {
+        const std::string path = scratch.path() + "/race.replay";
+        Replay::save(path, bytes);
+        Engine engine;
+        const auto start = Clock::now();
+        std::string problem;
+        const std::optional<Replay> file = Replay::read(path, problem);
+        Race race(*file);
+        race.prepare(engine);
+        raceStart = secondsSince(start);
+        raced = playTenMinutes(engine, true);
+        engine.board.storesNothing = true;
+    }
     const double frames = static_cast<double>(game.frames.size());
     std::printf("the game: %d caught, %d missed, %d lives left after %.0f s\n", game.outcome.catches,
         game.outcome.misses, game.outcome.lives, static_cast<double>(game.outcome.playTime));
@@ -130,6 +148,9 @@ int main(int argc, char* argv[])
         static_cast<double>(steered) / 1024.0);
     std::printf("recording: %.3f us a frame (a frame's rules %.2f us without it, %.2f us with it; goal < 2 us)\n",
         (recorded - bare) / frames * 1e6, bare / frames * 1e6, recorded / frames * 1e6);
+    std::printf("a race of it: started in %.1f ms (read, checked, the recorded game made ready; goal < 50 ms); "
+                "a frame's rules %.2f us with the recorded game beside them, against %.2f us\n",
+        raceStart * 1e3, raced / frames * 1e6, recorded / frames * 1e6);
     std::printf(
         "verifying: %.3f s for 600 s of play, %.0fx real time (goal >= 10000x)\n", verifying, 600.0 / verifying);
     if (argc < 2)

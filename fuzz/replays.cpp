@@ -40,7 +40,9 @@ void check(const std::string& bytes)
     FUZZ_CHECK(
         back.has_value(), "%s read, but written back it is refused: %s", fuzz::quoted(bytes).c_str(), second.c_str());
     FUZZ_CHECK(back->frames == replay->frames && back->lastEvents == replay->lastEvents
-                   && back->outcome == replay->outcome && back->seed == replay->seed && back->mode == replay->mode,
+                   && back->outcome == replay->outcome && back->seed == replay->seed && back->mode == replay->mode
+                   && back->generator == replay->generator && back->day == replay->day && back->raced == replay->raced
+                   && back->rain == replay->rain,
         "%s does not read back the same", fuzz::quoted(bytes).c_str());
     FUZZ_CHECK(back->encode() == again, "%s writes back differently twice", fuzz::quoted(bytes).c_str());
 }

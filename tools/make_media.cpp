@@ -1234,6 +1234,31 @@ std::vector<float> synthMenuChoice()
     return wave;
 }
 
+// A drop leaving its nozzle: a tiny wet "plip" whose pitch falls as the drop
+// tears off, short and soft, so three lanes of it never crowd the catches.
+std::vector<float> synthNozzle()
+{
+    std::vector<float> wave(samplesFor(0.09f));
+    double phase = 0.0;
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const float t = timeAt(i);
+        const float f = 1100.0f + 1300.0f * std::exp(-t / 0.012f);
+        phase += 2.0 * 3.14159265358979 * f / kRate;
+        wave[i] = fadeIn(t, 0.002f) * std::exp(-t / 0.018f) * static_cast<float>(std::sin(phase));
+    }
+    closeEnds(wave, 0.02f);
+    return wave;
+}
+
+// The bucket reaching another lane: a dull, hollow knock of tin.
+std::vector<float> synthBucketMove()
+{
+    std::vector<float> wave(samplesFor(0.1f));
+    addNote(wave, 0.0f, 290.0f, 1.0f, {{1.0f, 1.0f, 0.025f}, {2.71f, 0.4f, 0.012f}, {4.9f, 0.15f, 0.006f}});
+    closeEnds(wave, 0.03f);
+    return wave;
+}
+
 // Rain behind the window: coloured hiss, the patter of many small drops and a
 // slow swell. It loops: the sound is made a crossfade longer than the loop and
 // its tail is faded into its head, so the last sample runs on into the first
@@ -1468,11 +1493,16 @@ int main(int argc, char** argv)
         {Media::sounds.menuMove, synthMenuMove()},
         {Media::sounds.menuChoice, synthMenuChoice()},
         {Media::sounds.rain, synthRain()},
+        {Media::sounds.nozzle, synthNozzle()},
+        {Media::sounds.bucketMove, synthBucketMove()},
     };
     for (const auto& [name, wave] : sounds) {
         // The rain stays far under everything else; the menu tick is soft.
         const std::string file = name;
-        const float peakDb = file == Media::sounds.rain ? -20.0f : file == Media::sounds.menuMove ? -12.0f : -6.0f;
+        const float peakDb = file == Media::sounds.rain                                         ? -20.0f
+                             : file == Media::sounds.menuMove                                   ? -12.0f
+                             : file == Media::sounds.nozzle || file == Media::sounds.bucketMove ? -10.0f
+                                                                                                : -6.0f;
         written(saveSound(wave, peakDb, inDir(name)), inDir(name));
     }
     if (!iconDir.empty()) {

@@ -111,7 +111,7 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
     fit(note, 384.f);
 
     hint.setUp(font, 12, captionColour);
-    hint.setUtf8(_("Up/Down a line, V or a click (pad: X): watch it"));
+    hint.setUtf8(_("Up/Down a line, V or a click (pad: X): watch it; G (pad: LB): race it"));
     hint.place({200.f, hintTop}, PixelText::Align::Centre);
     fit(hint, 384.f);
 

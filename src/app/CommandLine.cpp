@@ -5,6 +5,7 @@
 #include "files/Catalogue.hpp"
 #include "files/Replay.hpp"
 #include "files/Settings.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Plansza.hpp"
@@ -73,16 +74,22 @@ int CommandLine::answer(std::ostream& out, std::ostream& err) const
         }
         return worst;
     }
-    if (arguments.size() == 1 && (arguments[0] == "--verify-replay" || arguments[0] == "--replay")) {
+    if (arguments.size() == 1
+        && (arguments[0] == "--verify-replay" || arguments[0] == "--replay" || arguments[0] == "--race")) {
         err << Wording::fill(
             _("drizzlet: %s needs a replay file (drizzlet --help tells what it takes)\n"), {arguments[0]});
+        return refused;
+    }
+    if (arguments[0] == "--today" && (arguments.size() == 1 || modeNamed(arguments[1]) == 0)) {
+        err << _("drizzlet: --today needs a mode: realistic, mixed or arcade\n");
         return refused;
     }
     // The first argument that is out of place: an unknown one, or whatever
     // follows --help, --version, --history or --best, or a replay's file.
     const bool knownFirst = arguments[0] == "--help" || arguments[0] == "--version" || arguments[0] == "--history"
                             || arguments[0] == "--best";
-    const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay";
+    const bool withFile = arguments[0] == "--verify-replay" || arguments[0] == "--replay" || arguments[0] == "--race"
+                          || arguments[0] == "--today";
     std::size_t strayAt = knownFirst ? 1 : withFile ? 2 : 0;
     if (arguments[0] == "--verify-replay")
         strayAt = static_cast<std::size_t>(
@@ -100,6 +107,27 @@ bool CommandLine::verifies() const
 std::string CommandLine::watchFile() const
 {
     return arguments.size() == 2 && arguments[0] == "--replay" ? named(arguments[1]) : "";
+}
+
+std::string CommandLine::raceFile() const
+{
+    return arguments.size() == 2 && arguments[0] == "--race" ? named(arguments[1]) : "";
+}
+
+int CommandLine::todayMode() const
+{
+    return arguments.size() == 2 && arguments[0] == "--today" ? modeNamed(arguments[1]) : 0;
+}
+
+int CommandLine::modeNamed(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode)
+        if (lower == GameMode::fileName(mode))
+            return mode;
+    return 0;
 }
 
 int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::ostream& err)
@@ -122,9 +150,13 @@ int CommandLine::verifyReplay(const std::string& path, std::ostream& out, std::o
     Rerun rerun(engine, *replay);
     rerun.silent = true;
     rerun.toTheEnd();
-    out << GameMode::name(replay->mode) << "  score " << engine.board.score << "  time "
-        << Wording::playTime(engine.board.playTime) << "  caught " << engine.board.catches << "  missed "
-        << engine.board.misses;
+    out << GameMode::name(replay->mode);
+    if (replay->day != Replay::noDay)
+        out << " (rain of " << TodaysRain::date(replay->day) << ")";
+    if (replay->raced)
+        out << " (race)";
+    out << "  score " << engine.board.score << "  time " << Wording::playTime(engine.board.playTime) << "  caught "
+        << engine.board.catches << "  missed " << engine.board.misses;
     if (rerun.matches()) {
         out << "  ok\n";
         return 0;
@@ -201,7 +233,8 @@ std::string CommandLine::usage()
     }
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.
-    return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n"
+    return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --race FILE |\n"
+             "                 --today MODE | --verify-replay FILE...]\n"
              "Catch the drops from a dripping pipe in a bucket.\n"
              "\n"
              "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"
@@ -257,6 +290,12 @@ std::string CommandLine::usage()
                "              to the mouse again; clicks do nothing (mouse = 0 turns\n"
                "              it off). A mode's first three games say for a few seconds\n"
                "              how to play it (hints = 0 turns that off)\n")
+           + _("Races         --race FILE races the recorded game in FILE over the same\n"
+               "              rain, its bucket shown as a ghost (ghost = 0 hides it);\n"
+               "              so do G at GAME OVER (the game just played) and Race on\n"
+               "              the history page. --today MODE (realistic, mixed or\n"
+               "              arcade), or T in the menu, plays today's rain of the mode:\n"
+               "              the same drops for everyone all day (UTC)\n")
            + _("Best games    each mode's ten best games, with their players' names, in\n"
                "              data/best.dat; their recorded games stay in replays/ while\n"
                "              they stand there. A game that makes them asks a name once\n"

@@ -26,12 +26,19 @@ public:
     virtual ~CommandLine();
 
     // True when there is nothing to answer: the game is to start.
-    bool play() const { return arguments.empty() || !watchFile().empty(); }
+    bool play() const { return arguments.empty() || !watchFile().empty() || !raceFile().empty() || todayMode() != 0; }
     // True when the arguments ask for recorded games to be verified, which
     // shows and sounds nothing.
     bool verifies() const;
     // The recorded game --replay asks to watch; "" for none.
     std::string watchFile() const;
+    // The recorded game --race asks to race over its rain; "" for none.
+    std::string raceFile() const;
+    // The mode --today asks to play on today's rain (GameMode; 0 for none).
+    int todayMode() const;
+    // A mode as the command line names it: realistic, mixed or arcade, in
+    // any case; 0 for none of them.
+    static int modeNamed(const std::string& name);
     // Prints what the arguments ask for and returns the exit status: 0 after
     // the usage, the version or the history, refused after a line naming the
     // argument.

@@ -43,3 +43,8 @@ void CreditsSheet::listContent(PieceList& pieces, float) const
 {
     pieces.add(credits);
 }
+
+std::string CreditsSheet::spokenLines() const
+{
+    return wordsOf(credits);
+}

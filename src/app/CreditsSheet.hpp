@@ -15,6 +15,8 @@ public:
 
     // Lays out the line at the foot, in the font as it is loaded by now.
     void enter() override;
+    // The credits' lines.
+    std::string spokenLines() const override;
 
     // Five lines, each ended by a line feed: the team, its web page, "Tools:",
     // the compiler and the SFML the game was built with; UTF-8, in the

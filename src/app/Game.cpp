@@ -6,11 +6,14 @@
 #include "files/BestTable.hpp"
 #include "files/Error_log.hpp"
 #include "files/History.hpp"
+#include "files/Language.hpp"
 #include "files/Media.hpp"
 #include "files/ReplayShelf.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/Engine.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/ReplayWatch.hpp"
 #include "system/Platform.hpp"
 
@@ -23,6 +26,7 @@ Game::Game(const Settings& settings, std::string settingsPath)
       names(window, font, this->settings, std::move(settingsPath))
 {
     sounds.setVolume(settings.volume());
+    sounds.setPanning(settings.panning());
     options.changed = [this](int id) { applySetting(id); };
     applyAmbience();
     screen.open(window, settings.fullscreen());
@@ -31,6 +35,12 @@ Game::Game(const Settings& settings, std::string settingsPath)
     BoardOverlay::setUpMutedSign(mutedText, font);
     switchTo(ScreenState::Menu);
     sounds.startAmbience();
+    spoken.setOn(settings.speech(), language());
+}
+
+std::string Game::language() const
+{
+    return Language::choose(settings.language(), Language::systemName());
 }
 
 Game::~Game() = default;
@@ -40,6 +50,19 @@ void Game::run()
     for (;;) {
         if (state == ScreenState::Play) {
             play();
+        } else if (state == ScreenState::Today) {
+            startToday(selectedMode);
+        } else if (state == ScreenState::Race) {
+            std::string problem;
+            // A line of the best games, or a mode's record game.
+            const std::string file = statistics.watchFile.empty()
+                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
+                                         : statistics.watchFile;
+            const std::optional<Replay> record = Replay::read(file, problem);
+            if (record)
+                startRace(*record);
+            else
+                state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
             std::string problem;
             // A line of the best games, or a mode's record game.
@@ -59,18 +82,34 @@ void Game::run()
 void Game::play()
 {
     controls.inGame = true;
+    // A race or today's rain started from the command line comes before any
+    // menu's first picture, after which the rain is loaded otherwise.
+    sounds.loadAmbience();
     // At GAME OVER the player may ask for another game of the same mode: the
     // game left is stored like any other, and the next starts at once.
     for (bool again = true; again;) {
         {
+            // Made first, so it outlives the game that asks it for drops.
+            std::unique_ptr<Race> race;
+            if (raceOf) {
+                race = std::make_unique<Race>(*raceOf);
+                race->opacity = settings.ghost();
+                // The menu shows the mode raced when the player comes back.
+                selectedMode = raceOf->mode;
+                menu.selectMode(selectedMode);
+            }
             Engine engine(sounds);
             engine.bindings = KeyBindings::of(settings);
             gamepad.gameBindings = engine.bindings;
-            engine.mouseSteers = settings.mouse();
             engine.board.speed = settings.speed();
             engine.showFlashes(settings.flashes());
+            // A switch is pressed where the pointer happens to be: it never steers.
+            engine.oneSwitch = settings.oneSwitch();
+            engine.mouseSteers = settings.mouse() && !settings.oneSwitch();
             if (settings.hints() && gamesPlayed(selectedMode) < PlayHint::teachingGames)
-                engine.hint.show(engine.board.font, PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
+                engine.hint.show(engine.board.font,
+                    settings.oneSwitch() ? PlayHint::switchText(selectedMode, engine.bindings)
+                                         : PlayHint::text(selectedMode, engine.bindings, settings.mouse()));
             engine.recording.gameVersion = CommandLine::version();
             engine.storeRecording = [this, &engine] {
                 const std::string file = ReplayShelf::store(
@@ -81,14 +120,34 @@ void Game::play()
                     static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
+            engine.raceable = true;
+            if (race)
+                race->prepare(engine);
+            else if (todaysRain) {
+                const std::int64_t day = TodaysRain::today();
+                engine.pipe.drawFrom(RuntimeRand::Kind::Own, TodaysRain::seed(day, selectedMode));
+                engine.recording.day = day;
+            }
+            if (spoken.on()) {
+                engine.speak = [this](const std::string& text) { spoken.say(text); };
+                // The mode the game is played in is said as it begins.
+                spoken.say(_(GameMode::name(selectedMode)));
+            }
             engine.run(controls, selectedMode);
-            again = engine.again && !Platform::endOfSession();
+            // Raced at GAME OVER: the game just played is the next one's ghost.
+            if (engine.raceAgain && !engine.recording.frames.empty()) {
+                raceOf = engine.recording;
+                todaysRain = false;
+            }
+            again = (engine.again || engine.raceAgain) && !Platform::endOfSession();
         }
         // Every game loads and frees its own images, font and drip; hand the
         // freed heap back, or a long session keeps the high-water mark of it.
         Platform::returnFreedMemory();
     }
     controls.inGame = false;
+    raceOf.reset();
+    todaysRain = false;
     // A game ended by the end of the session ends the program too; one that
     // made the table of best games asks its name first.
     switchTo(Platform::endOfSession() ? ScreenState::Exit
@@ -113,6 +172,22 @@ void Game::enterBestGame(
         ReplayShelf::letGo(gone.replay);
     if (place > 0)
         names.waiting.push_back({mode, when, line.replay, score, place});
+}
+
+void Game::startRace(const Replay& recording)
+{
+    raceOf = recording;
+    todaysRain = false;
+    switchTo(ScreenState::Play);
+}
+
+void Game::startToday(int mode)
+{
+    raceOf.reset();
+    todaysRain = true;
+    selectedMode = mode;
+    menu.selectMode(mode);
+    switchTo(ScreenState::Play);
 }
 
 bool Game::watchReplay(const Replay& replay)
@@ -230,14 +305,37 @@ void Game::handleEvent(const sf::Event& event, bool leftButtonDown)
         toggleMute();
         return;
     }
-    const Page::Answer answer = shown->handleEvent(event, leftButtonDown);
-    if (answer.next == ScreenState::Watch)
+    // With one switch, its presses walk the menus and its holds choose.
+    if (settings.oneSwitch() && !shown->takesEveryKey())
+        if (const std::optional<bool> pressed = Engine::switchEdge(event, KeyBindings::of(settings))) {
+            heedSwitch(*pressed ? menuSwitch.press() : menuSwitch.release());
+            return;
+        }
+    heed(shown, shown->handleEvent(event, leftButtonDown), event);
+}
+
+void Game::heedSwitch(OneSwitch::Act act)
+{
+    Page* shown = page();
+    if (!shown || act == OneSwitch::Act::None)
+        return;
+    picture.lookAgain();
+    heed(shown, act == OneSwitch::Act::Step ? shown->switchStep() : shown->switchChoice(), sf::Event{});
+}
+
+void Game::heed(Page* shown, const Page::Answer& answer, const sf::Event& event)
+{
+    const int modeBefore = selectedMode;
+    if (answer.next == ScreenState::Watch || answer.next == ScreenState::Race)
         watchMode = answer.mode;
     else if (shown != &menu && answer.next == ScreenState::Menu)
         // A click that closes a sheet still chooses the mode button under it.
         selectedMode = menu.takeModeClick(event);
     else if (answer.mode)
         selectedMode = answer.mode;
+    // The mode chosen is said as it changes.
+    if (selectedMode != modeBefore && spoken.on())
+        spoken.say(_(GameMode::name(selectedMode)));
     if (answer.cue == Page::Answer::Cue::Choice)
         sounds.play(Feedback::Event::MenuChoice);
     else if (answer.cue == Page::Answer::Cue::Move)
@@ -272,6 +370,10 @@ void Game::applySetting(int id)
     }
     if (id == Settings::Ambience || id == OptionsSheet::defaultsRow)
         applyAmbience();
+    if (id == Settings::Panning || id == OptionsSheet::defaultsRow)
+        sounds.setPanning(settings.panning());
+    if (id == Settings::Speech || id == Settings::Language || id == OptionsSheet::defaultsRow)
+        spoken.setOn(settings.speech(), language());
 }
 
 void Game::applyAmbience()
@@ -281,6 +383,9 @@ void Game::applyAmbience()
 
 void Game::menuFrame(float dt, sf::Vector2f mouse)
 {
+    // The switch held long enough chooses.
+    if (settings.oneSwitch())
+        heedSwitch(menuSwitch.advance(dt));
     // The pointer lights the items.
     if (mouse != lastMouse) {
         lastMouse = mouse;
@@ -291,6 +396,9 @@ void Game::menuFrame(float dt, sf::Vector2f mouse)
     if (Page* shown = page(); shown && shown != &menu)
         shown->update(dt, mouse);
     backdrop.update(std::min(dt, Engine::maxFrameSeconds));
+    // What the frame lit is said; what waits is handed on, never waited for.
+    spoken.follow(page());
+    spoken.pump();
 }
 
 void Game::drawMenu(sf::RenderTarget& target) const

@@ -7,9 +7,11 @@
 #include "app/MenuPace.hpp"
 #include "app/MenuPicture.hpp"
 #include "app/NameSheet.hpp"
+#include "app/OneSwitch.hpp"
 #include "app/OptionsSheet.hpp"
 #include "app/Screen.hpp"
 #include "app/ScreenState.hpp"
+#include "app/SpokenMenus.hpp"
 #include "app/StatisticsSheet.hpp"
 #include "backdrop/TloMenu.hpp"
 #include "files/Replay.hpp"
@@ -18,6 +20,8 @@
 #include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
+
+#include <optional>
 
 // The application: the window and its controllers, the animated backdrop, the
 // sound bank, and the switching between the pages of the menus and the games
@@ -32,8 +36,13 @@ public:
 
     // Shows the menus and plays games until the player leaves.
     void run();
-    // One game in the window with the mode chosen in the menu.
+    // One game in the window with the mode chosen in the menu (or the race
+    // or today's rain asked for).
     void play();
+    // The next game races this recording over its rain, in its mode.
+    void startRace(const Replay& recording);
+    // The next game is the mode's game of today's rain.
+    void startToday(int mode);
     // Shows a recorded game in the window until the player goes back; false
     // when the window was closed or the session ended meanwhile.
     bool watchReplay(const Replay& replay);
@@ -46,6 +55,8 @@ public:
     // A click acts on the left button's press, where that press happened;
     // leftButtonDown is the button's state now.
     void handleEvent(const sf::Event& event, bool leftButtonDown);
+    // What one switch did in the menus: the page's highlight on, or its choice.
+    void heedSwitch(OneSwitch::Act act);
     void menuFrame(float dt, sf::Vector2f mouse);
     void drawMenu(sf::RenderTarget& target) const;
     // Shows another screen; a page entered anew lays itself out.
@@ -81,6 +92,10 @@ public:
     // the mode whose record game is watched next (GameMode values; 0 for none).
     int selectedMode = GameMode::Realistic;
     int watchMode = 0;
+    // What the next game is besides its mode: a race of this recording, or
+    // today's rain; neither for an ordinary game.
+    std::optional<Replay> raceOf;
+    bool todaysRain = false;
     sf::Font font;
     // Every sound of the menus and the games, and the rain under them all,
     // loaded once at the start so that a game starts without loading them.
@@ -98,8 +113,18 @@ public:
     // A game played slower than 100 % is marked with its speed.
     void enterBestGame(
         int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
+    // The menus read aloud (speech = 1).
+    SpokenMenus spoken;
+    // The language the game speaks now, as a code ("en", "pl").
+    std::string language() const;
+
+    // The menus' switch, when the player plays with one.
+    OneSwitch menuSwitch;
 
 private:
+    // Follows a page's answer to an event (none for the switch's): the mode,
+    // the sound, the next screen.
+    void heed(Page* shown, const Page::Answer& answer, const sf::Event& event);
     // Everything drawn over the backdrop's drops but its pipe: the menu, the
     // muted sign and a sheet.
     void listOverDrops(PieceList& pieces, float scale) const;

@@ -22,6 +22,10 @@ std::vector<sf::Event> Gamepad::translate(const sf::Event& event, bool inGame)
             key(keys, type, sf::Keyboard::O);
         else if (!inGame && button == buttonX)
             key(keys, type, sf::Keyboard::V);
+        else if (!inGame && button == buttonLB)
+            key(keys, type, sf::Keyboard::G);
+        else if (inGame && button == buttonX)
+            key(keys, type, sf::Keyboard::G);
         else if (inGame && button == buttonStart)
             key(keys, type, sf::Keyboard::P);
         else if (inGame && button == buttonBack && pressed) {

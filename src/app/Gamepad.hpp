@@ -25,7 +25,8 @@ public:
     static constexpr float dPadPressAt = 30.f;
     static constexpr unsigned buttonA = 0;
     static constexpr unsigned buttonB = 1;
-    static constexpr unsigned buttonX = 2; // V in the menus: watch on the history page
+    static constexpr unsigned buttonX = 2;  // V in the menus (watch on the history page), G at GAME OVER (race)
+    static constexpr unsigned buttonLB = 4; // G in the menus: race on the history page
     static constexpr unsigned buttonY = 3;
     static constexpr unsigned buttonBack = 6;
     static constexpr unsigned buttonStart = 7;

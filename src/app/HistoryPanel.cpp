@@ -40,16 +40,22 @@ std::string HistoryPanel::durationText(std::int64_t seconds)
            + Wording::twoDigits(seconds % 60);
 }
 
-void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3])
+void HistoryPanel::set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3],
+    const std::array<std::optional<int>, 3>& todaysBest)
 {
     watchHint.setUp(font, 12, captionColour);
-    watchHint.setUtf8(_("1-3, or Up/Down and V (pad: X): watch a record game"));
+    watchHint.setUtf8(_("1-3, Up/Down, V (pad X): watch a record game; G (pad LB): race it"));
+    // A long translation is set smaller, never past the page's edges.
+    while (watchHint.getCharacterSize() > 9 && watchHint.getGlobalBounds().width > 392.f)
+        watchHint.setCharacterSize(watchHint.getCharacterSize() - 1);
     watchHint.place({200.f, watchHintTop}, PixelText::Align::Centre);
     title.setUp(font, 30, sf::Color::White);
     title.setUtf8(_("History"));
     title.place({200.f, titleTop}, PixelText::Align::Centre);
 
-    const char* const captions[figureCount] = {_("Average of last 10"), _("Games"), _("Time played")};
+    const char* const captions[figureCount] = {_("Average of last 10"), _("Games"), _("Time played"),
+        // TRANSLATORS: the caption of a mode's best score on today's rain.
+        _("Today's rain")};
     for (int mode = 1; mode <= 3; ++mode) {
         ModeBlock& block = modes[mode - 1];
         block.summary = History::summarize(games, mode, records[static_cast<std::size_t>(mode - 1)]);
@@ -64,22 +70,38 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
         block.watch.setUp(font, 14, watchColour);
         block.watch.setString(
             sf::String(L"\u25BA ") + Wording::fromUtf8(_("Watch")) + " (" + std::to_string(mode) + ")");
-        block.watch.place({chartLeft + block.name.getGlobalBounds().width + 14.f, top + 4.f});
+        block.race.setUp(font, 14, watchColour);
+        block.race.setString(sf::String(L"\u25BA ") + Wording::fromUtf8(_("Race")));
         block.record.setUp(font, 16, recordColour);
         // The record file's number, as the statistics page shows it.
         const int record = records[static_cast<std::size_t>(mode - 1)];
         block.record.setUtf8(_("Record: ") + std::to_string(record));
         block.record.place({chartLeft + chartWidth, top + 3.f}, PixelText::Align::Right);
+        // Watch and Race between the name and the record, set smaller where
+        // the words are long.
+        const float from = chartLeft + block.name.getGlobalBounds().width + 14.f;
+        const float room = block.record.getGlobalBounds().left - 8.f - from;
+        for (unsigned size = 14; size >= 10; --size) {
+            block.watch.setCharacterSize(size);
+            block.race.setCharacterSize(size);
+            if (block.watch.getGlobalBounds().width + 10.f + block.race.getGlobalBounds().width <= room)
+                break;
+        }
+        // A smaller line stands lower, on the name's baseline.
+        const float down = top + 4.f + 0.7f * static_cast<float>(14 - block.watch.getCharacterSize());
+        block.watch.place({from, down});
+        block.race.place({from + block.watch.getGlobalBounds().width + 10.f, down});
         block.noGames.setUp(font, 16, captionColour);
         block.noGames.setUtf8(_("No games yet"));
         block.noGames.place({box.left + box.width / 2.f, box.top + 30.f}, PixelText::Align::Centre);
 
         block.chart.set(summary.lastScores, record, box);
 
-        const std::string figures[figureCount] = {
-            averageText(summary.averageOfLast), std::to_string(summary.games), durationText(summary.secondsPlayed)};
+        const std::optional<int> today = todaysBest[static_cast<std::size_t>(mode - 1)];
+        const std::string figures[figureCount] = {averageText(summary.averageOfLast), std::to_string(summary.games),
+            durationText(summary.secondsPlayed), today ? std::to_string(*today) : "-"};
         for (int i = 0; i < figureCount; ++i) {
-            // Three columns under the chart.
+            // Four columns under the chart.
             const float middle = chartLeft + chartWidth * static_cast<float>(2 * i + 1) / (2.f * figureCount);
             block.captions[i].setUp(font, 13, captionColour);
             block.captions[i].setUtf8(captions[i]);
@@ -93,8 +115,18 @@ void HistoryPanel::set(const History::Games& games, const ResultFile::Values& re
 
 void HistoryPanel::highlightWatch(int mode)
 {
-    for (int m = 1; m <= 3; ++m)
+    for (int m = 1; m <= 3; ++m) {
         modes[m - 1].watch.setFillColor(m == mode ? watchLit : watchColour);
+        modes[m - 1].race.setFillColor(m == mode ? watchLit : watchColour);
+    }
+}
+
+int HistoryPanel::raceAt(sf::Vector2f point) const
+{
+    for (int m = 1; m <= 3; ++m)
+        if (modes[m - 1].watchable && modes[m - 1].race.getGlobalBounds().contains(point))
+            return m;
+    return 0;
 }
 
 int HistoryPanel::watchAt(sf::Vector2f point) const
@@ -111,8 +143,10 @@ void HistoryPanel::listPieces(PieceList& pieces, float scale) const
     bool anyWatchable = false;
     for (const ModeBlock& block : modes) {
         pieces.add(block.name.at(scale));
-        if (block.watchable)
+        if (block.watchable) {
             pieces.add(block.watch.at(scale));
+            pieces.add(block.race.at(scale));
+        }
         anyWatchable = anyWatchable || block.watchable;
         pieces.add(block.record.at(scale));
         if (block.summary.games == 0) {

@@ -9,6 +9,8 @@
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Font.hpp>
 
+#include <array>
+#include <optional>
 #include <string>
 
 // The statistics sheet's history page: for each mode, its name and record,
@@ -35,11 +37,15 @@ public:
     // Lays the page out for these games (oldest first) and the record file's
     // values, one per mode.
     // values, one per mode; `watchable` says which modes have a record game to watch.
-    void set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3]);
+    // `todaysBest`: each mode's best on today's rain, none for a mode not played on it.
+    void set(const History::Games& games, const ResultFile::Values& records, const bool watchable[3],
+        const std::array<std::optional<int>, 3>& todaysBest = {});
     // Lights the Watch of a mode (1-3; 0 for none).
     void highlightWatch(int mode);
     // The mode whose Watch is at the point (0 for none).
     int watchAt(sf::Vector2f point) const;
+    // The mode whose Race is at the point (0 for none).
+    int raceAt(sf::Vector2f point) const;
 
     // The chart's box of a mode (1-3) on the scene.
     static sf::FloatRect chartBox(int mode);
@@ -53,8 +59,8 @@ public:
     // What draw draws, in its order, at this many device pixels per scene pixel.
     void listPieces(PieceList& pieces, float scale) const;
 
-    // Average of the last ten, games, time played.
-    static constexpr int figureCount = 3;
+    // Average of the last ten, games, time played, the best on today's rain.
+    static constexpr int figureCount = 4;
     struct ModeBlock {
         History::Summary summary;
         PixelText name;
@@ -65,6 +71,7 @@ public:
         PixelText figures[figureCount];
         bool watchable = false;
         PixelText watch; // "Watch", after the name, when the mode has a record game
+        PixelText race;  // "Race", after it
     };
 
     PixelText title;

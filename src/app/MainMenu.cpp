@@ -46,15 +46,22 @@ void MainMenu::enter()
     optionsBox.setFillColor(sf::Color(16, 20, 26));
     optionsBox.setOutlineColor(sf::Color(58, 66, 80));
     optionsBox.setOutlineThickness(1.f);
-    optionsCaption.setFont(font);
-    optionsCaption.setCharacterSize(12);
-    optionsCaption.setLetterSpacing(1.3f);
-    optionsCaption.setString(Wording::fromUtf8(_("OPTIONS")));
-    Wording::fitWidth(optionsCaption, 56.f, 8);
-    const sf::FloatRect bounds = optionsCaption.getLocalBounds();
-    const sf::FloatRect box = optionsBox.getGlobalBounds();
-    optionsCaption.setPosition(std::round(box.left + (box.width - bounds.width) / 2.f - bounds.left),
-        std::round(box.top + (box.height - bounds.height) / 2.f - bounds.top));
+    todayBox = optionsBox;
+    todayBox.move(0.f, 48.f);
+    auto caption = [this](sf::Text& text, const sf::RectangleShape& inset, const std::string& words) {
+        text.setFont(font);
+        text.setCharacterSize(12);
+        text.setLetterSpacing(1.3f);
+        text.setString(Wording::fromUtf8(words));
+        Wording::fitWidth(text, 56.f, 8);
+        const sf::FloatRect bounds = text.getLocalBounds();
+        const sf::FloatRect box = inset.getGlobalBounds();
+        text.setPosition(std::round(box.left + (box.width - bounds.width) / 2.f - bounds.left),
+            std::round(box.top + (box.height - bounds.height) / 2.f - bounds.top));
+    };
+    caption(optionsCaption, optionsBox, _("OPTIONS"));
+    // TRANSLATORS: the menu's caption that plays today's rain; T is its key.
+    caption(todayCaption, todayBox, _("TODAY (T)"));
 }
 
 ScreenState MainMenu::screenOf(int item)
@@ -63,6 +70,8 @@ ScreenState MainMenu::screenOf(int item)
         ScreenState::Play, ScreenState::Statistics, ScreenState::Credits, ScreenState::Exit};
     if (item == optionsItem)
         return ScreenState::Options;
+    if (item == todayItem)
+        return ScreenState::Today;
     return item >= 0 && item < itemCount ? screens[item] : ScreenState::Menu;
 }
 
@@ -93,6 +102,8 @@ Page::Answer MainMenu::handleEvent(const sf::Event& event, bool)
             }
         if (pressedOn(event, captionArea()))
             next = ScreenState::Options;
+        if (pressedOn(event, todayArea()))
+            next = ScreenState::Today;
     }
     takeModeClick(event);
     // Heard: the mode changed, or the keys' or a pad's highlight moved; not
@@ -110,7 +121,7 @@ ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
     if (key == sf::Keyboard::Up || key == sf::Keyboard::W)
         highlighted = highlighted < 0 ? 0 : std::max(0, highlighted - 1);
     else if (key == sf::Keyboard::Down || key == sf::Keyboard::S)
-        highlighted = highlighted < 0 ? 0 : std::min(optionsItem, highlighted + 1);
+        highlighted = highlighted < 0 ? 0 : std::min(todayItem, highlighted + 1);
     else if ((key == sf::Keyboard::Enter || key == sf::Keyboard::Space) && highlighted >= 0)
         return screenOf(highlighted);
     // Nothing pointed at yet: the first Enter only shows where the keys start.
@@ -118,11 +129,38 @@ ScreenState MainMenu::handleKey(sf::Keyboard::Key key)
         highlighted = 0;
     else if (key == sf::Keyboard::O)
         return ScreenState::Options;
+    else if (key == sf::Keyboard::T)
+        return ScreenState::Today;
     else if ((key == sf::Keyboard::Left || key == sf::Keyboard::A) && selectedMode > GameMode::Realistic)
         selectMode(selectedMode - 1);
     else if ((key == sf::Keyboard::Right || key == sf::Keyboard::D) && selectedMode < GameMode::Arcade)
         selectMode(selectedMode + 1);
     return ScreenState::Menu;
+}
+
+Page::Answer MainMenu::switchStep()
+{
+    pointerLit = false;
+    highlighted = highlighted < 0 ? 0 : (highlighted + 1) % (modeItem + 1);
+    Answer said = answer(ScreenState::Menu, ScreenState::Menu, true);
+    said.mode = selectedMode;
+    return said;
+}
+
+Page::Answer MainMenu::switchChoice()
+{
+    if (highlighted != modeItem) {
+        // Nothing lit yet: the first choice only shows where the switch starts.
+        const ScreenState next = highlighted < 0 ? ScreenState::Menu : screenOf(highlighted);
+        highlighted = std::max(highlighted, 0);
+        Answer said = answer(ScreenState::Menu, next, true);
+        said.mode = selectedMode;
+        return said;
+    }
+    selectMode(selectedMode % GameMode::Arcade + 1);
+    Answer said = answer(ScreenState::Menu, ScreenState::Menu, true);
+    said.mode = selectedMode;
+    return said;
 }
 
 int MainMenu::takeModeClick(const sf::Event& event)
@@ -150,6 +188,8 @@ void MainMenu::pointAt(sf::Vector2f pointer)
             under = i;
     if (captionArea().contains(pointer))
         under = optionsItem;
+    if (todayArea().contains(pointer))
+        under = todayItem;
     if (under >= 0) {
         highlighted = under;
         pointerLit = true;
@@ -172,6 +212,8 @@ void MainMenu::update(float, sf::Vector2f mouse)
     for (int i = 0; i < itemCount; ++i)
         items[i].setFillColor(i == highlighted ? sf::Color::Cyan : sf::Color::White);
     optionsCaption.setFillColor(highlighted == optionsItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
+    todayCaption.setFillColor(highlighted == todayItem ? sf::Color::Cyan : sf::Color(200, 210, 225));
+    modeLabel.setFillColor(highlighted == modeItem ? sf::Color::Cyan : sf::Color::White);
 }
 
 void MainMenu::listPieces(PieceList& pieces, float) const
@@ -184,11 +226,31 @@ void MainMenu::listPieces(PieceList& pieces, float) const
     pieces.add(modeLabel);
     pieces.add(optionsBox);
     pieces.add(optionsCaption);
+    pieces.add(todayBox);
+    pieces.add(todayCaption);
+}
+
+std::string MainMenu::spokenLines() const
+{
+    return wordsOf(title) + ". " + wordsOf(modeLabel);
+}
+
+std::string MainMenu::spokenLit() const
+{
+    if (highlighted == optionsItem)
+        return _("Options");
+    return highlighted >= 0 && highlighted < itemCount ? wordsOf(items[highlighted]) : "";
 }
 
 sf::FloatRect MainMenu::captionArea() const
 {
     // The inset and a little around it: the letters alone are a small target.
     const sf::FloatRect box = optionsBox.getGlobalBounds();
+    return {box.left - 4.f, box.top - 6.f, box.width + 8.f, box.height + 12.f};
+}
+
+sf::FloatRect MainMenu::todayArea() const
+{
+    const sf::FloatRect box = todayBox.getGlobalBounds();
     return {box.left - 4.f, box.top - 6.f, box.width + 8.f, box.height + 12.f};
 }

@@ -17,13 +17,18 @@
 // are chosen by a click, or walked with the arrows (or W and S) and chosen
 // with Enter or Space; Left and Right (or A and D) change the mode. The
 // "OPTIONS" caption in the side panel's lower box is one more item, a step
-// below "Exit", and O opens it too.
+// below "Exit", and O opens it too; "TODAY (T)" under it, a step further, plays
+// the mode's game of today's rain, and T does too.
 class MainMenu : public Page
 {
 public:
     static constexpr int itemCount = 4;
     // Where the keys stand on the options caption.
     static constexpr int optionsItem = itemCount;
+    static constexpr int todayItem = itemCount + 1;
+    // Where one switch stands on the mode, a step past today's caption:
+    // choosing it takes the next mode.
+    static constexpr int modeItem = todayItem + 1;
     // Where the items and the mode drops stand in the 400 x 600 layout: the
     // items' tops a pitch apart, the drops' tops a quarter of the way down,
     // their middles a pitch apart about the middle.
@@ -42,6 +47,12 @@ public:
     // Lights the item the pointer or the keys last came to.
     void update(float dt, sf::Vector2f mouse) override;
     void listPieces(PieceList& pieces, float scale) const override;
+    // One switch walks the items, the caption and the mode, round and round.
+    Answer switchStep() override;
+    Answer switchChoice() override;
+    // The title and the mode; the item lit.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
 
     // A click that closes a sheet over the menu still chooses the mode under
     // it. The mode chosen now.
@@ -55,6 +66,8 @@ public:
     sf::Text optionsCaption;
     // A dark inset behind the caption, like the panel's painted boxes.
     sf::RectangleShape optionsBox;
+    sf::Text todayCaption;
+    sf::RectangleShape todayBox;
     sf::Texture dropTexture;
     sf::Texture dimDropTexture;
     int selectedMode = GameMode::Realistic;
@@ -75,6 +88,7 @@ private:
     bool pressedOn(const sf::Event& event, const sf::FloatRect& bounds) const;
     // Where a click or the pointer takes the options caption: wider than its letters.
     sf::FloatRect captionArea() const;
+    sf::FloatRect todayArea() const;
     // What choosing an item does, by click, Enter or a pad's button.
     static ScreenState screenOf(int item);
 

@@ -415,3 +415,8 @@ void NameSheet::listContent(PieceList& pieces, float) const
     for (const sf::Text& hint : hints)
         pieces.add(hint);
 }
+
+std::string NameSheet::spokenLines() const
+{
+    return wordsOf(title) + " " + wordsOf(placeLine) + ". " + wordsOf(hints[0]);
+}

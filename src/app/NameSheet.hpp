@@ -47,6 +47,8 @@ public:
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     // Every key is the name's: M types an M here, it doesn't mute.
     bool takesEveryKey() const override { return true; }
+    // "New best game!", its place and score, and the line that says how to name it.
+    std::string spokenLines() const override;
     void update(float dt, sf::Vector2f mouse) override;
 
     // Whether the font has a glyph for the character that draws something

@@ -81,8 +81,16 @@ const char* label(int row)
         return _("Name for best games");
     case Settings::Speed:
         return _("Game speed");
+    case Settings::OneSwitch:
+        return _("One switch");
     case Settings::Flashes:
         return _("Flashes");
+    case Settings::Ghost:
+        return _("Ghost in races");
+    case Settings::Panning:
+        return _("Stereo by lane");
+    case Settings::Speech:
+        return _("Spoken menus");
     case Settings::Left:
         return _("Left");
     case Settings::Down:
@@ -148,6 +156,7 @@ void OptionsSheet::enter()
     sounds.loadSample();
     lit = 0;
     choosingKey = false;
+    backLit = false;
     layOut();
 }
 
@@ -192,6 +201,10 @@ void OptionsSheet::refresh()
             value = std::to_string(settings.number(row));
         else if (isSwitch(row))
             value = settings.number(row) != 0 ? _("On") : _("Off");
+        else if (row == Settings::Ghost && settings.ghost() == 0)
+            value = _("hidden");
+        else if (row == Settings::Ghost)
+            value = std::to_string(settings.ghost()) + " %";
         else if (row == Settings::BackgroundFps && settings.backgroundFps() == 0)
             value = _("full rate");
         else if (row == Settings::BackgroundFps)
@@ -274,8 +287,10 @@ ScreenState OptionsSheet::handle(const sf::Event& event, bool leftButtonDown)
     if (event.type == sf::Event::MouseMoved && !choosingKey) {
         const sf::Vector2f pointer = window.mapPixelToCoords({event.mouseMove.x, event.mouseMove.y});
         for (int row = 0; row < rowCount; ++row)
-            if (lines[static_cast<std::size_t>(row)].area.contains(pointer))
+            if (lines[static_cast<std::size_t>(row)].area.contains(pointer)) {
                 lit = row;
+                backLit = false;
+            }
     }
     if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         const sf::Vector2f at = window.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y});
@@ -297,9 +312,46 @@ ScreenState OptionsSheet::handle(const sf::Event& event, bool leftButtonDown)
     return self;
 }
 
+Page::Answer OptionsSheet::switchStep()
+{
+    if (backLit)
+        lit = 0;
+    else if (lit == defaultsRow)
+        backLit = true;
+    else
+        ++lit;
+    if (lit == 0)
+        backLit = false;
+    return answer(ScreenState::Options, ScreenState::Options, true);
+}
+
+Page::Answer OptionsSheet::switchChoice()
+{
+    if (backLit) {
+        backLit = false;
+        if (unsaved)
+            save();
+        return answer(ScreenState::Options, ScreenState::Menu);
+    }
+    if (steps(lit) && !isSwitch(lit) && lit != Settings::Language) {
+        // A number's next step, and from its top back to its bottom.
+        const int was = settings.number(lit);
+        step(lit, +1);
+        if (settings.number(lit) == was) {
+            settings.setNumber(lit, Settings::rows[static_cast<std::size_t>(lit)].low);
+            if (settings.number(lit) != was)
+                settle(lit);
+        }
+    } else if (!Settings::isAction(lit)) {
+        choose(lit);
+    }
+    return answer(ScreenState::Options, ScreenState::Options, true);
+}
+
 ScreenState OptionsSheet::handleKey(sf::Keyboard::Key key)
 {
     using K = sf::Keyboard;
+    backLit = false;
     if (key == K::Escape || key == K::BackSpace || key == K::O) {
         if (unsaved)
             save();
@@ -350,6 +402,8 @@ void OptionsSheet::step(int row, int way)
     else if (row == Settings::Speed)
         // A speed the player wrote between the steps goes to the next step that way.
         settings.setNumber(row, way > 0 ? (was / speedStep + 1) * speedStep : (was - 1) / speedStep * speedStep);
+    else if (row == Settings::Ghost)
+        settings.setNumber(row, was + way * volumeStep);
     else {
         const Settings::Row& choices = Settings::rows[static_cast<std::size_t>(row)];
         const int count = choices.high - choices.low + 1;
@@ -402,18 +456,36 @@ void OptionsSheet::update(float, sf::Vector2f)
 {
     for (int row = 0; row < rowCount; ++row) {
         Line& line = lines[static_cast<std::size_t>(row)];
-        const bool on = row == lit;
+        const bool on = row == lit && !backLit;
         line.label.setFillColor(on ? litColour : sf::Color::White);
         line.value.setFillColor(on && choosingKey ? choosingColour : on ? litColour : sf::Color::White);
         line.less.setFillColor(on ? litColour : arrowColour);
         line.more.setFillColor(on ? litColour : arrowColour);
     }
     for (std::size_t bar = 0; bar < barFills.size(); ++bar)
-        barFills[bar].setFillColor(static_cast<int>(bar) == lit ? litColour : sf::Color(200, 210, 220));
+        barFills[bar].setFillColor(static_cast<int>(bar) == lit && !backLit ? litColour : sf::Color(200, 210, 220));
     for (sf::Text& hint : hints)
         hint.setFillColor(hintColour);
+    // The way back is the line that tells it.
+    if (backLit)
+        hints[1].setFillColor(litColour);
     notSaved.setFillColor(notSavedColour);
-    litBand.setPosition(12.f, firstRowY + rowPitch * static_cast<float>(lit) + 2.f);
+    const float bandTop =
+        backLit ? hints[1].getGlobalBounds().top + hints[1].getGlobalBounds().height / 2.f - (rowPitch - 4.f) / 2.f
+                : firstRowY + rowPitch * static_cast<float>(lit) + 2.f;
+    litBand.setPosition(12.f, bandTop);
+}
+
+std::string OptionsSheet::spokenLines() const
+{
+    return wordsOf(title);
+}
+
+std::string OptionsSheet::spokenLit() const
+{
+    const Line& line = lines[static_cast<std::size_t>(lit)];
+    const std::string value = wordsOf(line.value);
+    return value.empty() ? wordsOf(line.label) : wordsOf(line.label) + ", " + value;
 }
 
 void OptionsSheet::listContent(PieceList& pieces, float) const

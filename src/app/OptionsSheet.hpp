@@ -38,7 +38,16 @@ public:
     void enter() override;
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
     bool takesEveryKey() const override { return choosingKey; }
+    // One switch walks the rows and then the way back, round and round; its
+    // long press toggles a switch, takes the next language, a number's next
+    // step (from the top round to the bottom), puts everything back on
+    // Defaults, or closes the sheet. Keys it leaves to a keyboard.
+    Answer switchStep() override;
+    Answer switchChoice() override;
     void update(float dt, sf::Vector2f mouse) override;
+    // The title; the lit row's name and value.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
     // Lays every text out again, in the language now installed.
     void layOut();
 
@@ -58,6 +67,8 @@ public:
     int lit = 0;
     // Waiting for the key that becomes the lit action's first key.
     bool choosingKey = false;
+    // One switch stands on the way back, past the last row.
+    bool backLit = false;
     // The last save failed: the choices hold until the game closes.
     bool unsaved = false;
 
@@ -100,7 +111,8 @@ private:
     static bool isSwitch(int row)
     {
         return row == Settings::Fullscreen || row == Settings::Mouse || row == Settings::Hints
-               || row == Settings::Flashes;
+               || row == Settings::OneSwitch || row == Settings::Flashes || row == Settings::Panning
+               || row == Settings::Speech;
     }
 
     const sf::RenderWindow& window;

@@ -10,10 +10,49 @@ void Page::enter() {}
 
 void Page::update(float, sf::Vector2f) {}
 
+std::string Page::spokenLines() const
+{
+    return "";
+}
+
+std::string Page::spokenLit() const
+{
+    return "";
+}
+
+std::string Page::wordsOf(const sf::Text& text)
+{
+    const sf::String& shown = text.getString();
+    std::basic_string<sf::Uint8> bytes = shown.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void Page::draw(sf::RenderTarget& target) const
 {
     PieceDrawer drawer(target);
     listPieces(drawer, PixelText::pixelScale(target));
+}
+
+namespace {
+
+sf::Event pressed(sf::Keyboard::Key key)
+{
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    return event;
+}
+
+} // namespace
+
+Page::Answer Page::switchStep()
+{
+    return handleEvent(pressed(sf::Keyboard::Down), false);
+}
+
+Page::Answer Page::switchChoice()
+{
+    return handleEvent(pressed(sf::Keyboard::Enter), false);
 }
 
 bool Page::takesEveryKey() const

@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <string>
+
 // One screen of the menus: the main menu or a sheet shown over it. Game shows
 // one at a time, plays what handleEvent answers and switches to the screen it
 // names.
@@ -33,6 +35,11 @@ public:
     // One event; leftButtonDown is the left button's state now, which Escape
     // and a close request on a sheet heed.
     virtual Answer handleEvent(const sf::Event& event, bool leftButtonDown) = 0;
+    // Played with one switch: its short press moves the highlight on, round
+    // from the last to the first, and its long one chooses what is lit.
+    // Down and Enter, unless a page walks otherwise.
+    virtual Answer switchStep();
+    virtual Answer switchChoice();
     // True while the page takes every key as it comes (a key being bound):
     // the mute key is then a key like any other.
     virtual bool takesEveryKey() const;
@@ -43,6 +50,14 @@ public:
     // Every piece of the page, in the order it is drawn, at this many device
     // pixels per scene pixel.
     virtual void listPieces(PieceList& pieces, float scale) const = 0;
+
+    // What the page says aloud when the menus are spoken, in UTF-8 ("" says
+    // nothing): its title and lines as it opens, and the item lit now with
+    // its value, said again whenever that changes.
+    virtual std::string spokenLines() const;
+    virtual std::string spokenLit() const;
+    // A text's words as they are shown, in UTF-8.
+    static std::string wordsOf(const sf::Text& text);
 
 protected:
     // Puts a text's middle at the middle of the layout's width, its top at y.

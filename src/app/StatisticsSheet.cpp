@@ -11,6 +11,7 @@
 #include "files/Catalogue.hpp"
 #include "files/History.hpp"
 #include "files/ResultFile.hpp"
+#include "files/TodaysRain.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Wording.hpp"
@@ -107,7 +108,8 @@ void StatisticsSheet::enter()
         watchable[mode - 1] = std::filesystem::is_regular_file(
             Platform::fileSystemPath(Platform::playerPath(ReplayShelf::recordName(GameMode::fileName(mode)))), error);
     }
-    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable);
+    history.set(History::read(History::path), ResultFile::parse(recordFile), watchable,
+        TodaysRain::bestOf(TodaysRain::today()));
     bestLines = BestTable::read();
     bestRecords = ResultFile::parse(recordFile);
     watchFile.clear();
@@ -153,6 +155,13 @@ int StatisticsSheet::watchOf(const sf::Event& event)
     return 0;
 }
 
+int StatisticsSheet::raceOf(const sf::Event& event) const
+{
+    if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left)
+        return history.raceAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+    return event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::G ? litWatch : 0;
+}
+
 void StatisticsSheet::showBest(int mode, int place)
 {
     const BestTable::Lines lines = BestTable::ofMode(bestLines, mode);
@@ -191,6 +200,16 @@ int StatisticsSheet::bestWatchOf(const sf::Event& event)
 Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButtonDown)
 {
     if (shownPage >= FirstBestPage) {
+        // G (a pad's LB) races the chosen line's game.
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::G && best.chosen > 0
+            && best.chosen <= static_cast<int>(best.rows.size())
+            && best.rows[static_cast<std::size_t>(best.chosen - 1)].watchable) {
+            const BestPanel::Row& row = best.rows[static_cast<std::size_t>(best.chosen - 1)];
+            watchFile = ReplayShelf::pathOf(row.line.replay);
+            Answer race = answer(ScreenState::Statistics, ScreenState::Race);
+            race.mode = row.line.mode;
+            return race;
+        }
         if (const int mode = bestWatchOf(event)) {
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
             watch.mode = mode;
@@ -204,13 +223,20 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
             return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     if (historyShown) {
-        // The pointer coming to a Watch lights it: the one V opens is the one lit.
+        // The pointer coming to a Watch or a Race lights it: the one V or G opens is the one lit.
         if (event.type == sf::Event::MouseMoved)
-            if (const int mode =
-                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)})) {
+            if (const int mode = std::max(
+                    history.watchAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}),
+                    history.raceAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)}))) {
                 litWatch = mode;
                 history.highlightWatch(litWatch);
             }
+        if (const int mode = raceOf(event)) {
+            watchFile.clear();
+            Answer race = answer(ScreenState::Statistics, ScreenState::Race);
+            race.mode = mode;
+            return race;
+        }
         if (const int mode = watchOf(event)) {
             watchFile.clear();
             Answer watch = answer(ScreenState::Statistics, ScreenState::Watch);
@@ -229,6 +255,31 @@ Page::Answer StatisticsSheet::handleEvent(const sf::Event& event, bool leftButto
         return answer(ScreenState::Statistics, ScreenState::Statistics);
     }
     return Sheet::handleEvent(event, leftButtonDown);
+}
+
+std::string StatisticsSheet::spokenLines() const
+{
+    std::string said = wordsOf(title) + ".";
+    for (const ModeRows& mode : modes)
+        said += " " + wordsOf(mode.name) + ": " + wordsOf(mode.recordLabel) + wordsOf(mode.record) + ", "
+                + wordsOf(mode.totalLabel) + wordsOf(mode.total) + ".";
+    return said;
+}
+
+std::string StatisticsSheet::spokenLit() const
+{
+    if (!historyShown)
+        return "";
+    const auto words = [](const PixelText& text) {
+        const std::basic_string<sf::Uint8> bytes = text.getString().toUtf8();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string said = words(history.title);
+    if (litWatch >= 1 && litWatch <= 3) {
+        const HistoryPanel::ModeBlock& mode = history.modes[litWatch - 1];
+        said += ". " + words(mode.watch) + ": " + words(mode.name);
+    }
+    return said;
 }
 
 void StatisticsSheet::showPage(int page)

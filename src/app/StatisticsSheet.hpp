@@ -23,6 +23,10 @@ public:
     // opens on the first. Nothing is read while a game is played.
     void enter() override;
     Answer handleEvent(const sf::Event& event, bool leftButtonDown) override;
+    // The title and each mode's record and total; on the history page its
+    // title, and the Watch lit.
+    std::string spokenLines() const override;
+    std::string spokenLit() const override;
 
     // One mode's block: its name, then "Record: " and "Total: " rows, each
     // label followed by its number.
@@ -71,6 +75,8 @@ private:
     ResultFile::Values bestRecords{};
     // Watch on the history page: a mode's number, Up/Down and V, a click.
     int watchOf(const sf::Event& event);
+    // Race on the history page: G for the lit mode, a click.
+    int raceOf(const sf::Event& event) const;
 
     const sf::Font& font;
 };

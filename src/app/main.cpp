@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,12 +57,15 @@ int main(int argc, char* argv[])
         Headless::begin();
     if (!commandLine.play())
         return commandLine.answer(std::cout, std::cerr);
-    // A recorded game to watch is read before any window opens.
+    // A recorded game to watch or to race is read before any window opens.
     std::optional<Replay> toWatch;
-    if (const std::string file = commandLine.watchFile(); !file.empty()) {
+    std::optional<Replay> toRace;
+    for (const auto& [file, into] : {std::pair{commandLine.watchFile(), &toWatch}, {commandLine.raceFile(), &toRace}}) {
+        if (file.empty())
+            continue;
         std::string problem;
-        toWatch = Replay::read(file, problem);
-        if (!toWatch) {
+        *into = Replay::read(file, problem);
+        if (!*into) {
             std::cerr << Wording::fill(_("drizzlet: cannot play %s: %s\n"), {file, problem});
             return CommandLine::refused;
         }
@@ -102,6 +106,10 @@ int main(int argc, char* argv[])
         game.watchReplay(*toWatch);
         return 0;
     }
+    if (toRace)
+        game.startRace(*toRace);
+    else if (const int mode = commandLine.todayMode())
+        game.startToday(mode);
     game.run();
     // The last chance for results kept since a save failed (the folder was
     // locked by another copy, or full, a moment ago).

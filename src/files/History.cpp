@@ -53,12 +53,13 @@ bool readLine(const char*& at, const char* end, History::Game& game)
         ++at;
     if (!readNumber(at, end, ' ', negative ? 2147483648LL : 2147483647LL, score) || (negative && score == 0))
         return false;
-    // The seconds end the line of a game at full speed; a slower one's speed follows them.
+    // The seconds end the line of a game at full speed; a slower one's speed
+    // (50 to 99, as the game writes it: never 100) follows them.
     std::int64_t speed = 100;
     const char* const secondsAt = at;
     if (!readNumber(at, end, '\n', History::latestTime, seconds)) {
         at = secondsAt;
-        if (!readNumber(at, end, ' ', History::latestTime, seconds) || !readNumber(at, end, '\n', 100, speed)
+        if (!readNumber(at, end, ' ', History::latestTime, seconds) || !readNumber(at, end, '\n', 99, speed)
             || speed < 50)
             return false;
     }

@@ -16,10 +16,13 @@ constexpr Images images{"data/tlo.png", "data/menu.png", "data/kropelka.png", "d
     "data/kupa.png", "data/wiadro.png"};
 
 struct Sounds {
-    const char *drip, *miss, *lifeLost, *gameOver, *newRecord, *pause, *resume, *menuMove, *menuChoice, *rain;
+    const char *drip, *miss, *lifeLost, *gameOver, *newRecord, *pause, *resume, *menuMove, *menuChoice, *rain, *nozzle,
+        *bucketMove;
 };
+// The last two are heard where they happen: a drop leaving its nozzle, the
+// bucket reaching another lane.
 constexpr Sounds sounds{"data/kapanie.ogg", "data/pudlo.ogg", "data/zycie.ogg", "data/koniec.ogg",
     "data/nowyrekord.ogg", "data/pauza.ogg", "data/wznowienie.ogg", "data/ruch.ogg", "data/wybor.ogg",
-    "data/deszcz.ogg"};
+    "data/deszcz.ogg", "data/oderwanie.ogg", "data/przesuw.ogg"};
 
 } // namespace Media

@@ -294,6 +294,11 @@ bool Replay::Event::operator==(const Event& other) const
     return input == other.input && x == other.x && y == other.y;
 }
 
+bool Replay::Drop::operator==(const Drop& other) const
+{
+    return bonus == other.bonus && dung == other.dung && lane == other.lane;
+}
+
 bool Replay::Frame::operator==(const Frame& other) const
 {
     return events == other.events && bitsOf(seconds) == bitsOf(other.seconds) && wobble == other.wobble
@@ -332,6 +337,8 @@ std::string Replay::encode() const
     out.bits(static_cast<unsigned>(generator), 2);
     out.bits(seed, 32);
     out.signedCount(when);
+    out.signedCount(day);
+    out.flag(raced);
 
     // The frames' seconds, against a running mean of them.
     out.count(frames.size());
@@ -389,6 +396,13 @@ std::string Replay::encode() const
     for (std::size_t i = 0; i < frames.size(); i += checkpointEvery)
         writeFloat(out, frames[i].bucketX);
 
+    out.count(rain.size());
+    for (const Drop& drop : rain) {
+        out.count(static_cast<std::uint64_t>(drop.bonus));
+        out.flag(drop.dung);
+        out.bits(static_cast<unsigned>(drop.lane), 2);
+    }
+
     out.signedCount(outcome.score);
     out.signedCount(outcome.lives);
     writeFloat(out, outcome.playTime);
@@ -444,11 +458,16 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
     if (version >= 2)
         replay.speed = static_cast<int>(in.countUpTo(100));
     const auto generator = in.bits(2);
-    replay.generator = generator == 2 ? RuntimeRand::Kind::Msvcrt : RuntimeRand::Kind::Glibc;
     replay.seed = static_cast<std::uint32_t>(in.bits(32));
     replay.when = in.signedCount();
-    if (in.failed || replay.mode < 1 || replay.speed < 50 || (generator != 1 && generator != 2))
+    if (version >= 3) {
+        replay.day = in.signedCount();
+        replay.raced = in.flag();
+    }
+    if (in.failed || replay.mode < 1 || replay.speed < 50 || generator == 0 || (version < 3 && generator == 3)
+        || replay.day < noDay)
         return damaged("header");
+    replay.generator = static_cast<RuntimeRand::Kind>(generator);
 
     // Every frame takes at least a bit.
     const std::size_t frames = in.countUpTo(in.left());
@@ -504,6 +523,18 @@ std::optional<Replay> Replay::decode(const std::string& bytes, std::string& prob
     }
     for (std::size_t i = 0; i < frames; i += checkpointEvery)
         replay.frames[i].bucketX = readFloat(in);
+
+    if (version >= 3) {
+        // Every drop takes at least four bits.
+        replay.rain.resize(in.countUpTo(in.left() / 4));
+        for (Drop& drop : replay.rain) {
+            drop.bonus = static_cast<int>(in.countUpTo(INT32_MAX));
+            drop.dung = in.flag();
+            drop.lane = static_cast<int>(in.bits(2));
+            if (in.failed || drop.lane > 2)
+                return damaged("rain");
+        }
+    }
 
     replay.outcome.score = in.number(INT32_MIN, INT32_MAX);
     replay.outcome.lives = in.number(-32768, 32767);

@@ -28,7 +28,9 @@ class Replay
 {
 public:
     // Format 2 keeps the game's speed; a format 1 file reads as a game at 100 %.
-    static constexpr int formatVersion = 2;
+    // Format 3 adds the day of a game of today's rain and the rain a race was
+    // given; older files read as games with neither.
+    static constexpr int formatVersion = 3;
     static constexpr int oldestVersion = 1;
     // A file larger than this is not one of ours.
     static constexpr std::size_t maxBytes = 8 << 20;
@@ -73,6 +75,16 @@ public:
         bool operator==(const Frame& other) const;
     };
 
+    // One drop as the pipe released it: its extra growth (the random part,
+    // before the divisor; 0 in Arcade, whose extra follows the interval),
+    // whether it is a dung drop, and its drip point (0-2).
+    struct Drop {
+        int bonus = 0;
+        bool dung = false;
+        int lane = 0;
+        bool operator==(const Drop& other) const;
+    };
+
     // What the game reached when it was left.
     struct Outcome {
         int score = 0;
@@ -94,6 +106,14 @@ public:
     std::uint32_t seed = 0;
     // Unix seconds when the game was left.
     std::int64_t when = 0;
+    // A game of today's rain: the day (UTC, counted from 1970-01-01) whose
+    // rain it was; noDay for any other game.
+    static constexpr std::int64_t noDay = -1;
+    std::int64_t day = noDay;
+    // A race over another game's rain: the drops released, each as the
+    // raced game released it, so the race plays again without that game.
+    bool raced = false;
+    std::vector<Drop> rain;
     std::vector<Frame> frames;
     // Handled after the last frame stepped (the key that left the game).
     std::vector<Event> lastEvents;

@@ -29,7 +29,11 @@ public:
         BackgroundFps,
         Name,
         Speed,
+        OneSwitch,
         Flashes,
+        Ghost,
+        Panning,
+        Speech,
         Left,
         Down,
         Right,
@@ -101,8 +105,16 @@ public:
     const std::string& name() const { return texts[Name]; }
     // The game's pace in percent: the rules take each frame's seconds times this.
     int speed() const { return number(Speed); }
+    // One key, one pad button or a click steps the bucket and walks the menus.
+    bool oneSwitch() const { return number(OneSwitch) != 0; }
     // Off: nothing on the board flashes; events keep their sounds and fades.
     bool flashes() const { return number(Flashes) != 0; }
+    // How opaque a race's ghost is, in percent; 0 hides it.
+    int ghost() const { return number(Ghost); }
+    // The sounds of drops and the bucket placed left to right by their lane.
+    bool panning() const { return number(Panning) != 0; }
+    // The menus and the end of a game spoken aloud.
+    bool speech() const { return number(Speech) != 0; }
     // "auto", "en" or a language of po/LINGUAS.
     const char* language() const;
 

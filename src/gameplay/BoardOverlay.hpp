@@ -55,6 +55,8 @@ public:
     void drawLives(sf::RenderTarget& target, const sf::Sprite (&lifeSprites)[3], int lives, int missCounter,
         int missesPerLife) const;
     void drawGameOver(sf::RenderTarget& target, bool newRecord) const;
+    // Puts another line `below` pixels under "GAME OVER!", as the summary stands.
+    void placeLine(sf::Text& line, float below) const { placeUnderGameOver(line, below, true); }
     // The paused scene's veil and its words, drawn over everything else.
     void drawPause(sf::RenderTarget& target) const;
 

@@ -4,6 +4,7 @@
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Race.hpp"
 #include "gameplay/Wording.hpp"
 #include "system/LastSave.hpp"
 #include "system/Platform.hpp"
@@ -69,6 +70,16 @@ void Engine::run(Controls& controls, int mode)
     storeRecordingOnce();
 }
 
+std::string Engine::endWords(bool record) const
+{
+    std::string said = _("GAME OVER!");
+    if (record)
+        said += std::string(" ") + _("NEW RECORD!");
+    // TRANSLATORS: said aloud at the end of a game, as "score 12".
+    said += " " + Wording::fill(_("score %s"), {std::to_string(board.score)}) + ". ";
+    return said + BoardOverlay::summary(board.catches, board.misses, board.playTime);
+}
+
 void Engine::storeRecordingOnce()
 {
     if (recordingStored || !storeRecording || !recordingOn || recording.frames.empty())
@@ -85,12 +96,17 @@ void Engine::start(int mode)
     watchHint.setFillColor(sf::Color(230, 230, 230));
     watchHint.setString(Wording::fromUtf8(_("R: watch this game")));
     watchHint.setPosition(6.f, Playfield::height - 24.f);
+    raceHint = watchHint;
+    raceHint.setString(Wording::fromUtf8(_("G: race this game")));
+    raceHint.move(watchHint.getLocalBounds().width + 18.f, 0.f);
     board.mode = mode;
     board.loadRecord();
+    heardLane = MouseSteering::laneAt(bucket.bucketSprite.getPosition().x);
     redraw = true;
     recording.mode = mode;
     recording.tuning = pipe.tuning();
     recording.seed = pipe.seed;
+    recording.generator = pipe.generator();
     recording.mouseSteers = mouseSteers;
     recording.speed = board.speed;
     board.overlay.showSpeed(board.speed);
@@ -215,13 +231,70 @@ bool Engine::handleEvent(const sf::Event& event)
         watchAsked = true;
         return false;
     }
-    const std::optional<Replay::Event> input = inputOf(event, bindings, over);
+    // Racing the game just played leaves it, stored like any other.
+    if (event.type == sf::Event::KeyPressed && over && event.key.code == raceKey
+        && bindings.actionOf(event.key.code) != KeyBindings::Mute && raceable && recordingOn) {
+        raceAgain = true;
+        record(Replay::Event{Replay::Input::Leave});
+        return true;
+    }
+    // With one switch its press is a lane or a turn, and its release nothing.
+    const std::optional<bool> switchPressed = oneSwitch ? switchEdge(event, bindings) : std::nullopt;
+    if (switchPressed) {
+        // A key held repeats its press: one press, one step.
+        const bool repeated = *switchPressed && switchHeld;
+        switchHeld = *switchPressed;
+        if (repeated)
+            return false;
+    }
+    const std::optional<Replay::Event> input = switchPressed ? switchInput(event) : inputOf(event, bindings, over);
     if (!input)
         return false;
-    if (input->input == Replay::Input::Leave && over && event.type == sf::Event::KeyPressed)
+    if (input->input == Replay::Input::Leave && over && (event.type == sf::Event::KeyPressed || switchPressed))
         again = true;
     record(*input);
     return apply(*input);
+}
+
+std::optional<bool> Engine::switchEdge(const sf::Event& event, const KeyBindings& keys)
+{
+    const bool pressed = event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed;
+    if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) {
+        const std::vector<sf::Keyboard::Key>& right = keys.keysOf(KeyBindings::Right);
+        // A pad's A comes as Enter.
+        if ((!right.empty() && event.key.code == right[0]) || event.key.code == sf::Keyboard::Enter)
+            return pressed;
+    }
+    if ((event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+        && event.mouseButton.button == sf::Mouse::Left)
+        return pressed;
+    return std::nullopt;
+}
+
+std::optional<Replay::Event> Engine::switchInput(const sf::Event& event) const
+{
+    using Input = Replay::Input;
+    const std::optional<bool> pressed = switchEdge(event, bindings);
+    if (!pressed || !*pressed)
+        return std::nullopt;
+    // Pressed in the GAME OVER scene's first moments it would start a game unseen.
+    if (board.lives <= 0)
+        return atRest() ? std::optional<Replay::Event>(Replay::Event{Input::Leave}) : std::nullopt;
+    // Paused (the window lost its focus, say), the switch resumes.
+    if (paused)
+        return Replay::Event{Input::Pause};
+    if (board.mode == GameMode::Realistic)
+        return Replay::Event{bucket.getDirection() == Player::Right ? Input::LeftPress : Input::RightPress};
+    // From the lane the bucket stands in to the next; from where it starts,
+    // between the lanes, to the middle one.
+    const float x = bucket.bucketSprite.getPosition().x;
+    if (x == Playfield::lanes[0].bucketX)
+        return Replay::Event{Input::DownPress};
+    if (x == Playfield::lanes[1].bucketX)
+        return Replay::Event{Input::RightPress};
+    if (x == Playfield::lanes[2].bucketX)
+        return Replay::Event{Input::LeftPress};
+    return Replay::Event{Input::DownPress};
 }
 
 bool Engine::apply(const Replay::Event& input)
@@ -304,10 +377,12 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
 {
     if (!recordingOn) {
         stepRules(frameSeconds, wobbleSeconds);
+        followRace();
         return;
     }
     const Replay::Outcome before = outcome();
     stepRules(frameSeconds, wobbleSeconds);
+    followRace();
     Replay::Frame& frame = recording.frames.emplace_back();
     frame.events.swap(recording.lastEvents);
     frame.seconds = frameSeconds;
@@ -316,6 +391,17 @@ void Engine::step(float frameSeconds, float wobbleSeconds)
     frame.misses = board.misses - before.misses;
     if (Replay::isCheckpoint(recording.frames.size() - 1))
         frame.bucketX = bucket.bucketSprite.getPosition().x;
+}
+
+void Engine::followRace()
+{
+    if (!race)
+        return;
+    race->follow(*this);
+    // A race's recording keeps the drops it was given, as it was given them.
+    if (recordingOn)
+        recording.rain.insert(recording.rain.end(),
+            pipe.released.begin() + static_cast<std::ptrdiff_t>(recording.rain.size()), pipe.released.end());
 }
 
 void Engine::showFlashes(bool on)
@@ -364,7 +450,36 @@ void Engine::stepRules(float frameSeconds, float wobbleSeconds)
     if (board.lives <= 0)
         hint.hide();
     // What the frame's catches, misses and lives raised is heard.
-    sounds.playAll(board.raised);
+    hearFrame();
+}
+
+void Engine::hearFrame()
+{
+    for (const float x : pipe.releasedAt)
+        sounds.play(Feedback::Sound::Nozzle, SoundBank::panOf(x));
+    pipe.releasedAt.clear();
+    // The misses were raised in the order the pipe lost their drops; a life
+    // goes where the miss that cost it fell.
+    std::size_t miss = 0;
+    for (const Feedback::Event event : board.raised) {
+        if (speak && (event == Feedback::Event::GameOver || event == Feedback::Event::NewRecord))
+            speak(endWords(event == Feedback::Event::NewRecord));
+        float pan = 0.f;
+        if (event == Feedback::Event::Miss && miss < pipe.missedAt.size())
+            lastMissX = pipe.missedAt[miss++];
+        if (event == Feedback::Event::Miss || event == Feedback::Event::LifeLost)
+            pan = SoundBank::panOf(lastMissX);
+        sounds.play(Feedback::cueFor(event).sound, pan);
+    }
+    board.raised.clear();
+    pipe.missedAt.clear();
+    // The bucket is heard arriving in another lane, where it is; the lane it
+    // starts in is not news.
+    const float bucketX = bucket.bucketSprite.getPosition().x;
+    const int lane = MouseSteering::laneAt(bucketX);
+    if (lane != heardLane)
+        sounds.play(Feedback::Sound::BucketMove, SoundBank::panOf(bucketX));
+    heardLane = lane;
 }
 
 void Engine::render(sf::RenderTarget& target) const
@@ -374,14 +489,21 @@ void Engine::render(sf::RenderTarget& target) const
     // Under the drops and the bucket: it never hides what is to be caught.
     target.draw(hint, sf::RenderStates::Default);
     target.draw(pipe, sf::RenderStates::Default);
+    // Under the live bucket: the player's own never hides behind it.
+    if (race)
+        race->drawGhost(target, bucket);
     target.draw(bucket, sf::RenderStates::Default);
     target.draw(board, sf::RenderStates::Default);
+    if (race)
+        race->drawPanel(target, *this);
     if (sounds.muted())
         target.draw(board.overlay.mutedText, sf::RenderStates::Default);
     if (paused)
         board.overlay.drawPause(target);
     if (board.lives <= 0 && watch && recordingOn)
         BoardOverlay::drawFaded(target, watchHint, board.overlay.gameOverShown());
+    if (board.lives <= 0 && raceable && recordingOn)
+        BoardOverlay::drawFaded(target, raceHint, board.overlay.gameOverShown());
 }
 
 bool Engine::atRest() const

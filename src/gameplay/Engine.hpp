@@ -7,6 +7,7 @@
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
 #include "gameplay/Player.hpp"
+#include "gameplay/Playfield.hpp"
 #include "gameplay/SoundBank.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -16,6 +17,7 @@
 #include <optional>
 
 class Controls;
+class Race;
 
 // One game: the bucket, the board and the pipe, and the frame loop that plays
 // them until the player leaves.
@@ -77,6 +79,18 @@ public:
     // What the game has reached so far, as a recording keeps it.
     Replay::Outcome outcome() const;
 
+    // Played with one switch: the first key bound to Right, a pad's A (Enter)
+    // or a left click moves the bucket a lane on, from the right lane round
+    // to the left, or in Realistic turns its glide; its release does nothing.
+    // Paused, it resumes; at GAME OVER, once the scene stands still, it plays again.
+    bool oneSwitch = false;
+    // The input the switch's event is, as the bucket stands now: a lane's
+    // press or a turn, Leave at GAME OVER; nothing for any other event (and
+    // for the switch let go, which the rules never see).
+    std::optional<Replay::Event> switchInput(const sf::Event& event) const;
+    // The event is the switch pressed (true) or let go (false); nothing for another event.
+    static std::optional<bool> switchEdge(const sf::Event& event, const KeyBindings& keys);
+
     // Off, nothing in the game flashes (the board's marks, a lost life, a
     // floor burst's colours); sounds and fades stay. The player's, not the game's: never recorded.
     void showFlashes(bool on);
@@ -114,6 +128,23 @@ public:
     static constexpr sf::Keyboard::Key watchKey = sf::Keyboard::R;
     // "R: watch this game", at the foot of the GAME OVER scene when it can be watched.
     sf::Text watchHint;
+    // Says a text aloud when the game is spoken (speech = 1): the end of the
+    // game, as endWords has it. Unset, nothing is said.
+    std::function<void(const std::string&)> speak;
+    // "GAME OVER!" (or with it "NEW RECORD!"), the score and the summary, in
+    // the player's language (UTF-8).
+    std::string endWords(bool record) const;
+
+    // A race's ghost and the rain it was given; none for other games.
+    Race* race = nullptr;
+    // Set when the player, at GAME OVER, asks to race the game just played;
+    // the game is left, stored like any other.
+    bool raceAgain = false;
+    // True when the game just played can be raced at GAME OVER (raceKey).
+    bool raceable = false;
+    static constexpr sf::Keyboard::Key raceKey = sf::Keyboard::G;
+    // "G: race this game", beside the watch hint.
+    sf::Text raceHint;
 
     Player bucket;
     Plansza board;
@@ -122,9 +153,20 @@ public:
     SoundBank& sounds;
 
 private:
+    // The race's ghost brought up to this frame, and the drops given kept.
+    void followRace();
+    // Plays what the frame raised, a drop's sounds from where they happened
+    // and the bucket's move at the bucket, and forgets it.
+    void hearFrame();
+    // Where the last missed drop was, for the life it costs.
+    float lastMissX = Playfield::bucketStartX;
+    // The lane the bucket was last heard reaching, or started in.
+    int heardLane = 2;
     void storeRecordingOnce();
     bool recordingStored = false;
     bool watchAsked = false;
+    // The one switch is down.
+    bool switchHeld = false;
     void record(const Replay::Event& input);
     // Hides the pointer over the board while it steers, shows it otherwise.
     void showPointer(Controls& controls);

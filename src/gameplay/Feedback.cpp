@@ -24,7 +24,7 @@ constexpr Feedback::Cue cues[] = {
 // One file a sound, in the order of Feedback::Sound.
 constexpr const char* files[] = {nullptr, Media::sounds.drip, Media::sounds.miss, Media::sounds.lifeLost,
     Media::sounds.gameOver, Media::sounds.newRecord, Media::sounds.pause, Media::sounds.resume, Media::sounds.menuMove,
-    Media::sounds.menuChoice};
+    Media::sounds.menuChoice, Media::sounds.nozzle, Media::sounds.bucketMove};
 
 } // namespace
 

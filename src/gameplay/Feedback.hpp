@@ -8,8 +8,23 @@ namespace Feedback {
 enum class Event { Catch, Miss, LifeLost, GameOver, NewRecord, Pause, Resume, MenuMove, MenuChoice };
 
 // The drip belongs to the pipe, under its own switch in data/config.dat;
-// every other sound is the sound bank's.
-enum class Sound { None, Drip, Miss, LifeLost, GameOver, NewRecord, Pause, Resume, MenuMove, MenuChoice };
+// every other sound is the sound bank's. A drop's sounds (the drip, a miss,
+// the life it costs, a drop leaving its nozzle) and the bucket's move are
+// heard where they happen, left to right; the others come from the middle.
+enum class Sound {
+    None,
+    Drip,
+    Miss,
+    LifeLost,
+    GameOver,
+    NewRecord,
+    Pause,
+    Resume,
+    MenuMove,
+    MenuChoice,
+    Nozzle,
+    BucketMove
+};
 
 enum class Drawing {
     None,

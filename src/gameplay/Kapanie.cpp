@@ -89,12 +89,51 @@ void Kapanie::drawFrom(RuntimeRand::Kind kind, std::uint32_t seed)
 {
     this->seed = seed;
     recordedDraws.emplace(kind, seed);
+    splashDraws.reset();
+    if (kind == RuntimeRand::Kind::Own)
+        splashDraws.emplace(kind, seed ^ 0x5bd1e995u);
     seedChipDice();
+}
+
+RuntimeRand::Kind Kapanie::generator() const
+{
+    return recordedDraws ? recordedDraws->kind() : RuntimeRand::native();
+}
+
+void Kapanie::rainFrom(std::vector<Replay::Drop> rain)
+{
+    givenRain = std::move(rain);
+    givenUsed = 0;
 }
 
 int Kapanie::draw()
 {
     return recordedDraws ? recordedDraws->next() : std::rand();
+}
+
+int Kapanie::splashDraw()
+{
+    return splashDraws ? splashDraws->next() : draw();
+}
+
+Replay::Drop Kapanie::drawDrop(bool withBonus)
+{
+    Replay::Drop drop;
+    // In the order a release has always drawn them: the growth, the image, the drip point.
+    if (withBonus)
+        drop.bonus = draw() % speedSpread;
+    drop.dung = dungChance > 5 && draw() % dungChance == dungChance - 1;
+    drop.lane = draw() % 3;
+    return drop;
+}
+
+Replay::Drop Kapanie::nextDrop(bool withBonus)
+{
+    if (rainSource)
+        return rainSource(withBonus);
+    if (givenUsed < givenRain.size())
+        return givenRain[givenUsed++];
+    return drawDrop(withBonus);
 }
 
 void Kapanie::seedChipDice()
@@ -145,40 +184,47 @@ void Kapanie::update(float dt, int mode)
 
 void Kapanie::spawnDrop()
 {
-    const int bonus = draw() % speedSpread;
-    releaseDrop(static_cast<float>(bonus) / static_cast<float>(growthDivisor));
+    const Replay::Drop next = nextDrop(true);
+    releaseDrop(static_cast<float>(next.bonus) / static_cast<float>(growthDivisor), next);
 }
 
 void Kapanie::spawnArcadeDrop()
 {
     // Later arcade drops, released at a shorter interval, get a smaller bonus.
-    releaseDrop(5.f * spawnInterval / static_cast<float>(growthDivisor));
+    releaseDrop(5.f * spawnInterval / static_cast<float>(growthDivisor), nextDrop(false));
 }
 
-void Kapanie::releaseDrop(float growthBonus)
+void Kapanie::releaseDrop(float growthBonus, const Replay::Drop& next)
 {
+    released.push_back(next);
     drops.push_back(dropTemplate);
     Kropla& drop = drops.back();
     drop.growth += growthBonus;
-    const bool dung = dungChance > 5 && draw() % dungChance == dungChance - 1;
-    drop.sprite.setTexture(dung ? dungTexture : dropTexture);
-    drop.sprite.setPosition(dripPoints[draw() % 3]);
+    drop.sprite.setTexture(next.dung ? dungTexture : dropTexture);
+    drop.sprite.setPosition(dripPoints[next.lane % 3]);
+    releasedAt.push_back(drop.sprite.getPosition().x + Playfield::dropImageHalfWidth);
 }
 
 void Kapanie::catchDrop(int index)
 {
     const Kropla& drop = drops[static_cast<std::size_t>(index)];
+    const float x = drop.sprite.getPosition().x + Playfield::dropImageHalfWidth;
     splash(drop.sprite.getPosition(), drop.speedY);
     drops.erase(drops.begin() + index);
     const bool muted = sounds && sounds->muted();
-    if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0)
+    if (soundEnabled && !muted && dripBuffer.getSampleCount() > 0) {
+        // Heard where the drop was caught.
+        if (sounds)
+            sounds->place(dripSound, SoundBank::panOf(x));
         dripSound.play();
+    }
 }
 
 void Kapanie::dropMissed(int index)
 {
     const sf::Vector2f where = drops[static_cast<std::size_t>(index)].sprite.getPosition();
     drops.erase(drops.begin() + index);
+    missedAt.push_back(where.x + Playfield::dropImageHalfWidth);
     burst(where.x + Playfield::dropImageHalfWidth);
 }
 
@@ -242,14 +288,14 @@ void Kapanie::splash(sf::Vector2<float> position, float speed)
     const float lift = 0.075f * speed + 5.f;
     for (const float side : {-1.f, 1.f}) {
         // The bound is drawn afresh before every particle, so a fan holds 3 to 9.
-        for (int i = 0; i <= draw() % 7 + 2; ++i) {
+        for (int i = 0; i <= splashDraw() % 7 + 2; ++i) {
             particles.push_back(particleTemplate);
             Particle& particle = particles.back();
             particle.sprite.setPosition(position);
             particle.sprite.move(0.f, 10.f);
-            const int q = (draw() % 500) / 100;
+            const int q = (splashDraw() % 500) / 100;
             particle.speedY = static_cast<float>(i * q) - lift;
-            const int s = (draw() % 300) / 100;
+            const int s = (splashDraw() % 300) / 100;
             particle.speedX = side * (static_cast<float>(i * s) + 2.f);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Replay.hpp"
 #include "files/Tuning.hpp"
 #include "gameplay/Kropla.hpp"
 #include "gameplay/Particle.hpp"
@@ -9,6 +10,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,8 +45,23 @@ public:
     // The tuning values in force.
     Tuning tuning() const;
     // A game played again draws the numbers the recorded game drew: those of
-    // the runtime it was played with, from its seed.
+    // the runtime it was played with, from its seed. The game's own
+    // generator (today's rain) gives the splashes numbers of their own, so
+    // its drops are the same whatever the player catches.
     void drawFrom(RuntimeRand::Kind kind, std::uint32_t seed);
+    // The generator the drops draw from.
+    RuntimeRand::Kind generator() const;
+    // The drops to release, one by one, before any is drawn: the rain a race
+    // was given, played again. Once they run out the drops are drawn.
+    void rainFrom(std::vector<Replay::Drop> rain);
+    // Where a race takes each drop it releases from: the raced game's rain.
+    // Its argument says whether the drop draws its extra growth (Realistic
+    // and Mixed) or not (Arcade). Set, it comes before everything else.
+    std::function<Replay::Drop(bool withBonus)> rainSource;
+    // What the next drop would be, drawn as a release draws it.
+    Replay::Drop drawDrop(bool withBonus);
+    // Every drop released so far, as it was released.
+    std::vector<Replay::Drop> released;
 
     void spawnDrop();
     void spawnArcadeDrop();
@@ -100,13 +117,25 @@ public:
     // Off, a floor burst keeps to the floor's own dull colour: no glint of
     // bright chips, no light rim on its splat. It still flies and fades.
     bool flashes = true;
+    // Where drops left their nozzles and where drops were missed, the x of
+    // their middles on the board, in order, for their sounds to be heard
+    // there; the play loop takes them every frame.
+    std::vector<float> releasedAt;
+    std::vector<float> missedAt;
 
 private:
     // Appends a drop with the given growth bonus, its image and its drip point.
-    void releaseDrop(float growthBonus);
+    void releaseDrop(float growthBonus, const Replay::Drop& drop);
+    // The next drop: given, or drawn.
+    Replay::Drop nextDrop(bool withBonus);
     // The next random number: the runtime's, or the recorded game's.
     int draw();
+    // The splashes' next number: the drops' generator's, unless they have their own.
+    int splashDraw();
     std::optional<RuntimeRand> recordedDraws;
+    std::optional<RuntimeRand> splashDraws;
+    std::vector<Replay::Drop> givenRain;
+    std::size_t givenUsed = 0;
     // The tuning's growth before its divisor, kept to tell the values in force.
     float growth = Tuning{}.growth;
     // The bursts' own dice, so the drops' random sequence is left as it was;

@@ -57,6 +57,17 @@ std::string PlayHint::text(int mode, const KeyBindings& bindings, bool mouse)
     return move + "\n" + Wording::fill(_("%s: pause \xC2\xB7 release Esc: leave"), {pauseKey});
 }
 
+std::string PlayHint::switchText(int mode, const KeyBindings& bindings)
+{
+    const std::vector<sf::Keyboard::Key>& right = bindings.keysOf(KeyBindings::Right);
+    const std::string key = right.empty() ? std::string("?") : keyLabel(right[0]);
+    const std::string move = mode == GameMode::Realistic ? Wording::fill(_("%s, pad A or a click: turn"), {key})
+                                                         : Wording::fill(_("%s, pad A or a click: next lane"), {key});
+    const std::vector<sf::Keyboard::Key>& pause = bindings.keysOf(KeyBindings::Pause);
+    const std::string pauseKey = pause.empty() ? std::string("?") : keyLabel(pause[0]);
+    return move + "\n" + Wording::fill(_("%s: pause \xC2\xB7 release Esc: leave"), {pauseKey});
+}
+
 void PlayHint::show(const sf::Font& font, const std::string& text)
 {
     const std::size_t newline = text.find('\n');

@@ -30,6 +30,9 @@ public:
     // The two lines for a mode, in the player's language (UTF-8, apart by a
     // newline): the moving keys and the mouse, then pause and the way out.
     static std::string text(int mode, const KeyBindings& bindings, bool mouse);
+    // The same for a game played with one switch (the first key of Right, a
+    // pad's A or a click): what the switch does in the mode, and the pause.
+    static std::string switchText(int mode, const KeyBindings& bindings);
     // How a key reads on the hint: an arrow key as its arrow, any other by its name.
     static std::string keyLabel(sf::Keyboard::Key key);
 

@@ -24,6 +24,9 @@ Rerun::Rerun(Engine& engine, const Replay& replay) : engine(engine), replay(repl
     engine.board.speed = replay.speed;
     engine.pipe.apply(replay.tuning);
     engine.pipe.drawFrom(replay.generator, replay.seed);
+    // A race's drops were given by the game it raced.
+    if (replay.raced)
+        engine.pipe.rainFrom(replay.rain);
     engine.start(replay.mode);
 }
 

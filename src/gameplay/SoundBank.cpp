@@ -2,17 +2,23 @@
 #include "gameplay/SoundDevice.hpp"
 
 #include "files/Error_log.hpp"
+#include "gameplay/Playfield.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The bank's sounds in the order of its kinds; the drip is the pipe's.
 constexpr Feedback::Sound kBankSounds[] = {Feedback::Sound::Miss, Feedback::Sound::LifeLost, Feedback::Sound::GameOver,
     Feedback::Sound::NewRecord, Feedback::Sound::Pause, Feedback::Sound::Resume, Feedback::Sound::MenuMove,
-    Feedback::Sound::MenuChoice};
+    Feedback::Sound::MenuChoice, Feedback::Sound::Nozzle, Feedback::Sound::BucketMove};
+
+// How far to the side the outer lanes are heard: clearly there, but never in
+// one ear alone.
+constexpr float sideLanePan = 0.8f;
 
 float percent(int value)
 {
@@ -23,11 +29,18 @@ float percent(int value)
 
 SoundBank::SoundBank(Ambience ambience)
 {
+    // The listener at the origin looking ahead, up being up: a mono sound
+    // placed to its right is heard in the right channel.
+    sf::Listener::setPosition(0.f, 0.f, 0.f);
+    sf::Listener::setDirection(0.f, 0.f, -1.f);
+    sf::Listener::setUpVector(0.f, 1.f, 0.f);
     for (std::size_t i = 0; i < m_kinds.size(); ++i) {
         Kind& kind = m_kinds[i];
         kind.loaded = SoundDevice::loadOrLog(kind.buffer, Feedback::fileOf(kBankSounds[i]));
-        for (sf::Sound& voice : kind.voices)
+        for (sf::Sound& voice : kind.voices) {
             voice.setBuffer(kind.buffer);
+            place(voice, 0.f);
+        }
     }
     m_rainLater = ambience == Ambience::Later;
     m_rainLoaded = ambience == Ambience::Loaded && SoundDevice::loadOrLog(m_rainBuffer, ambienceFile);
@@ -71,6 +84,11 @@ void SoundBank::play(Feedback::Event event)
 
 void SoundBank::play(Feedback::Sound sound)
 {
+    play(sound, 0.f);
+}
+
+void SoundBank::play(Feedback::Sound sound, float pan)
+{
     const int index = indexOf(sound);
     if (m_muted || index < 0 || !m_kinds[static_cast<std::size_t>(index)].loaded)
         return;
@@ -80,8 +98,10 @@ void SoundBank::play(Feedback::Sound sound)
     if (free == voices.end())
         free = std::max_element(voices.begin(), voices.end(),
             [](const sf::Sound& a, const sf::Sound& b) { return a.getPlayingOffset() < b.getPlayingOffset(); });
+    place(*free, pan);
     free->play();
     ++m_kinds[static_cast<std::size_t>(index)].started;
+    m_kinds[static_cast<std::size_t>(index)].lastPan = m_panning ? std::clamp(pan, -1.f, 1.f) : 0.f;
 }
 
 void SoundBank::playAll(std::vector<Feedback::Event>& events)
@@ -184,4 +204,34 @@ int SoundBank::playing(Feedback::Sound sound) const
     const auto& voices = m_kinds[static_cast<std::size_t>(index)].voices;
     return static_cast<int>(std::count_if(
         voices.begin(), voices.end(), [](const sf::Sound& voice) { return voice.getStatus() == sf::Sound::Playing; }));
+}
+
+void SoundBank::setPanning(bool on)
+{
+    m_panning = on;
+}
+
+float SoundBank::panOf(float boardX)
+{
+    // The drops' middles: the middle lane's is the board's middle, the outer
+    // lanes' are a lane's width to either side.
+    const float half = Playfield::dropImageHalfWidth;
+    const float middle = Playfield::dripPointX[1] + half;
+    const float lane = (Playfield::dripPointX[2] - Playfield::dripPointX[0]) / 2.f;
+    return std::clamp((boardX - middle) / lane * sideLanePan, -1.f, 1.f);
+}
+
+void SoundBank::place(sf::Sound& sound, float pan) const
+{
+    // On a circle about the listener, a unit away: every place is heard
+    // equally loud, only from another side.
+    const float side = m_panning ? std::clamp(pan, -1.f, 1.f) : 0.f;
+    sound.setRelativeToListener(true);
+    sound.setPosition(side, 0.f, -std::sqrt(1.f - side * side));
+}
+
+float SoundBank::lastPan(Feedback::Sound sound) const
+{
+    const int index = indexOf(sound);
+    return index < 0 ? 0.f : m_kinds[static_cast<std::size_t>(index)].lastPan;
 }

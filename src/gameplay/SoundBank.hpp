@@ -10,8 +10,9 @@
 
 // Every sound of the game but the pipe's drip, loaded once when the bank is
 // made so that no frame ever waits on a file, and the rain that loops under
-// the menu and the games. The bank keeps the one mute switch and the master
-// volume, which the pipe's drip obeys too. A sound whose file is missing is
+// the menu and the games. The bank keeps the one mute switch, the master
+// volume and the switch that places a drop's sounds in stereo by where they
+// happen, which the pipe's drip obeys too. A sound whose file is missing is
 // logged and stays silent.
 class SoundBank
 {
@@ -32,6 +33,9 @@ public:
     // are busy the one furthest along starts again.
     void play(Feedback::Event event);
     void play(Feedback::Sound sound);
+    // The same, heard from `pan`: -1 far left, 0 the middle, 1 far right
+    // (the middle while placement is off).
+    void play(Feedback::Sound sound, float pan);
     // Plays every event raised since the last call and forgets them.
     void playAll(std::vector<Feedback::Event>& events);
 
@@ -52,6 +56,19 @@ public:
     void setAmbienceVolume(int ambience);
     int volume() const { return m_master; }
     int ambienceVolume() const { return m_ambience; }
+
+    // Placement (the setting `panning`): on, the sounds of drops and the
+    // bucket come from their side of the board; off, every sound comes from
+    // the middle, for a player who hears on one side only.
+    void setPanning(bool on);
+    bool panning() const { return m_panning; }
+    // Where the board's x (0 at its left edge) is heard: its left lane well
+    // to the left, the middle lane in the middle, the right lane well right.
+    static float panOf(float boardX);
+    // Puts a mono sound at `pan`, or in the middle with placement off.
+    void place(sf::Sound& sound, float pan) const;
+    // Where a voice of the sound last played from (tests).
+    float lastPan(Feedback::Sound sound) const;
 
     // True when the sound's file loaded; a sound that did not is never played.
     bool loaded(Feedback::Sound sound) const;
@@ -78,8 +95,9 @@ private:
         std::array<sf::Sound, voicesPerSound> voices;
         bool loaded = false;
         int started = 0;
+        float lastPan = 0.f;
     };
-    static constexpr int kindCount = 8;
+    static constexpr int kindCount = 10;
     static int indexOf(Feedback::Sound sound);
     void applyVolumes();
 
@@ -94,6 +112,7 @@ private:
     bool m_rainLater = false;
     bool m_rainWanted = false;
     bool m_muted = false;
+    bool m_panning = true;
     int m_master = 100;
     int m_ambience = defaultAmbienceVolume;
 };

@@ -1,9 +1,13 @@
 #include "system/RuntimeRand.hpp"
 
-RuntimeRand::RuntimeRand(Kind kind, std::uint32_t seed) : kind(kind)
+RuntimeRand::RuntimeRand(Kind kind, std::uint32_t seed) : m_kind(kind)
 {
     if (kind == Kind::Msvcrt) {
         state[0] = seed;
+        return;
+    }
+    if (kind == Kind::Own) {
+        ownState = seed;
         return;
     }
     // glibc's random_r with its default 128-byte state: 31 words filled by
@@ -39,9 +43,17 @@ RuntimeRand::Kind RuntimeRand::native()
 
 int RuntimeRand::next()
 {
-    if (kind == Kind::Msvcrt) {
+    if (m_kind == Kind::Msvcrt) {
         state[0] = state[0] * 214013u + 2531011u;
         return static_cast<int>((state[0] >> 16) & 0x7fffu);
+    }
+    if (m_kind == Kind::Own) {
+        ownState += 0x9e3779b97f4a7c15u;
+        std::uint64_t z = ownState;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+        z ^= z >> 31;
+        return static_cast<int>(z >> 33);
     }
     // state is a ring of the last 34 words; the oldest sits at `front`.
     const std::uint32_t word = state[(front + 3) % 34] + state[(front + 31) % 34];

@@ -74,9 +74,8 @@ TEST(CommandLine, HelpAndVersionPrintOnTheOutputAndSucceed)
     EXPECT_FALSE(help.play);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, CommandLine::usage());
-    EXPECT_EQ(help.out.rfind(
-                  "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n", 0),
-        0u);
+    EXPECT_EQ(
+        help.out.rfind("Usage: drizzlet [--help | --version | --history | --replay FILE | --race FILE |\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
     const Answer version = answerTo({"--version"});
@@ -106,6 +105,8 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
         {{"--replay", "a.replay", "b.replay"}, "b.replay"},
         {{"--verify-replay", "a.replay", "--help"}, "--help"},
         {{"--Replay", "a.replay"}, "--Replay"},
+        {{"--race", "a.replay", "b.replay"}, "b.replay"},
+        {{"--today", "mixed", "arcade"}, "arcade"},
     };
     EXPECT_EQ(CommandLine::refused, 2);
     for (const auto& [arguments, named] : cases) {
@@ -119,6 +120,26 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnTheErrorStreamAndStatus2)
     }
 }
 
+// --today MODE starts the mode's game of today's rain; a mode it does not
+// know, or none, is refused in one line.
+TEST(CommandLine, TodayTakesAMode)
+{
+    const std::pair<const char*, int> modes[] = {{"realistic", 1}, {"mixed", 2}, {"Arcade", 3}, {"MIXED", 2}};
+    for (const auto& [name, mode] : modes) {
+        const char* const arguments[] = {"drizzlet", "--today", name};
+        const CommandLine today(3, arguments);
+        EXPECT_TRUE(today.play()) << name;
+        EXPECT_EQ(today.todayMode(), mode) << name;
+    }
+    for (const std::vector<const char*>& arguments :
+        {std::vector<const char*>{"--today"}, {"--today", "mix"}, {"--today", "4"}, {"--today", ""}}) {
+        const Answer refused = answerTo(arguments);
+        EXPECT_FALSE(refused.play) << arguments.size();
+        EXPECT_EQ(refused.status, CommandLine::refused);
+        EXPECT_EQ(refused.err, "drizzlet: --today needs a mode: realistic, mixed or arcade\n");
+    }
+}
+
 // --replay FILE starts the game to watch it; either option without its file
 // is refused, naming the option.
 TEST(CommandLine, TheReplayOptionsTakeOneFile)
@@ -128,7 +149,11 @@ TEST(CommandLine, TheReplayOptionsTakeOneFile)
     EXPECT_TRUE(watch.play());
     EXPECT_EQ(watch.watchFile(), (std::filesystem::current_path() / "data/replays/record-mixed.replay").u8string());
     EXPECT_EQ(CommandLine(1, arguments).watchFile(), "");
-    for (const char* option : {"--replay", "--verify-replay"}) {
+    const char* const race[] = {"drizzlet", "--race", "friend.replay"};
+    EXPECT_TRUE(CommandLine(3, race).play());
+    EXPECT_EQ(CommandLine(3, race).raceFile(), (std::filesystem::current_path() / "friend.replay").u8string());
+    EXPECT_EQ(watch.raceFile(), "");
+    for (const char* option : {"--replay", "--verify-replay", "--race"}) {
         const Answer alone = answerTo({option});
         EXPECT_FALSE(alone.play) << option;
         EXPECT_EQ(alone.status, CommandLine::refused) << option;
@@ -199,10 +224,10 @@ TEST(CommandLine, TheProgramAnswersInThePlayersLanguage)
         const char* refusal;
     };
     const char* const polishUsage =
-        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --verify-replay PLIK...]\n";
+        "Użycie: drizzlet [--help | --version | --history | --replay PLIK | --race PLIK |\n";
     const char* const polishRefusal = "drizzlet: nieoczekiwany argument „-x” (drizzlet --help mówi, co przyjmuje)\n";
     const char* const englishUsage =
-        "Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n";
+        "Usage: drizzlet [--help | --version | --history | --replay FILE | --race FILE |\n";
     const char* const englishRefusal = "drizzlet: unexpected argument '-x' (drizzlet --help tells what it takes)\n";
     const Case cases[] = {
         {"pl_PL.UTF-8", nullptr, polishUsage, polishRefusal},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SFML/Config.hpp>
 
 #include <cstdio>
@@ -306,7 +308,9 @@ TEST_F(GameTest, TheKeyboardWalksTheItemsPicksModesAndClosesSheets)
         {K::S, 2, GameMode::Realistic, inMenu},
         {K::Down, 3, GameMode::Realistic, inMenu},
         {K::Down, 4, GameMode::Realistic, inMenu}, // the "OPTIONS" caption, a step below "Exit"
-        {K::Down, 4, GameMode::Realistic, inMenu}, // stops there
+        {K::Down, 5, GameMode::Realistic, inMenu}, // "TODAY (T)", a step below it
+        {K::Down, 5, GameMode::Realistic, inMenu}, // stops there
+        {K::Up, 4, GameMode::Realistic, inMenu},
         {K::Up, 3, GameMode::Realistic, inMenu},
         {K::Up, 2, GameMode::Realistic, inMenu},
         {K::W, 1, GameMode::Realistic, inMenu},
@@ -436,6 +440,46 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
     feed(axis(sf::Joystick::PovY, -100.f));
     feed(button(0, true));
     EXPECT_EQ(game.state, ScreenState::Exit);
+}
+
+// Today's rain of the chosen mode starts from the menu by T, a click on its
+// caption in the side panel, or the keys' (or a pad's) highlight a step
+// below OPTIONS and Enter (the pad's A); the game is then today's.
+TEST_F(GameTest, TodaysRainStartsFromTheMenuByItsKeyItsCaptionAndThePad)
+{
+    auto button = [](unsigned which, bool pressed) { return Events::padButton(1, which, pressed); };
+    auto axis = [](sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); };
+    auto feed = [&](const sf::Event& event) {
+        for (const sf::Event& key : game.gamepad.translate(event, false))
+            game.handleEvent(key, false);
+        game.handleEvent(event, false);
+    };
+    const std::function<void()> ways[] = {
+        [&] { game.handleEvent(keyPress(sf::Keyboard::T), false); },
+        [&] { clickOn(menu.todayCaption.getGlobalBounds()); },
+        [&] {
+            for (int i = 0; i < 6; ++i) {
+                feed(axis(sf::Joystick::PovY, -100.f));
+                feed(axis(sf::Joystick::PovY, 0.f));
+            }
+            EXPECT_EQ(menu.highlighted, MainMenu::todayItem);
+            feed(button(0, true));
+        },
+    };
+    for (const auto& way : ways) {
+        game.switchTo(ScreenState::Menu);
+        menu.highlighted = -1;
+        menu.selectMode(GameMode::Realistic);
+        game.handleEvent(keyPress(sf::Keyboard::Right), false);
+        way();
+        EXPECT_EQ(game.state, ScreenState::Today);
+        game.startToday(game.selectedMode);
+        EXPECT_EQ(game.state, ScreenState::Play);
+        EXPECT_TRUE(game.todaysRain);
+        EXPECT_EQ(game.selectedMode, GameMode::Mixed);
+        game.todaysRain = false;
+    }
+    EXPECT_FALSE(menu.todayCaption.getGlobalBounds().intersects(menu.optionsCaption.getGlobalBounds()));
 }
 
 TEST_F(GameTest, MMutesForTheSessionAndTheMenuSaysSo)
@@ -604,4 +648,114 @@ TEST(GamesPlayed, CountsAModesGamesInTheHistoryFile)
     const std::pair<int, int> cases[] = {{GameMode::Realistic, 1}, {GameMode::Mixed, 2}, {GameMode::Arcade, 0}};
     for (auto [mode, games] : cases)
         EXPECT_EQ(Game::gamesPlayed(mode), games) << mode;
+}
+
+// With one switch the menus are walked by the switch alone: pressed and let
+// go, the highlight moves on through the items, the options caption and the
+// mode, round to the first; held half a second (the frames' seconds adding
+// up), it chooses what is lit. Its key, a pad's A (Enter) and a click alike.
+TEST_F(GameTest, OneSwitchWalksTheMenusAndItsHoldChooses)
+{
+    game.settings.setNumber(Settings::OneSwitch, 1);
+    const sf::Event click = buttonAt(sf::Event::MouseButtonPressed, {20.f, 20.f});
+    const sf::Event unclick = buttonAt(sf::Event::MouseButtonReleased, {20.f, 20.f});
+    struct Way {
+        const char* name;
+        sf::Event press, release;
+    };
+    const Way ways[] = {
+        {"the first Right key", keyPress(sf::Keyboard::Right), Events::release(sf::Keyboard::Right)},
+        {"a pad's A", keyPress(sf::Keyboard::Enter), Events::release(sf::Keyboard::Enter)},
+        {"a click", click, unclick},
+    };
+    auto tap = [&](const Way& way) {
+        game.handleEvent(way.press, false);
+        game.menuFrame(0.1f, {0.f, 0.f});
+        game.handleEvent(way.release, false);
+    };
+    auto hold = [&](const Way& way) {
+        game.handleEvent(way.press, false);
+        for (int frame = 0; frame < 6; ++frame)
+            game.menuFrame(0.1f, {0.f, 0.f});
+        game.handleEvent(way.release, false);
+    };
+    for (const Way& way : ways) {
+        game.switchTo(ScreenState::Menu);
+        menu.highlighted = -1;
+        std::vector<int> lit;
+        for (int i = 0; i < 8; ++i) {
+            tap(way);
+            lit.push_back(menu.highlighted);
+        }
+        EXPECT_EQ(
+            lit, (std::vector<int>{0, 1, 2, 3, MainMenu::optionsItem, MainMenu::todayItem, MainMenu::modeItem, 0}))
+            << way.name;
+        EXPECT_EQ(game.state, ScreenState::Menu) << way.name << ": a tap chooses nothing";
+        // Onto the mode: each hold takes the next one, round to the first.
+        for (int i = 0; i < 6; ++i)
+            tap(way);
+        ASSERT_EQ(menu.highlighted, MainMenu::modeItem);
+        game.menuFrame(0.f, {0.f, 0.f});
+        EXPECT_EQ(menu.modeLabel.getFillColor(), sf::Color::Cyan) << way.name << ": the mode lit";
+        hold(way);
+        EXPECT_EQ(game.selectedMode, GameMode::Mixed) << way.name;
+        EXPECT_EQ(menu.highlighted, MainMenu::modeItem) << way.name << ": its release steps nowhere";
+        hold(way);
+        hold(way);
+        EXPECT_EQ(game.selectedMode, GameMode::Realistic) << way.name;
+        // Statistics, chosen by a hold and closed by the next.
+        tap(way);
+        tap(way);
+        ASSERT_EQ(menu.highlighted, 1);
+        hold(way);
+        EXPECT_EQ(game.state, ScreenState::Statistics) << way.name;
+        hold(way);
+        EXPECT_EQ(game.state, ScreenState::Menu) << way.name;
+    }
+    // Play, held: a game is to be played.
+    menu.highlighted = 0;
+    hold(ways[0]);
+    EXPECT_EQ(game.state, ScreenState::Play);
+}
+
+// On the options sheet one switch walks the rows and then the way back; a
+// hold toggles a switch, steps a number round, or closes the sheet.
+TEST_F(GameTest, OneSwitchWalksTheOptionsAndBack)
+{
+    game.settings.setNumber(Settings::OneSwitch, 1);
+    const sf::Keyboard::Key key = sf::Keyboard::Right;
+    auto tap = [&] {
+        game.handleEvent(keyPress(key), false);
+        game.handleEvent(Events::release(key), false);
+    };
+    auto hold = [&] {
+        game.handleEvent(keyPress(key), false);
+        game.menuFrame(OneSwitch::holdSeconds, {0.f, 0.f});
+        game.handleEvent(Events::release(key), false);
+    };
+    game.switchTo(ScreenState::Options);
+    OptionsSheet& sheet = game.options;
+    while (sheet.lit != Settings::Speed)
+        tap();
+    hold();
+    EXPECT_EQ(game.settings.speed(), 50) << "from the top round to the bottom";
+    hold();
+    EXPECT_EQ(game.settings.speed(), 60);
+    EXPECT_EQ(Settings::read().speed(), 60) << "saved at once";
+    tap();
+    ASSERT_EQ(sheet.lit, Settings::OneSwitch);
+    while (sheet.lit != Settings::Flashes)
+        tap();
+    hold();
+    EXPECT_FALSE(game.settings.flashes());
+    while (sheet.lit != OptionsSheet::defaultsRow)
+        tap();
+    tap();
+    EXPECT_TRUE(sheet.backLit);
+    game.menuFrame(0.f, {0.f, 0.f});
+    EXPECT_EQ(sheet.hints[1].getFillColor(), sf::Color::Cyan) << "the way back lit";
+    EXPECT_NE(sheet.lines[OptionsSheet::defaultsRow].label.getFillColor(), sf::Color::Cyan);
+    hold();
+    EXPECT_EQ(game.state, ScreenState::Menu);
+    EXPECT_TRUE(game.settings.oneSwitch());
 }

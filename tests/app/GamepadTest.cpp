@@ -46,6 +46,9 @@ std::string keys(const std::vector<sf::Event>& events)
         case sf::Keyboard::V:
             text += "V";
             break;
+        case sf::Keyboard::G:
+            text += "G";
+            break;
         case sf::Keyboard::Escape:
             text += "Escape";
             break;
@@ -89,10 +92,12 @@ TEST(Gamepad, SticksDPadsAndButtonsBecomeTheKeysOfTheMenusAndGames)
         {padButton(0, 6, true), false, ""}, // and Back never quits the menu
         {padButton(0, 3, true), true, ""},  // the options are the menus' alone
         {padButton(0, 3, true), false, "+O"}, {padButton(0, 3, false), false, "-O"},
-        {padButton(0, 2, true), true, ""}, // watching is the history page's
-        {padButton(0, 2, true), false, "+V"}, {padButton(0, 2, false), false, "-V"},
-        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, {unplugged, true, "-Left -Up"},
-        {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
+        {padButton(0, 2, true), true, "+G"}, // in a game it races at GAME OVER
+        {padButton(0, 2, false), true, "-G"}, {padButton(0, 2, true), false, "+V"},
+        {padButton(0, 2, false), false, "-V"},                                       // watch on the history page
+        {padButton(0, 4, true), false, "+G"}, {padButton(0, 4, false), false, "-G"}, // and race there
+        {padButton(0, 4, true), true, ""}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"},
+        {unplugged, true, "-Left -Up"}, {padMoved(0, sf::Joystick::X, -90.f), true, "+Left"}, // plugged in again
     };
     int i = 0;
     for (const Step& step : steps)

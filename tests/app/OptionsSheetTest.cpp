@@ -63,7 +63,7 @@ TEST_F(OptionsSheetTest, OpensFromTheMenuByOTheCaptionTheHighlightAndThePadWithI
         {"a click on the caption", [&] { clickAt(middleOf(game.menu.optionsCaption.getGlobalBounds())); }},
         {"the highlight a step below Exit",
             [&] {
-                for (int i = 0; i < 6; ++i)
+                for (int i = 0; i < 5; ++i)
                     key(K::Down);
                 EXPECT_EQ(game.menu.highlighted, MainMenu::optionsItem);
                 game.menuFrame(0.f, {0.f, 0.f});
@@ -138,10 +138,27 @@ TEST_F(OptionsSheetTest, KeysReachEveryRowAndEachChangeIsSavedAndAppliedAtOnce)
         {K::Left, Settings::Speed, "50"},
         {K::Left, Settings::Speed, "50"}, // and no slower
         {K::Enter, Settings::Speed, "50"},
+        {K::Down, Settings::OneSwitch, "0"},
+        {K::Enter, Settings::OneSwitch, "1"},
+        {K::Left, Settings::OneSwitch, "0"},
         {K::Down, Settings::Flashes, "1"},
         {K::Space, Settings::Flashes, "0"},
         {K::Right, Settings::Flashes, "1"},
         {K::Enter, Settings::Flashes, "0"},
+        {K::Down, Settings::Ghost, "40"}, // the race's ghost
+        {K::Left, Settings::Ghost, "30"},
+        {K::Left, Settings::Ghost, "20"},
+        {K::Left, Settings::Ghost, "10"},
+        {K::Left, Settings::Ghost, "0"}, // hidden
+        {K::Left, Settings::Ghost, "0"},
+        {K::Right, Settings::Ghost, "10"},
+        {K::Enter, Settings::Ghost, "10"},
+        {K::Down, Settings::Panning, "1"}, // the drops' sounds placed by lane
+        {K::Left, Settings::Panning, "0"},
+        {K::Enter, Settings::Panning, "1"},
+        {K::Down, Settings::Speech, "0"}, // the menus spoken
+        {K::Right, Settings::Speech, "1"},
+        {K::Space, Settings::Speech, "0"},
         {K::Down, Settings::Left, "Left A"},
         {K::Enter, Settings::Left, "Left A"}, // waits for a key
         {K::J, Settings::Left, "J Left"},     // the old first key comes second

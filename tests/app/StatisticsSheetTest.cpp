@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using K = sf::Keyboard;
@@ -163,8 +165,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageShowsEachModesLastGamesFromTheFile)
     EXPECT_EQ(got.bars.front(), want.bars.front());
     EXPECT_EQ(got.bars.back(), want.bars.back());
     EXPECT_EQ(mix.record.getString(), "Record: 40");
-    const char* const mixedFigures[] = {"29.5", "55", "0:55:55"}; // 25 to 34; 55 games of 61 s
-    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01"};
+    // 25 to 34; 55 games of 61 s; none of today's rain kept.
+    const char* const mixedFigures[] = {"29.5", "55", "0:55:55", "-"};
+    const char* const arcadeFigures[] = {"2.5", "2", "1:00:01", "-"};
     for (int i = 0; i < HistoryPanel::figureCount; ++i) {
         EXPECT_EQ(mix.figures[i].getString(), mixedFigures[i]) << i;
         EXPECT_EQ(arcade.figures[i].getString(), arcadeFigures[i]) << i;
@@ -229,6 +232,8 @@ TEST(HistoryPanel, FiguresReadTheSameInEveryLocale)
 // On the history page a mode with a record game is watched by its number,
 // by V (a pad's X) on the lit Watch that Up, Down and the pointer move, or
 // by a click on it; a mode without one, or the first page, watches nothing.
+// Its Race beside it races that game, by G (a pad's LB) on the lit one or a
+// click.
 TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
 {
     dir.write("data/replays/record-realistic.replay", "kept");
@@ -244,6 +249,9 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         game.handleEvent(Events::press(K::Right), false);
         return sheet.history.modes[2].watch.getGlobalBounds();
     }();
+    const sf::FloatRect realisticRace = sheet.history.modes[0].race.getGlobalBounds();
+    const sf::FloatRect mixedRace = sheet.history.modes[1].race.getGlobalBounds();
+    EXPECT_GT(realisticRace.left, sheet.history.modes[0].watch.getGlobalBounds().left + 20.f) << "beside Watch";
     game.handleEvent(Events::press(K::Left), false);
     const Step steps[] = {
         {Events::press(K::Num3), ScreenState::Statistics, 0, 1}, // not on the first page
@@ -252,15 +260,19 @@ TEST_F(StatisticsSheetTest, TheHistoryPageWatchesTheRecordGamesThereAre)
         {Events::press(K::Numpad3), ScreenState::Watch, 3, 1},
         {Events::press(K::V), ScreenState::Watch, 1, 1},         // Realistic is lit first
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // past Mixed to Arcade
-        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3},
+        {Events::padButton(0, 2, true), ScreenState::Watch, 3, 3}, {Events::press(K::G), ScreenState::Race, 3, 3},
+        {Events::padButton(0, 4, true), ScreenState::Race, 3, 3},
         {Events::press(K::Down), ScreenState::Statistics, 0, 3}, // nothing below Arcade
-        {Events::press(K::Up), ScreenState::Statistics, 0, 1},
-        {Events::press(K::Num1), ScreenState::Watch, 1, 1},
+        {Events::press(K::Up), ScreenState::Statistics, 0, 1}, {Events::press(K::Num1), ScreenState::Watch, 1, 1},
         {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(arcade))), ScreenState::Watch,
             3, 1},
         // The pointer coming to a Watch lights it for V too.
         {Events::mouseMoved(sf::Vector2i(Events::middleOf(arcade))), ScreenState::Statistics, 0, 3},
         {Events::press(K::V), ScreenState::Watch, 3, 3},
+        {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(realisticRace))),
+            ScreenState::Race, 1, 3},
+        {Events::mouseButton(sf::Event::MouseButtonPressed, sf::Vector2i(Events::middleOf(mixedRace))),
+            ScreenState::Menu, 0, 3}, // Mixed has none: a click there closes the sheet, as anywhere
     };
     int i = 0;
     for (const Step& step : steps) {
@@ -329,6 +341,17 @@ TEST_F(StatisticsSheetTest, EachBestGamesLineIsWatchedByKeyClickAndPad)
             EXPECT_EQ(game.watchMode, GameMode::Realistic) << c.name;
         }
         feed(Events::padButton(0, Gamepad::buttonX, false));
+    }
+    // G (a pad's LB) races the chosen line's game; a line without a replay races nothing.
+    for (const auto& [chosen, press, raced] : {std::tuple{1, Events::press(K::G), first},
+             {2, Events::padButton(0, Gamepad::buttonLB, true), second}, {3, Events::press(K::G), std::string()}}) {
+        game.state = ScreenState::Statistics;
+        sheet.best.choose(chosen);
+        feed(press);
+        EXPECT_EQ(game.state, raced.empty() ? ScreenState::Statistics : ScreenState::Race) << chosen;
+        if (!raced.empty())
+            EXPECT_EQ(sheet.watchFile, raced) << chosen;
+        feed(Events::padButton(0, Gamepad::buttonLB, false));
     }
     // A mode with lines but no replays, and one with none.
     feed(Events::press(K::Right));

@@ -1,10 +1,12 @@
 #include "app/Game.hpp"
+#include "app/HistoryPanel.hpp"
 #include "files/Catalogue.hpp"
 #include "files/ResultFile.hpp"
 #include "gameplay/BoardOverlay.hpp"
 #include "gameplay/Plansza.hpp"
 #include "gameplay/PlayHint.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Race.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
 #include "system/WholeFile.hpp"
@@ -208,6 +210,69 @@ TEST_P(TextFit, TheGameOverLinesOfALongRecordGameStandApartOnTheBoard)
     board.score = -1; // nothing more to store
 }
 
+// A race's lines: the ghost's score in the panel's column under the score,
+// the GAME OVER line under the others on the board, the key that races at
+// the foot beside the one that watches.
+TEST_P(TextFit, ARacesLinesStayInTheirPlaces)
+{
+    Replay recorded;
+    recorded.mode = GameMode::Mixed;
+    recorded.outcome.score = 123;
+    Race race(recorded);
+    Engine engine;
+    engine.board.storesNothing = true;
+    race.prepare(engine);
+    engine.start(GameMode::Mixed);
+    engine.board.score = -456;
+    engine.board.lives = 0;
+    race.follow(engine);
+    misfits.check("ghost score", race.ghostScore, {Playfield::panelX, Race::ghostScoreY, 75.f, 22.f});
+    misfits.check("race verdict", race.verdictText, boardPart);
+    const sf::Transform toFrame = engine.board.gameOverText.getInverseTransform() * race.verdictText.getTransform();
+    const sf::Transform againToFrame =
+        engine.board.gameOverText.getInverseTransform() * engine.board.overlay.againHint.getTransform();
+    const sf::FloatRect again = againToFrame.transformRect(engine.board.overlay.againHint.getLocalBounds());
+    EXPECT_GE(toFrame.transformRect(race.verdictText.getLocalBounds()).top, again.top + again.height + 2.f);
+    misfits.check("race key", engine.raceHint, boardPart);
+    const sf::FloatRect watch = engine.watchHint.getGlobalBounds();
+    EXPECT_GE(engine.raceHint.getGlobalBounds().left, watch.left + watch.width + 8.f);
+    EXPECT_EQ(misfits.checked, 3);
+    EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
+}
+
+// The history page's Watch and Race stand between each mode's name and its
+// record, whatever the record's digits; its hint keeps to the page, and so
+// do the captions under each chart.
+TEST_P(TextFit, TheHistoryPagesWatchAndRaceStandBetweenTheNameAndTheRecord)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("data/Arial.ttf"));
+    HistoryPanel page(font);
+    const bool watchable[3] = {true, true, true};
+    page.set({}, {-1234, 99999, 7}, watchable);
+    for (const HistoryPanel::ModeBlock& block : page.modes) {
+        const sf::FloatRect name = block.name.getGlobalBounds();
+        const sf::FloatRect watch = block.watch.getGlobalBounds();
+        const sf::FloatRect race = block.race.getGlobalBounds();
+        const sf::FloatRect record = block.record.getGlobalBounds();
+        EXPECT_GT(watch.left, name.left + name.width) << utf8(block.name.getString());
+        EXPECT_GT(race.left, watch.left + watch.width) << utf8(block.race.getString());
+        EXPECT_LT(race.left + race.width, record.left) << utf8(block.record.getString());
+        // The four captions under the chart stand apart, on the page.
+        for (int i = 0; i + 1 < HistoryPanel::figureCount; ++i) {
+            const sf::FloatRect left = block.captions[i].getGlobalBounds();
+            const sf::FloatRect right = block.captions[i + 1].getGlobalBounds();
+            EXPECT_LT(left.left + left.width + 4.f, right.left) << utf8(block.captions[i + 1].getString());
+        }
+        const sf::FloatRect last = block.captions[HistoryPanel::figureCount - 1].getGlobalBounds();
+        EXPECT_LE(last.left + last.width, 395.f);
+        EXPECT_GE(block.captions[0].getGlobalBounds().left, 5.f);
+    }
+    const sf::FloatRect hint = page.watchHint.getGlobalBounds();
+    EXPECT_GE(hint.left, 0.f);
+    EXPECT_LE(hint.left + hint.width, 400.f) << utf8(page.watchHint.getString());
+}
+
 TEST_P(TextFit, ALongFolderInTheSaveProblemIsShortenedNotShrunk)
 {
     sf::Font font;
@@ -243,6 +308,7 @@ TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)
     // The widest keys there are, two to an action.
     ASSERT_TRUE(game.settings.setText(Settings::Left, "RControl RBracket"));
     misfits.check("options caption", game.menu.optionsCaption, game.menu.optionsBox.getGlobalBounds());
+    misfits.check("today caption", game.menu.todayCaption, game.menu.todayBox.getGlobalBounds());
     game.switchTo(ScreenState::Options);
     OptionsSheet& sheet = game.options;
     misfits.check("options title", sheet.title, band(0.f, sheet.lines[0].area.top));
@@ -279,7 +345,7 @@ TEST_P(TextFit, TheOptionsSheetAndItsCaptionStayInTheirPlaces)
             {200.f, sheet.lines[Settings::Fullscreen].area.top, 190.f, 40.f});
     }
 
-    EXPECT_EQ(misfits.checked, 1 + 1 + OptionsSheet::rowCount * 2 - 1 + 3 + 2 + 3 * 2);
+    EXPECT_EQ(misfits.checked, 2 + 1 + OptionsSheet::rowCount * 2 - 1 + 3 + 2 + 3 * 2);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 
@@ -308,7 +374,17 @@ TEST_P(TextFit, TheFirstGamesHintStaysInItsBandAcrossTheBoard)
                     EXPECT_EQ(hint.lines[0].getCharacterSize(), 18u) << utf8(hint.lines[0].getString());
                 }
             }
-    EXPECT_EQ(misfits.checked, 2 * 3 * 2 * 2);
+    // The one switch's hint too.
+    for (const KeyBindings* bindings : {&defaults, &widest})
+        for (int mode = GameMode::Realistic; mode <= GameMode::Arcade; ++mode) {
+            hint.show(board.font, PlayHint::switchText(mode, *bindings));
+            for (const sf::Text& line : hint.lines)
+                misfits.check("one switch's hint of mode " + std::to_string(mode), line, room);
+            if (bindings == &defaults) {
+                EXPECT_EQ(hint.lines[0].getCharacterSize(), 18u) << utf8(hint.lines[0].getString());
+            }
+        }
+    EXPECT_EQ(misfits.checked, 2 * 3 * 2 * 2 + 2 * 3 * 2);
     EXPECT_TRUE(misfits.found.empty()) << ::testing::PrintToString(misfits.found);
 }
 

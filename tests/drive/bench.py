@@ -17,7 +17,12 @@ fair baseline), both under an Xvfb of their own:
     in the background (another window given the focus) and the menu
     unmapped, as a minimised window is;
   - then that game paused with P for SECONDS: the game's CPU against the CPU
-    it took while played (the baseline has no pause to compare with).
+    it took while played (the baseline has no pause to compare with);
+  - a race: a game of Mixed played by a player going for the lowest drop for
+    RACE_SECONDS, then that game raced (`--race`) as long, played the same
+    way, each a program of its own, three rounds in turns: the race's CPU a
+    second against the game's, and how long each race took from its start
+    to its first frame against the game's start.
 
 Frames are counted from outside both programs by
 build/libdrizzlet_frame_counter.so (LD_PRELOAD, see tools/frame_counter.cpp).
@@ -35,6 +40,7 @@ import time
 from pathlib import Path
 
 import drive
+import helpers
 import layout
 import views
 
@@ -53,6 +59,8 @@ BASELINE_CORNER = (240, 200)
 GAME_SECONDS = 8
 # The menu's phases are taken this many times over, in turns.
 ROUNDS = 3
+# A game played and then raced in the race phase, seconds each.
+RACE_SECONDS = 8
 # How long a key is held to sweep the bucket from wall to wall.
 SWEEP_SECONDS = 1.1
 
@@ -69,12 +77,14 @@ class Counted:
     """A program started in a fresh copy of data/ under the frame counter,
     its tally in WORK/NAME.frames."""
 
-    def __init__(self, screen, work, name, command):
+    def __init__(self, screen, work, name, command, settings="", extra_env=None):
         self.tally_file = work / (name + ".frames")
         cwd = drive.scratch_dir(work, name + "-")
+        if settings:
+            (cwd / "data" / "settings.txt").write_text(settings)
         # The start counts from here, once data/ is copied.
         env = {"LD_PRELOAD": str(FRAME_COUNTER), "DRIZZLET_FRAMES_FILE": str(self.tally_file),
-               "DRIZZLET_FRAMES_T0": "%.6f" % time.time()}
+               "DRIZZLET_FRAMES_T0": "%.6f" % time.time(), **(extra_env or {})}
         self.run = drive.Game(screen, cwd, command[0], env, args=command[1:])
 
     @property
@@ -286,6 +296,59 @@ def play(screen, seconds):
     return games
 
 
+def catch_for(screen, seconds):
+    """Mixed played for `seconds` by a player who takes the lane of the lowest drop."""
+    deadline = time.monotonic() + seconds
+    lane = 2
+    while time.monotonic() < deadline:
+        want = drive.next_lane(screen.shot())
+        if want and want != lane:
+            screen.tap(layout.LANE_KEYS[want])
+            lane = want
+        time.sleep(0.02)
+
+
+def race_cost(screen, work, table):
+    """Three rounds, in turns: a game of Mixed played for RACE_SECONDS and
+    left, then that game raced for as long, each its own program."""
+    print("== a race against the game it races, %d s each, %d rounds in turns" % (RACE_SECONDS, ROUNDS))
+    per_second = {"game": [], "race": []}
+    first_frames = {"game": [], "race": []}
+    for round_ in range(1, ROUNDS + 1):
+        recorded = None
+        for name in ("game", "race"):
+            command = [GAME] if name == "game" else [GAME, "--race", recorded]
+            program = Counted(screen, work, "%s-%d" % (name, round_), command)
+            try:
+                program.wait_for_frames()
+                if not program.run.show():
+                    fail("no %s window" % name)
+                screen.park()
+                if name == "game":
+                    views.choose_mode(screen, 2)
+                    screen.click(layout.PLAY)
+                    screen.park()
+                if not drive.wait_until(5, views.game_now, screen):
+                    fail("no %s under way" % name)
+                first_frames[name].append(program.tally()["first_frame_s"])
+                ticks, wall = program.ticks(), time.monotonic()
+                catch_for(screen, RACE_SECONDS)
+                per_second[name].append((program.ticks() - ticks) / HZ / (time.monotonic() - wall))
+                screen.press("Escape")
+                views.wait_for_menu(screen, what="no menu after the %s" % name)
+                if name == "game":
+                    recorded = max((program.run.cwd / "data" / "replays").glob("2*.replay"))
+            finally:
+                program.run.stop()
+    game, race = statistics.mean(per_second["game"]), statistics.mean(per_second["race"])
+    print("CPU a second, game: %s; race: %s" % (" ".join("%.3f" % v for v in per_second["game"]),
+                                                 " ".join("%.3f" % v for v in per_second["race"])))
+    table.compared("race: CPU a second against the game's", race, game, "%.3f s", "<= 1.05x", race / game <= 1.05)
+    started = {name: statistics.median_low(values) for name, values in first_frames.items()}
+    table.info("race: start to first frame (median)", "%.3f s" % started["race"], "%.3f s" % started["game"],
+               "%+.0f ms" % (1000 * (started["race"] - started["game"])))
+
+
 def rain_cost(screen, work, seconds, table):
     print("== the rain's own cost: the baseline with and without it side by side, %d s" % seconds)
     # One after the other: with no window manager, a window mapped in the
@@ -324,11 +387,16 @@ def side_by_side(screen, work, seconds, table):
           % (seconds, short, ROUNDS, seconds, seconds))
     base = Counted(screen, work, "baseline", [BASELINE, 2 * seconds + 12 * ROUNDS * short + 90])
     game = None
+    listener = None
     try:
         base.wait_for_frames()
         screen.xdotool("search", "--name", "^Baseline$", "windowmove", *BASELINE_CORNER)
 
-        game = Counted(screen, work, "game", [GAME])
+        # The menus spoken to a listener of the bench's own, the drops'
+        # sounds placed by lane: what the accessible game costs.
+        listener = helpers.SpeechListener(work / "speechd.sock")
+        game = Counted(screen, work, "game", [GAME], settings="speech = 1\npanning = 1\n",
+                       extra_env={"SPEECHD_ADDRESS": "unix_socket:%s" % (work / "speechd.sock")})
         game.wait_for_frames()
         if not game.run.show():
             fail("no game window")
@@ -428,6 +496,13 @@ def side_by_side(screen, work, seconds, table):
           "exit status after Escape, Escape: %s" % (lives_text(started_lives), lives_text(ended_lives), games, status))
     print("(screenshots: build/bench-shots/statistics.png, history.png, credits.png, options.png, started.png, "
           "sampled.png, paused.png)")
+    said = listener.said() if listener else []
+    if listener:
+        listener.close()
+    print("speech = 1 and panning = 1 throughout: %d texts said to the bench's listener (%s)"
+          % (len(said), " | ".join(text[:40] for text in said[:6])))
+    if not said:
+        fail("speech = 1, yet the bench's listener was told nothing")
     table.phase("menu idle", menu_from, menu_to, goal=1.00)
     for name, pairs, goal, goal_text in compared:
         table.against_menu(name, pairs, goal, goal_text)
@@ -461,6 +536,7 @@ def main():
         table.row("logic frame CPU, typical (5+20)", "%.2f us" % typical, "-", "-", "<= 5 us", typical <= 5)
         table.row("logic frame CPU, heavy (300+3000)", "%.1f us" % heavy, "-", "-", "<= 300 us", heavy <= 300)
         rss_game, rss_base = side_by_side(screen, work, options.seconds, table)
+        race_cost(screen, work, table)
     finally:
         server.stop()
         drive.remove_tree(work)

@@ -195,17 +195,18 @@ def scratch(new_scratch):
 
 @pytest.fixture
 def start(request, screen, game_binary, game_env):
-    """start(cwd, binary=None, env=None, prefix=()): starts the game (or any
-    binary or launcher that shows a "Drizzlet" window) in the working
+    """start(cwd, binary=None, env=None, prefix=(), args=()): starts the game (or
+    any binary or launcher that shows a "Drizzlet" window) in the working
     directory cwd, with env on top of the display's environment (a value of
-    None unsets the variable) and prefix before the command (e.g. setpriv ...).
+    None unsets the variable), prefix before the command (e.g. setpriv ...)
+    and args after it.
     Returns a drive.Game; game.show() waits for its window. Every game still
     running after the case is stopped."""
     games = []
     request.node.drizzlet_games = games
 
-    def begin(cwd, binary=None, env=None, prefix=()):
-        game = drive.Game(screen, cwd, binary or game_binary, {**game_env, **(env or {})}, prefix)
+    def begin(cwd, binary=None, env=None, prefix=(), args=()):
+        game = drive.Game(screen, cwd, binary or game_binary, {**game_env, **(env or {})}, prefix, args)
         games.append(game)
         return game
 

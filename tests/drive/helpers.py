@@ -1,12 +1,18 @@
 """What the test modules share beyond the harness (drive.py) and the screen
 readers (views.py): how a game is expected to end, how its tuning file is
-rewritten and how text is typed. Test modules import from here, never from one another."""
+rewritten and how text is typed, what it sounds like (Recording) and what it
+says (SpeechListener). Test modules import from here, never from one another."""
 
 import ctypes
 import ctypes.util
+import fcntl
 import re
+import socket
 import struct
 import subprocess
+import termios
+import threading
+import time
 
 import drive
 import views
@@ -133,7 +139,8 @@ class Recording:
     def __init__(self, scratch, name="heard.wav"):
         self.path = scratch / name
         self.conf = scratch / "alsoft.conf"
-        self.conf.write_text("drivers=wave\n[wave]\nfile=%s\n" % self.path)
+        # Two channels, left and right, as headphones hear them.
+        self.conf.write_text("drivers=wave\nchannels=stereo\n[wave]\nfile=%s\n" % self.path)
 
     def env(self):
         return {"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": str(self.conf)}
@@ -158,6 +165,15 @@ class Recording:
         """Waits until the game has mixed `seconds` of sound."""
         assert wait_until(20, self.mixed, seconds), "the game mixed no more than %.2f s %s" % (self.seconds(), what)
 
+    def channel_rms(self, start, length, remix):
+        """The RMS level in dBFS of one mix of the channels ("1" the left,
+        "2" the right, "1v1,2v-1" their difference) over a stretch."""
+        out = subprocess.run(["sox", str(self.path), "-n", "trim", "%.3f" % max(start, 0.0), "%.3f" % length,
+                              "remix", remix, "stats"], stderr=subprocess.PIPE, text=True).stderr
+        found = re.search(r"RMS lev dB\s+(-?[0-9.]+|-inf)", out)
+        assert found, "sox could not read the recording: %s" % out
+        return float(found.group(1))
+
     def stats(self, start=0.0, length=None):
         """sox's peak, RMS and loudest-50-ms levels in dBFS of the recording
         from `start` seconds on (for `length` seconds, or to the end)."""
@@ -176,8 +192,8 @@ def best_table_full(data, *modes):
     """Fills data/best.dat with ten games of each mode far above any a case
     plays, so a game left goes to the menu, not to the sheet that asks the
     name of a new best game (test_best.py's)."""
-    (data / "best.dat").write_text(
-        "".join("%d 1765891200 100000 600 - - Top\n" % mode for mode in modes for _ in range(10)))
+    (data / "best.dat").write_text("".join("%d 1765891200 100000 600 - - Top\n" % mode
+                                           for mode in sorted(modes) for _ in range(10)))
 
 
 def seed_with_lanes(lanes, mode, dung_chance=10, speed_spread=50):
@@ -323,3 +339,69 @@ def replay_frames(path):
     play_time = struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0]
     return {"version": version, "mode": mode, "speed": speed, "seconds": seconds, "counted": counted,
             "score": score, "lives": lives, "play_time": play_time}
+
+
+class SpeechListener:
+    """Takes one client on a local SSIP socket, answers as speech-dispatcher
+    does, and keeps every SPEAK's text and every command line. Held, it
+    reads nothing more: the game's side of the socket fills up."""
+
+    def __init__(self, path):
+        self.path = path
+        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.server.bind(str(path))
+        self.server.listen(1)
+        self.client = None
+        self.spoken = []
+        self.commands = []
+        self.held = threading.Event()
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        self.client, _ = self.server.accept()
+        pending, text, in_text = b"", [], False
+        while True:
+            if self.held.is_set():
+                time.sleep(0.01)
+                continue
+            try:
+                data = self.client.recv(4096)
+            except OSError:
+                return
+            if not data:
+                return
+            pending += data
+            while b"\r\n" in pending:
+                line, pending = pending.split(b"\r\n", 1)
+                line = line.decode("utf-8")
+                if in_text:
+                    if line == ".":
+                        with self.lock:
+                            self.spoken.append("\n".join(text))
+                        text, in_text = [], False
+                        self.client.sendall(b"225-1\r\n225 OK MESSAGE QUEUED\r\n")
+                    else:
+                        text.append(line[1:] if line.startswith("..") else line)
+                    continue
+                with self.lock:
+                    self.commands.append(line)
+                if line == "SPEAK":
+                    in_text = True
+                    self.client.sendall(b"230 OK RECEIVING DATA\r\n")
+                else:
+                    self.client.sendall(b"200 OK\r\n")
+
+    def said(self):
+        with self.lock:
+            return list(self.spoken)
+
+    def waiting_bytes(self):
+        """What the game has sent that the listener has not read yet."""
+        return int.from_bytes(fcntl.ioctl(self.client, termios.FIONREAD, b"\0\0\0\0"), "little")
+
+    def close(self):
+        self.server.close()
+        if self.client:
+            self.client.close()

@@ -127,7 +127,6 @@ NOWHERE = (30, 580)
 # The statistics overlay: "Record:" of its first row, where the menu is bare;
 # its Arcade rows and the Realistic and Mixed ones above them.
 RECORD_LABEL_BOX = (78, 166, 70, 30)
-LEFT_OF_RECORD_BOX = (20, 160, 52, 40)    # bare on the statistics sheet, the options' labels there
 ARCADE_ROWS_BOX = (0, 480, 400, 90)
 OTHER_ROWS_BOX = (0, 40, 400, 380)
 

@@ -95,11 +95,20 @@ def play_keys_with_the_pointer_over_the_board(screen):
         time.sleep(0.01)
 
 
+def play_briefly(screen):
+    views.play_arcade(screen, 7)
+
+
 def play_realistic_muted_a_while(screen):
     # M mutes and unmutes on the way: the mute is the player's, no rule's.
     screen.press("m")
     play_realistic(screen)
     screen.press("m")
+
+
+def play_slowed(screen):
+    # At 60 % the drops come and fall slower; the bucket follows them as ever.
+    views.play_arcade(screen, 16)
 
 
 # The tuning values changed from the shipped data/config.dat for a game.
@@ -114,10 +123,20 @@ GAMES = [
     ("mixed-pointer-left", 2, "", {}, play_by_pointer_then_leave_the_window),
     ("mixed-mouse-off", 2, "mouse = 0\n", {}, play_keys_with_the_pointer_over_the_board),
     ("realistic-sound-off", 1, "", SOUND_OFF, play_realistic_muted_a_while),
+    ("mixed-today", 2, "", {}, play_briefly),
+    ("mixed-race", 2, "", {}, play_briefly),
+    ("mixed-speed-60", 2, "speed = 60\n", {}, play_slowed),
 ]
 # Played by tests/gameplay/GoldenMaker.cpp through the rules: a pad pulled out
 # (the test's X server has no pad) and minutes of Arcade (a player reading
 # screenshots can't keep up with the late game).
+# The games started from the command line, not by "Play" in the menu: today's
+# rain of a day long past, the same for everyone who plays it, and a race
+# over the golden game of Mixed with a pause, which it needs beside it.
+STARTED = {
+    "mixed-today": (["--today", "mixed"], {"DRIZZLET_TEST_DAY": "20000"}),
+    "mixed-race": (["--race", "{golden}/mixed-pause-focus.replay"], {}),
+}
 MADE = ["realistic-pad-unplugged", "arcade-minutes"]
 # Each golden game starts from a seed of its own, the same at every recording.
 FIRST_SEED = 20270103
@@ -142,9 +161,17 @@ def record(binary, maker, out, only):
             (scratch / "data" / "settings.txt").write_text(settings)
             if tuning:
                 helpers.tune(scratch / "data", **tuning)
-            game = drive.Game(screen, scratch, binary, env={"DRIZZLET_SEED": str(FIRST_SEED + number)})
+            # Leaving a game goes to the menu, not to a new best game's name.
+            helpers.best_table_full(scratch / "data", mode)
+            args, env = STARTED.get(name, ([], {}))
+            game = drive.Game(screen, scratch, binary, env={"DRIZZLET_SEED": str(FIRST_SEED + number), **env},
+                              args=[arg.replace("{golden}", str(out.resolve())) for arg in args])
             assert game.show(), "no window"
-            views.start_mode(screen, mode)
+            if args:
+                screen.park()
+                assert wait_until(10, views.game_now, screen), "no game after " + " ".join(args)
+            else:
+                views.start_mode(screen, mode)
             resume = play(screen)
             if resume:
                 game.show()
@@ -153,7 +180,8 @@ def record(binary, maker, out, only):
             screen.press("Escape")
             views.wait_for_menu(screen, what="no menu after " + name)
             game.stop()
-            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()
+            # A slowed game's line ends in its speed.
+            when, history_mode, score, seconds = read_exact(scratch / "data" / "history.dat").split()[:4]
             assert int(history_mode) == mode
             replay = next(path for path in (scratch / "data" / "replays").glob("*.replay")
                           if not path.name.startswith("record-"))
@@ -171,6 +199,9 @@ def record(binary, maker, out, only):
             drive.remove_tree(scratch)
         if not only or set(MADE) & only:
             lines += make(maker, out, server)
+        else:
+            # The made games not made again keep their lines, as the played ones do.
+            lines += [kept[name] for name in MADE if name in kept]
     finally:
         screen.release_input()
         server.stop()

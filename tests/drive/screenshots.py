@@ -2,11 +2,14 @@
 Xvfb of its own, driven with real mouse and key input: the menu, the statistics screen
 and its history page, a game in progress, "GAME OVER!", a game fullscreen
 on a 1280 x 800 screen (a handheld's) with its black bars, the menu in
-Polish, the options sheet, a game steered with the mouse and a first game's
-hint in English and in Polish, and the name sheet of a new best game with
-the table of best games after it, in English and in Polish.
+Polish, the options sheet, a game steered with the mouse, a first game's
+hint in English and in Polish, a replay watched, a race with its ghost, and
+the name sheet of a new best game with the table of best games after it, in
+English and in Polish.
 
-    /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR
+    /usr/bin/python3 tests/drive/screenshots.py BINARY OUTDIR [race ...]
+
+With names after OUTDIR only those pictures are taken (take_race for race).
 """
 
 import contextlib
@@ -273,14 +276,42 @@ def take_best(binary, out):
             print("best games%s: game ended with status %s" % (suffix, drive.status_text(game.wait_exit(10))))
 
 
+def take_race(binary, out):
+    """A game of "Mixed" raced from the history page: the bucket kept in the
+    right lane, the recorded one's ghost where it stood, mid-game."""
+    def prepare(folder):
+        a_few_games_played(folder)
+        (folder / "data" / "settings.txt").write_text("hints = 0\n")
+        helpers.best_table_full(folder / "data", 2)
+    with shown_game(binary, results="0 -1000 0 ", prepare=prepare) as (screen, game):
+        views.start_mode(screen, 2)
+        views.play_arcade(screen, 12)
+        screen.press("Escape")
+        views.wait_for_menu(screen)
+        screen.click(layout.STATISTICS)
+        screen.park()
+        drive.wait_until(3, views.statistics_now, screen)
+        screen.press("Right")
+        time.sleep(0.3)
+        screen.press("Down")
+        screen.press("g")
+        drive.wait_until(5, views.game_now, screen)
+        screen.tap("Right")
+        time.sleep(5)
+        ghost_away = lambda: views.bucket_x(screen.shot()) is not None and len(drive.drop_bands(screen.last_shot)) >= 2
+        drive.wait_until(6, ghost_away)
+        screen.shot().save(out / "race.png")
+        screen.press("Escape")
+        time.sleep(0.5)
+        screen.press("Escape")
+        print("race: game ended with status %s" % drive.status_text(game.wait_exit(10)))
+
+
+TAKES = {"menu": take, "fullscreen": take_fullscreen, "polish": take_polish, "options": take_options,
+         "mouse": take_mouse, "hints": take_hints, "replay": take_replay, "race": take_race, "best": take_best}
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3 or any(name not in TAKES for name in sys.argv[3:]):
         raise SystemExit(__doc__)
-    take(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_fullscreen(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_polish(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_options(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_mouse(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_hints(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_replay(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
-    take_best(Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())
+    for name in sys.argv[3:] or TAKES:
+        TAKES[name](Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve())

@@ -18,20 +18,9 @@ from helpers import expect_exit, tune, type_text
 CORPUS = drive.ROOT / "fuzz" / "corpus" / "best"
 
 
-def is_gold(r, g, b):
-    """The place line of the name sheet and the newest line of the table, (255, 215, 64)."""
-    return r > 200 and 170 < g < 240 and b < 120
-
-
 def is_replay_red(r, g, b):
     """The REPLAY sign's colour, (255, 90, 70)."""
     return r > 200 and 50 < g < 130 and 30 < b < 110
-
-
-def name_sheet_now(screen):
-    """"New best game!" with its gold place line under it."""
-    image = screen.shot()
-    return drive.count(image, (20, 86, 360, 26), is_gold) > 60 and drive.text_pixels(image, (60, 38, 280, 40)) > 150
 
 
 def line_box(place):
@@ -42,7 +31,7 @@ def line_box(place):
 def lit_places(screen):
     """The places whose line shows in gold."""
     image = screen.shot()
-    return [place for place in range(1, 11) if drive.count(image, line_box(place), is_gold) > 40]
+    return [place for place in range(1, 11) if drive.count(image, line_box(place), views.is_gold) > 40]
 
 
 def replay_sign_pixels(screen):
@@ -67,7 +56,7 @@ def play_a_scoring_game(screen, data, mode=2, seconds=7, tries=4, least=1):
         line = read_exact(data / "history.dat").splitlines()[-1].split()
         if int(line[2]) >= least:
             return line
-        if name_sheet_now(screen):
+        if views.name_sheet_now(screen):
             screen.press("Escape")  # a best game, but not one that beats what this case needs
             screen.press("Return")
         views.wait_for_menu(screen, what="no menu after a game that scored too little")
@@ -90,7 +79,7 @@ def test_a_best_game_left_asks_a_polish_name_shown_lit_and_watched(screen, scrat
     quick_drops(data)
     game = launch(scratch)
     when, mode, score, seconds = play_a_scoring_game(screen, data)
-    assert wait_until(5, name_sheet_now, screen), "no name sheet after leaving a best game"
+    assert wait_until(5, views.name_sheet_now, screen), "no name sheet after leaving a best game"
     screen.last_shot.save(scratch / "name-sheet.png")
     type_text(screen, "Żółć Ęą")
     screen.press("Return")
@@ -122,7 +111,7 @@ def test_the_keys_a_pad_sends_alone_enter_a_name(screen, scratch, launch, note):
     quick_drops(data)
     game = launch(scratch)
     play_a_scoring_game(screen, data, mode=3)
-    assert wait_until(5, name_sheet_now, screen), "no name sheet"
+    assert wait_until(5, views.name_sheet_now, screen), "no name sheet"
     for key in ["Up", "Up", "Right", "Down", "Right", "Up", "BackSpace", "Down", "Down"]:
         screen.press(key)
     screen.press("Return")
@@ -158,7 +147,7 @@ def test_eleven_games_keep_ten_lines_and_the_table_keeps_its_replays(screen, scr
     for name in ["Recent", "Old"]:
         # Past the two ones, below the eight others.
         play_a_scoring_game(screen, data, least=2)
-        assert wait_until(5, name_sheet_now, screen), "no name sheet"
+        assert wait_until(5, views.name_sheet_now, screen), "no name sheet"
         screen.press("Escape")  # no name: "—"
         table = best_lines(data)
         newest = 1 + max(range(len(table)), key=lambda i: int(table[i][1]))

@@ -14,14 +14,6 @@ from drive import read_exact, wait_until
 from helpers import best_table_full, expect_results_from_nothing, last_score
 
 
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
-
-
 def still_for(screen, seconds):
     """Nothing in the playfield changes for `seconds`."""
     before = screen.shot()
@@ -54,6 +46,7 @@ def test_a_stall_costs_at_most_a_tenth_of_a_second(screen, scratch, launch, note
     """The process stopped for STALL seconds in an Arcade game: the game's
     own clock (its history line's whole seconds) counts at most a tenth of
     a second of it, and no drop is missed over it."""
+    best_table_full(scratch / "data", 3)
     game = launch(scratch)
     began = time.monotonic()
     views.start_mode(screen, 3)  # Arcade: one miss is a life
@@ -92,6 +85,7 @@ PAUSES = {
 
 @pytest.mark.parametrize("how", PAUSES, ids=list(PAUSES))
 def test_a_paused_game_stands_still_until_p(screen, scratch, launch, note, how):
+    best_table_full(scratch / "data", 2)
     game = launch(scratch)
     views.start_mode(screen, 2)
     assert wait_until(10, views.drops_seen, screen), "no drop falls"

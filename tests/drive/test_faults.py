@@ -33,7 +33,7 @@ from drive import describe, read_exact, wait_until
 PLAYER_UID = 65534
 # The program's sounds besides the drip, loaded and logged once at start.
 SOUNDS = ["pudlo.ogg", "zycie.ogg", "koniec.ogg", "nowyrekord.ogg", "pauza.ogg", "wznowienie.ogg", "ruch.ogg",
-          "wybor.ogg", "deszcz.ogg"]
+          "wybor.ogg", "deszcz.ogg", "oderwanie.ogg", "przesuw.ogg"]
 MEDIA = ["Arial.ttf", "kropelka.png", "kropelkadark.png", "kupa.png", "rura.png", "tlo.png", "menu.png",
          "wiadro.png", "kapanie.ogg", *SOUNDS]
 RESULT_FILES = ["data/rekord.dat", "data/statistics.dat"]

@@ -152,3 +152,55 @@ def test_without_flashes_game_over_comes_as_a_fade(screen, new_scratch, launch, 
     assert brightest_off <= 3 * fade_step + 0.1, (
         "with flashes = 0 two shots around GAME OVER differ by %.2f; a fade's step is %.2f" % (brightest_off, fade_step))
     assert changes[1][0] > 4 * brightest_off, "with flashes = 1 the mark's flash is no brighter: %r" % changes
+
+
+def test_one_switch_walks_the_menu_to_mixed_and_steps_the_bucket_round_the_lanes(screen, scratch, launch, x_server,
+                                                                                 game_binary, game_env, note):
+    """With one_switch = 1 the key alone plays: tapped it walks the menu,
+    held half a second it chooses (the mode, then Play); in the game four
+    taps take the bucket to the middle, right, left and middle lanes."""
+    (scratch / "data" / "settings.txt").write_text("one_switch = 1\n")
+    game = launch(scratch)
+    views.wait_for_menu(screen)
+
+    def tap():
+        screen.tap("Right")
+        time.sleep(0.15)
+
+    def hold():
+        screen.hold("Right")
+        time.sleep(0.8)
+        screen.release("Right")
+        time.sleep(0.2)
+
+    # Play, Statistics, Credits, Exit, OPTIONS and then the mode.
+    for _ in range(6):
+        tap()
+    hold()
+    assert wait_until(3, views.mode_now, screen, 2), "a hold on the mode did not take Mixed"
+    tap()  # round to Play
+    hold()
+    assert wait_until(5, views.game_now, screen), "a hold on Play started no game"
+    time.sleep(0.5)
+    stood = [views.bucket_x(screen.shot())]
+    for _ in range(4):
+        tap()
+        assert wait_until(2, lambda: views.bucket_x(screen.shot()) != stood[-1]
+                          or abs(stood[-1] - layout.BUCKET_LANE_X[2]) < 4), "the bucket stayed at %s" % stood[-1]
+        time.sleep(0.2)
+        stood.append(views.bucket_x(screen.shot()))
+    lanes = [layout.BUCKET_LANE_X[lane] for lane in (2, 3, 1, 2)]
+    assert all(abs(x - lane) <= 3 for x, lane in zip(stood[1:], lanes)), "the bucket stood at %s, the lanes are at %s" % (
+        stood, lanes)
+    screen.press("Escape")
+    views.wait_for_menu(screen, what="no menu after the game")
+    screen.press("Escape")
+    helpers.expect_exit(game, "Escape in the menu")
+    replays = [path for path in (scratch / "data" / "replays").glob("*-mixed.replay")
+               if not path.name.startswith("record-")]
+    assert len(replays) == 1, replays
+    result = subprocess.run([str(game_binary), "--verify-replay", str(replays[0])], cwd=scratch,
+                            env=x_server.env(game_env), capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0 and result.stdout.endswith("  ok\n"), (result.stdout, result.stderr)
+    note("four taps took the bucket from %s to %s; its replay: %s" % (
+        stood[0], stood[1:], result.stdout.strip()))

@@ -7,21 +7,11 @@ with no key pressed, under a REPLAY sign, and stores nothing."""
 import re
 import subprocess
 
-import pytest
-
 import drive
 import layout
 import views
 from drive import read_exact, wait_until
 from helpers import best_table_full, expect_exit
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
 
 
 def verify(game_binary, env, cwd, path):
@@ -47,6 +37,9 @@ def stored_files(data):
 def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, launch, x_server, game_binary,
                                                              game_env, note):
     data = scratch / "data"
+    # A game that scores above 0 would make the table of best games and be
+    # asked its name before the menu.
+    best_table_full(data, 2, 3)
     game = launch(scratch)
     views.play_and_leave(screen, 3, 5)
     views.play_and_leave(screen, 2, 4)
@@ -87,6 +80,7 @@ def test_two_games_leave_two_replays_that_prove_their_scores(screen, scratch, la
 
 def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(screen, scratch, launch, note):
     data = scratch / "data"
+    best_table_full(data, 2)
     # A record far below anything a game of 6 s can score: the game beats it,
     # however it goes, and is kept as the record game.
     (data / "rekord.dat").write_text("0 -1000 0 ")

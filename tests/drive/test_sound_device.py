@@ -4,21 +4,10 @@ one line, whatever it plays; a replay verified there prints its line alone."""
 import subprocess
 from pathlib import Path
 
-import pytest
-
 import drive
 import views
 from drive import read_exact, wait_until
 from helpers import best_table_full, quit_from_menu, tune
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
-
 
 SILENCE = "drizzlet: no sound device; the game plays in silence"
 
@@ -34,6 +23,7 @@ def no_device(scratch):
 def test_a_game_without_a_sound_device_says_so_once(screen, scratch, launch, note):
     # Drops fast and often, so misses, lost lives and GAME OVER all sound.
     tune(scratch / "data", startSpawnInterval=0.3, minSpawnInterval=0.3, startSpeed=400)
+    best_table_full(scratch / "data", 3)
     game = launch(scratch, env=no_device(scratch))
     views.start_mode(screen, 3)
     assert wait_until(30, views.lives_gone, screen), "the lives of an Arcade game left alone never went"

@@ -50,18 +50,14 @@ def statistics_now(screen):
 
 def options_problem(image):
     """What shows that the options sheet is not open; None when it is: its
-    first row lit in the hover colour, rows of text, no menu item, no
-    statistics sheet."""
+    first row ("Volume" and its bar) lit in the hover colour, where neither
+    the menu nor the statistics sheet has anything of it, and the menu
+    itself not shown."""
     lit = drive.count(image, layout.OPTIONS_FIRST_ROW_BOX, is_cyan)
     if lit < 150:
         return "the first row has %d lit pixels" % lit
-    if text_pixels(image, layout.STATISTICS_BOX) > 600 and menu_problem(image) is None:
+    if menu_problem(image) is None:
         return "the menu shows"
-    # The statistics' "Record:" stands a fifth of the width in, with nothing
-    # left of it; the options' rows, however many share the sheet, start
-    # far left of it.
-    if text_pixels(image, layout.RECORD_LABEL_BOX) >= 120 and text_pixels(image, layout.LEFT_OF_RECORD_BOX) < 20:
-        return "the statistics sheet shows"
     return None
 
 
@@ -135,8 +131,46 @@ def wait_for_game_over(screen, how):
     assert wait_until(3, game_over_now, screen), "no GAME OVER! text 3 s after the lives went (%s)" % how
 
 
+def is_gold(r, g, b):
+    """The name sheet's place line and the best games' newest line, (255, 215, 64)."""
+    return r > 200 and 170 < g < 240 and b < 120
+
+
+def name_sheet_shown(image):
+    """"New best game!" with its gold place line under it."""
+    return drive.count(image, (20, 86, 360, 26), is_gold) > 60 and drive.text_pixels(image, (60, 38, 280, 40)) > 150
+
+
+def name_sheet_now(screen):
+    return name_sheet_shown(screen.shot())
+
+
+def best_page_lit(image):
+    """The best games' page with a line lit in gold, as it opens after a name."""
+    return drive.count(image, (8, 123, 384, 34 * 10), is_gold) > 40
+
+
 def wait_for_menu(screen, seconds=5, what="no menu"):
+    """The menu, once it shows. A game just left that made the table of best
+    games brings its name sheet over the menu first, and then the table with
+    the game lit: Escape stores the game under a dash, as a player who gives
+    no name does, and Enter leaves the table for the menu (Escape there
+    would end the program, as on the statistics)."""
     screen.park()
+
+    def menu_or_sheet(screen):
+        image = screen.shot()
+        return menu_problem(image) is None or name_sheet_shown(image)
+
+    if wait_until(seconds, menu_or_sheet, screen) and name_sheet_shown(screen.last_shot):
+        screen.press("Escape")
+
+        def menu_or_table(screen):
+            image = screen.shot()
+            return menu_problem(image) is None or best_page_lit(image)
+
+        if wait_until(seconds, menu_or_table, screen) and best_page_lit(screen.last_shot):
+            screen.press("Return")
     assert wait_until(seconds, menu_now, screen), "%s: %s" % (what, menu_problem(screen.last_shot))
 
 

@@ -67,6 +67,9 @@ void expectSame(const Replay& a, const Replay& b)
     EXPECT_EQ(a.generator, b.generator);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.when, b.when);
+    EXPECT_EQ(a.day, b.day);
+    EXPECT_EQ(a.raced, b.raced);
+    EXPECT_TRUE(a.rain == b.rain);
     ASSERT_EQ(a.frames.size(), b.frames.size());
     for (std::size_t i = 0; i < a.frames.size(); ++i)
         ASSERT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i;
@@ -103,6 +106,29 @@ TEST(Replay, OddSecondsAndTheEmptyGameComeBack)
     }
 }
 
+// A race keeps the rain it was given, a game of today's rain its day and
+// the game's own generator.
+TEST(Replay, RacesAndTodaysGamesComeBack)
+{
+    Replay race = aGame(0.5);
+    race.raced = true;
+    race.day = 20456;
+    race.generator = RuntimeRand::Kind::Own;
+    for (int i = 0; i < 300; ++i)
+        race.rain.push_back({i % 50, i % 10 == 9, i % 3});
+    Replay today = aGame(0.2);
+    today.day = 0;
+    today.generator = RuntimeRand::Kind::Own;
+    for (const Replay& replay : {race, today}) {
+        std::string problem;
+        const std::optional<Replay> back = Replay::decode(replay.encode(), problem);
+        ASSERT_TRUE(back) << problem;
+        expectSame(replay, *back);
+    }
+    // A drop takes under two bytes.
+    EXPECT_LE(race.encode().size(), aGame(0.5).encode().size() + 2 * 300 + 8);
+}
+
 TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
 {
     const std::string good = aGame(0.2).encode();
@@ -116,7 +142,7 @@ TEST(Replay, RefusesWhatIsNotOneOfOursInOneLine)
     const Case cases[] = {
         {"empty", "", "not a Drizzlet replay"},
         {"another file", "drizzlet 1.0\n", "not a Drizzlet replay"},
-        {"a newer format", newer, "format 3"},
+        {"a newer format", newer, "format 4"},
         {"cut short", good.substr(0, good.size() / 2), "damaged"},
         {"one byte flipped",
             std::string(good).replace(good.size() / 3, 1, 1, static_cast<char>(good[good.size() / 3] ^ 0x10)),

@@ -29,6 +29,8 @@ TEST(Settings, DefaultsAreTheTablesAndReadBackFromNothing)
     EXPECT_STREQ(settings.language(), "auto");
     EXPECT_TRUE(settings.mouse());
     EXPECT_TRUE(settings.hints());
+    EXPECT_TRUE(settings.panning());
+    EXPECT_FALSE(settings.speech());
     EXPECT_EQ(settings.keys(Settings::Left), keys("Left", "A"));
     EXPECT_EQ(settings.keys(Settings::Down), keys("Down", "S"));
     EXPECT_EQ(settings.keys(Settings::Right), keys("Right", "D"));
@@ -51,50 +53,64 @@ TEST(Settings, ReadsEachLineItCanAndLeavesTheRestAtTheDefaults)
         {"every name",
             "volume = 40\nambience = 0\nfullscreen = 1\nlanguage = pl\nmouse = 0\nhints = 0\nbackground_fps = 0\nname "
             "= Żaneta Ćma\nspeed "
-            "= 70\nflashes = 0\n"
+            "= 70\none_switch = 1\nflashes = 0\nghost = 0\npanning = 0\nspeech = 1\n"
             "left "
             "= J\ndown = K\nright "
             "= L Semicolon\n"
             "pause = Space\nmute = F1 Num0\n",
-            {"40", "0", "1", "pl", "0", "0", "0", "Żaneta Ćma", "70", "0", "J", "K", "L Semicolon", "Space",
-                "F1 Num0"}},
+            {"40", "0", "1", "pl", "0", "0", "0", "Żaneta Ćma", "70", "1", "0", "0", "0", "1", "J", "K", "L Semicolon",
+                "Space", "F1 Num0"}},
         {"no spaces, any order, tabs", "mute=N\nvolume=0\n\tlanguage\t=\ten\t\n",
-            {"0", "60", "0", "en", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "N"}},
+            {"0", "60", "0", "en", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "N"}},
         {"range ends", "volume = 100\nambience = 100\nfullscreen = 0\nmouse = 1\nhints = 0\nspeed = 50\n",
-            {"100", "100", "0", "auto", "1", "0", "15", "", "50", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "100", "0", "auto", "1", "0", "15", "", "50", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"out of range",
             "volume = 101\nambience = -1\nfullscreen = 2\nmouse = 2\nhints = -1\nbackground_fps = 61\n"
-            "speed = 49\nflashes = 2\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            "speed = 49\none_switch = 2\nflashes = 2\nghost = 101\n",
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"bad values",
             "volume = loud\nambience = 5.5\nfullscreen = yes\nlanguage = de\nleft = Left A B\ndown = Foo\n"
             "right =\npause = p\nmute = 99999999999\nmouse = on\nhints = 1 0\nspeed = 101\nspeed = 75.5\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"leading zeros and a number past int", "volume = 007\nambience = 4294967296\n",
-            {"7", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"7", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S", "Right D",
+                "P Pause", "M"}},
         {"comments", "# volume = 10\nvolume = 20 # quieter\nambience = # nothing\n  # mute = X\n",
-            {"20", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"20", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"CRLF and a BOM", "\xEF\xBB\xBFvolume = 30\r\nfullscreen = 1\r\nleft = Q W\r\n",
-            {"30", "60", "1", "auto", "1", "1", "15", "", "100", "1", "Q W", "Down S", "Right D", "P Pause", "M"}},
+            {"30", "60", "1", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Q W", "Down S", "Right D",
+                "P Pause", "M"}},
         {"unknown names and damaged lines", "colour = red\nvolume\n= 5\nvolume 50\nVolume = 5\n\x01\xff=\xfe\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"the last of a name twice", "volume = 10\nvolume = 90\n",
-            {"90", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Left A", "Down S", "Right D", "P Pause", "M"}},
+            {"90", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Left A", "Down S",
+                "Right D", "P Pause", "M"}},
         {"old key names", "left = Return Dash\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Enter Hyphen", "Down S", "Right D", "P Pause",
-                "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Enter Hyphen", "Down S",
+                "Right D", "P Pause", "M"}},
         {"a key named twice in one action", "left = A A\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "A", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "A", "Down S", "Right D",
+                "P Pause", "M"}},
         // A key named by two actions stays with the first in left, down,
         // right, pause, mute, whatever the order of the lines.
         {"a key in two actions", "mute = A\nleft = A Z\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "A Z", "Down S", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "A Z", "Down S", "Right D",
+                "P Pause", "M"}},
         {"a key taken from a later default", "left = P\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "P", "Down S", "Right D", "Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "P", "Down S", "Right D",
+                "Pause", "M"}},
         {"an action left with none takes its free defaults", "left = M\nmute = M\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "M", "Down S", "Right D", "P Pause", ""}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "M", "Down S", "Right D",
+                "P Pause", ""}},
         {"both keys taken", "left = Down S\n",
-            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "1", "Down S", "", "Right D", "P Pause", "M"}},
+            {"100", "60", "0", "auto", "1", "1", "15", "", "100", "0", "1", "40", "1", "0", "Down S", "", "Right D",
+                "P Pause", "M"}},
     };
     for (const Case& c : cases) {
         const Settings settings = Settings::parse(c.text);

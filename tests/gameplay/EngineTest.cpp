@@ -4,6 +4,7 @@
 #include "gameplay/Controls.hpp"
 #include "gameplay/GameMode.hpp"
 #include "gameplay/Playfield.hpp"
+#include "gameplay/Rerun.hpp"
 #include "support/DiscardResults.hpp"
 #include "support/Events.hpp"
 #include "support/ScratchDir.hpp"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 using Events::press;
@@ -771,6 +773,65 @@ TEST(EngineSessionEnd, AGameEndedFromOutsideIsStoredOnceAsIfLeft)
     }
 }
 
+TEST(EngineHeard, EachSoundOfADropComesFromItsLaneAndTheBucketsFromTheBucket)
+{
+    ScratchDir dir;
+    using Sound = Feedback::Sound;
+    // Lane, the key that takes the bucket there, and the side it is heard on.
+    struct Lane {
+        float dropX;
+        sf::Keyboard::Key key;
+        int side;
+    };
+    // From the middle lane it starts in: left, back to the middle, right.
+    const Lane lanes[] = {
+        {50.f, sf::Keyboard::Left, -1}, {155.f, sf::Keyboard::Down, 0}, {265.f, sf::Keyboard::Right, 1}};
+    auto sideOf = [](float pan) { return pan < -0.5f ? -1 : pan > 0.5f ? 1 : std::abs(pan) < 0.1f ? 0 : 9; };
+    for (const bool panning : {true, false}) {
+        SoundBank bank;
+        bank.setPanning(panning);
+        Engine game(bank);
+        DiscardResults keep(game.board);
+        game.start(GameMode::Mixed);
+        game.pipe.spawnTimer = -1000.f; // only the drops set here fall
+        for (const Lane& lane : lanes) {
+            const int side = panning ? lane.side : 0;
+            // The bucket goes there: its knock is heard there (not in its first lane).
+            const int knocks = bank.started(Sound::BucketMove);
+            game.handleEvent(press(lane.key));
+            game.step(1.f / 60.f, 0.f);
+            EXPECT_EQ(bank.started(Sound::BucketMove), knocks + 1) << lane.dropX;
+            EXPECT_EQ(sideOf(bank.lastPan(Sound::BucketMove)), side) << lane.dropX;
+
+            // A drop leaves the nozzle of that lane, and is caught there.
+            game.pipe.spawnDrop();
+            game.pipe.drops.back().sprite.setPosition(lane.dropX, 35.f);
+            game.pipe.releasedAt.back() = lane.dropX + 8.f;
+            const int released = bank.started(Sound::Nozzle);
+            for (int frame = 0; frame < 600 && !game.pipe.drops.empty(); ++frame)
+                game.step(1.f / 60.f, 0.f);
+            EXPECT_EQ(bank.started(Sound::Nozzle), released + 1);
+            EXPECT_EQ(sideOf(bank.lastPan(Sound::Nozzle)), side) << lane.dropX;
+            const sf::Vector3f drip = game.pipe.dripSound.getPosition();
+            EXPECT_TRUE(game.pipe.dripSound.isRelativeToListener());
+            EXPECT_EQ(sideOf(drip.x), side) << "the catch in lane at " << lane.dropX;
+            EXPECT_NEAR(drip.x * drip.x + drip.z * drip.z, 1.f, 1e-4f) << "every place is as loud";
+        }
+        // A miss, and the life it costs, where the drop fell: out of the bucket's way, in the left lane.
+        game.bucket.catchLine.setPosition(-100.f, 510.f);
+        for (int i = 0; i < 2; ++i) {
+            Kropla drop = game.pipe.dropTemplate;
+            drop.sprite.setPosition(50.f, 621.f);
+            game.pipe.drops.push_back(drop);
+            game.step(1.f / 60.f, 0.f);
+        }
+        EXPECT_EQ(bank.started(Sound::Miss), 2);
+        EXPECT_EQ(bank.started(Sound::LifeLost), 1);
+        EXPECT_EQ(sideOf(bank.lastPan(Sound::Miss)), panning ? -1 : 0);
+        EXPECT_EQ(sideOf(bank.lastPan(Sound::LifeLost)), panning ? -1 : 0);
+    }
+}
+
 // At 50 % a frame of the clock is half a frame to the rules: a game left
 // alone stepped by 1/30 s frames unfolds exactly as one at 100 % stepped by
 // 1/60 s, in as many frames, so it lasts twice the clock's time. The speed
@@ -932,6 +993,28 @@ TEST(EngineDoor, TheRecordedInputsAppliedAgainPlayTheSameGame)
     EXPECT_GT(played.board.catches + played.board.misses, 3);
 }
 
+TEST_F(EngineTest, TheEndOfAGameIsSaidOnceWithTheScoreAndTheSummary)
+{
+    std::vector<std::string> said;
+    engine->speak = [&](const std::string& text) { said.push_back(text); };
+    engine->start(GameMode::Arcade);
+    engine->bucket.catchLine.setPosition(-100.f, 510.f); // out of every drop's way
+    for (int frame = 0; frame < 60 * 120 && engine->board.lives > 0; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(engine->board.lives, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(said.size(), 1u) << "said once, at the end";
+    const std::string score = "score " + std::to_string(engine->board.score) + ".";
+    EXPECT_EQ(said[0].rfind("GAME OVER!", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find(score), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(BoardOverlay::summary(engine->board.catches, engine->board.misses, engine->board.playTime)),
+        std::string::npos)
+        << said[0];
+    EXPECT_EQ(said[0].find("NEW RECORD!"), std::string::npos) << "no record beaten";
+    EXPECT_EQ(engine->endWords(true).rfind("GAME OVER! NEW RECORD!", 0), 0u);
+}
+
 namespace {
 
 // The mean brightness of a picture, 0 to 255, as the eye weighs the colours.
@@ -1037,4 +1120,137 @@ TEST(EngineFlashes, WithFlashesOnNothingFlashesMoreThanThreeTimesASecond)
     }
     std::printf("the brightest change between two frames of a game: %.2f of 255, %zu changes past a level\n",
         brightestChange(on.brightness, 0, on.brightness.size()), changes.size());
+}
+
+// One switch in the lane modes: its key, a pad's A (Enter) or a click each
+// take the bucket a lane on: from where it starts, between the lanes, to the
+// middle, then right, round to the left and back to the middle; letting go and a key's repeat
+// do nothing, and the other keys still do theirs.
+TEST_F(EngineTest, OneSwitchStepsTheBucketALaneOnRoundFromTheRightToTheLeft)
+{
+    using K = sf::Keyboard;
+    const sf::Event click = Events::mouseButton(sf::Event::MouseButtonPressed, {100, 100});
+    const sf::Event unclick = Events::mouseButton(sf::Event::MouseButtonReleased, {100, 100});
+    struct Way {
+        const char* name;
+        sf::Event press, release;
+    };
+    const Way ways[] = {
+        {"the first Right key", press(K::Right), release(K::Right)},
+        {"a pad's A", press(K::Enter), release(K::Enter)},
+        {"a click", click, unclick},
+    };
+    for (const Way& way : ways) {
+        for (const int mode : {GameMode::Mixed, GameMode::Arcade}) {
+            newGame();
+            engine->oneSwitch = true;
+            engine->start(mode);
+            std::vector<float> stood{engine->bucket.bucketSprite.getPosition().x};
+            for (int i = 0; i < 4; ++i) {
+                engine->handleEvent(way.press);
+                engine->handleEvent(way.press); // a key's repeat
+                engine->handleEvent(way.release);
+                stood.push_back(engine->bucket.bucketSprite.getPosition().x);
+            }
+            const std::vector<float> lanes{Playfield::bucketStartX, Playfield::lanes[1].bucketX,
+                Playfield::lanes[2].bucketX, Playfield::lanes[0].bucketX, Playfield::lanes[1].bucketX};
+            EXPECT_EQ(stood, lanes) << way.name << ", mode " << mode;
+        }
+    }
+    // D, Right's second key, is no switch: it takes the right lane as ever.
+    newGame();
+    engine->oneSwitch = true;
+    engine->start(GameMode::Mixed);
+    engine->handleEvent(press(K::A));
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, Playfield::lanes[0].bucketX);
+    engine->handleEvent(press(K::D));
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, Playfield::lanes[2].bucketX);
+    // Without one switch a click does nothing.
+    newGame();
+    engine->start(GameMode::Mixed);
+    engine->handleEvent(click);
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, Playfield::bucketStartX);
+}
+
+// In Realistic the switch turns the glide: the first press sets off to the
+// right, each next one turns it about, and letting go never stops it.
+TEST_F(EngineTest, OneSwitchTurnsTheBucketsGlideInRealistic)
+{
+    engine->oneSwitch = true;
+    engine->start(GameMode::Realistic);
+    const std::vector<float> xs = [&] {
+        std::vector<float> at;
+        for (int turn = 0; turn < 3; ++turn) {
+            engine->handleEvent(press(sf::Keyboard::Right));
+            engine->handleEvent(release(sf::Keyboard::Right));
+            const float from = engine->bucket.bucketSprite.getPosition().x;
+            for (int i = 0; i < 10; ++i)
+                engine->step(1.f / 60.f, 0.f);
+            at.push_back(engine->bucket.bucketSprite.getPosition().x - from);
+        }
+        return at;
+    }();
+    const float tenSteps = 10 * engine->bucket.speed;
+    EXPECT_NEAR(xs[0], tenSteps, 0.01f) << "off to the right, and let go it goes on";
+    EXPECT_NEAR(xs[1], -tenSteps, 0.01f);
+    EXPECT_NEAR(xs[2], tenSteps, 0.01f);
+}
+
+// Paused, the switch resumes the game; at GAME OVER it plays again, once the
+// scene stands still, and not in its first moments.
+TEST_F(EngineTest, OneSwitchResumesAPauseAndAtRestPlaysAgain)
+{
+    engine->oneSwitch = true;
+    engine->start(GameMode::Arcade);
+    engine->handleEvent(Events::plain(sf::Event::LostFocus));
+    ASSERT_TRUE(engine->paused);
+    engine->handleEvent(press(sf::Keyboard::Right));
+    engine->handleEvent(release(sf::Keyboard::Right));
+    EXPECT_FALSE(engine->paused);
+    EXPECT_FLOAT_EQ(engine->bucket.bucketSprite.getPosition().x, Playfield::bucketStartX) << "it only resumed";
+
+    engine->bucket.catchLine.setPosition(-100.f, 510.f);
+    int frames = 0;
+    while (engine->board.lives > 0 && frames++ < 60 * 120)
+        engine->step(1.f / 60.f, 0.f);
+    ASSERT_EQ(engine->board.lives, 0);
+    EXPECT_FALSE(engine->handleEvent(press(sf::Keyboard::Right))) << "the scene is still coming";
+    engine->handleEvent(release(sf::Keyboard::Right));
+    EXPECT_FALSE(engine->again);
+    while (!engine->atRest())
+        engine->step(1.f / 60.f, 0.f);
+    EXPECT_TRUE(engine->handleEvent(press(sf::Keyboard::Right)));
+    EXPECT_TRUE(engine->again);
+}
+
+// The switch's steps are recorded as the lanes they took, so a game played
+// with one switch plays again as it was played.
+TEST_F(EngineTest, AOneSwitchGameIsRecordedAsTheLanesItTookAndPlaysAgain)
+{
+    ScratchDir scratch;
+    engine->oneSwitch = true;
+    engine->pipe.drawFrom(RuntimeRand::Kind::Glibc, 5);
+    engine->start(GameMode::Mixed);
+    for (int frame = 0; frame < 1200; ++frame) {
+        if (frame % 40 == 0)
+            engine->handleEvent(press(sf::Keyboard::Right));
+        if (frame % 40 == 5)
+            engine->handleEvent(release(sf::Keyboard::Right));
+        engine->step(1.f / 60.f, 0.f);
+    }
+    engine->handleEvent(release(sf::Keyboard::Escape));
+    engine->finishRecording(1767225600);
+    ASSERT_GT(engine->recording.outcome.catches, 0);
+    std::set<Replay::Input> inputs;
+    for (const Replay::Frame& frame : engine->recording.frames)
+        for (const Replay::Event& input : frame.events)
+            inputs.insert(input.input);
+    EXPECT_EQ(inputs,
+        (std::set<Replay::Input>{Replay::Input::DownPress, Replay::Input::RightPress, Replay::Input::LeftPress}))
+        << "the lanes pressed, and nothing of the switch let go";
+    Engine again;
+    Rerun rerun(again, engine->recording);
+    rerun.silent = true;
+    rerun.toTheEnd();
+    EXPECT_TRUE(rerun.matches()) << rerun.difference;
 }

@@ -158,11 +158,17 @@ TEST(GoldenGames, HoldEveryModeAndEveryKindOfInput)
     std::set<int> inputs;
     bool pointerOverTheBoardWithTheMouseOff = false;
     bool playedWithTheirOwnTuning = false;
+    bool playedSlower = false;
+    bool today = false;
+    bool race = false;
     for (const Golden& game : games) {
         const std::optional<Replay> replay = replayOf(game);
         ASSERT_TRUE(replay);
         modes.insert(replay->mode);
+        today = today || (replay->day != Replay::noDay && replay->generator == RuntimeRand::Kind::Own);
+        race = race || (replay->raced && !replay->rain.empty());
         playedWithTheirOwnTuning = playedWithTheirOwnTuning || !replay->tuning.soundEnabled;
+        playedSlower = playedSlower || replay->speed < 100;
         for (const Replay::Frame& frame : replay->frames)
             for (const Replay::Event& event : frame.events) {
                 inputs.insert(static_cast<int>(event.input));
@@ -178,6 +184,9 @@ TEST(GoldenGames, HoldEveryModeAndEveryKindOfInput)
         EXPECT_EQ(inputs.count(input), 1u) << "no golden game holds input " << input;
     EXPECT_TRUE(pointerOverTheBoardWithTheMouseOff) << "no game with mouse = 0 and the pointer over the board";
     EXPECT_TRUE(playedWithTheirOwnTuning) << "no game played with the tuning file's sound 0";
+    EXPECT_TRUE(playedSlower) << "no game played at a speed under 100";
+    EXPECT_TRUE(today) << "no game of today's rain";
+    EXPECT_TRUE(race) << "no race over another game's rain";
 }
 
 // Minutes of Arcade: the interval between the drops comes down to its floor

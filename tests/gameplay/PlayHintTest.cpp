@@ -36,6 +36,18 @@ TEST(PlayHint, TellsEachModesKeysAsThePlayerBoundThem)
         EXPECT_EQ(PlayHint::text(c.mode, c.bindings, c.mouse), c.text) << c.mode;
 }
 
+// With one switch the hint names the switch's key and what it does in the mode.
+TEST(PlayHint, TellsWhatTheOneSwitchDoesInEachMode)
+{
+    KeyBindings keys;
+    keys.bind(KeyBindings::Right, {sf::Keyboard::L, sf::Keyboard::D});
+    EXPECT_EQ(PlayHint::switchText(GameMode::Mixed, keys),
+        "L, pad A or a click: next lane\nP: pause \xC2\xB7 release Esc: leave");
+    EXPECT_EQ(PlayHint::switchText(GameMode::Arcade, KeyBindings()).substr(0, 32),
+        "\xE2\x96\xBA, pad A or a click: next lane");
+    EXPECT_EQ(PlayHint::switchText(GameMode::Realistic, keys).substr(0, 27), "L, pad A or a click: turn\nP");
+}
+
 TEST(PlayHint, StandsThenFadesAwayOverItsLastSecond)
 {
     ScratchDir dir;

@@ -14,7 +14,7 @@ using Sound = Feedback::Sound;
 using Event = Feedback::Event;
 
 const Sound kBankSounds[] = {Sound::Miss, Sound::LifeLost, Sound::GameOver, Sound::NewRecord, Sound::Pause,
-    Sound::Resume, Sound::MenuMove, Sound::MenuChoice};
+    Sound::Resume, Sound::MenuMove, Sound::MenuChoice, Sound::Nozzle, Sound::BucketMove};
 
 double rms(const sf::Int16* samples, std::size_t count)
 {
@@ -173,4 +173,31 @@ TEST(SoundBankSample, TheVolumeStepIsHeardThroughTheBankAndObeysItsMute)
         without.read("error_log.txt").substr(8), std::string(" Brak pliku: ") + Feedback::fileOf(Sound::Drip) + "\n");
     quiet.playSample();
     EXPECT_FALSE(quiet.samplePlaying());
+}
+
+TEST(SoundBankPlaces, TheLanesAreHeardLeftMiddleAndRightAndOffEverythingIsInTheMiddle)
+{
+    ScratchDir dir;
+    // The drops' middles of the three lanes, and the edges of the board.
+    const std::pair<float, float> lanes[] = {{58.f, -0.8f}, {163.f, 0.f}, {273.f, 0.8f}, {0.f, -1.f}, {325.f, 1.f}};
+    for (const auto& [x, pan] : lanes)
+        EXPECT_NEAR(SoundBank::panOf(x), pan, 0.05f) << x;
+
+    SoundBank bank;
+    sf::Sound sound;
+    for (const bool on : {true, false}) {
+        bank.setPanning(on);
+        for (const auto& [x, pan] : lanes) {
+            bank.place(sound, SoundBank::panOf(x));
+            EXPECT_TRUE(sound.isRelativeToListener());
+            EXPECT_NEAR(sound.getPosition().x, on ? SoundBank::panOf(x) : 0.f, 1e-5f) << x;
+            EXPECT_LE(sound.getPosition().z, 0.f) << "ahead of the listener, never behind";
+        }
+    }
+    // The sounds of drops are mono, or OpenAL could not place them.
+    for (const Sound sound : {Sound::Drip, Sound::Miss, Sound::LifeLost, Sound::Nozzle, Sound::BucketMove}) {
+        sf::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromFile(Feedback::fileOf(sound)));
+        EXPECT_EQ(buffer.getChannelCount(), 1u) << Feedback::fileOf(sound);
+    }
 }

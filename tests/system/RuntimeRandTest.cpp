@@ -16,7 +16,7 @@ TEST(RuntimeRand, DrawsWhatThisRuntimesRandDraws)
     }
 }
 
-// The other runtime, from numbers its documentation and glibc's own run give.
+// The other runtime and the game's own generator, from numbers its documentation and glibc's own run give.
 TEST(RuntimeRand, KnowsBothRuntimesFirstNumbers)
 {
     struct Case {
@@ -27,6 +27,8 @@ TEST(RuntimeRand, KnowsBothRuntimesFirstNumbers)
     const Case cases[] = {
         {RuntimeRand::Kind::Glibc, 1, {1804289383, 846930886, 1681692777}},
         {RuntimeRand::Kind::Msvcrt, 1, {41, 18467, 6334}},
+        // SplitMix64's published first outputs from 0, their top 31 bits.
+        {RuntimeRand::Kind::Own, 0, {1896895516, 926699317, 56766092}},
     };
     for (const Case& c : cases) {
         RuntimeRand rand(c.kind, c.seed);
