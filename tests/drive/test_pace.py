@@ -18,6 +18,8 @@ from drive import read_exact, wait_until
 
 # Mixed's record far below any score a game left alone reaches: a game at
 # full speed always beats it.
+RECORDS = "7 -1000 7 "
+SPEED_BOX = (layout.PANEL_X + 2, int(layout.PLAYFIELD["speedRowY"]), layout.WIDTH - layout.PANEL_X - 4, 20)
 
 
 @pytest.fixture(autouse=True)
@@ -26,10 +28,6 @@ def no_new_best_game(scratch):
     left goes to the menu, as these cases expect, never to the name sheet of
     a new best game (test_best.py's), whatever a game happens to catch."""
     helpers.best_table_full(scratch / "data", 1, 2, 3)
-
-
-RECORDS = "7 -1000 7 "
-SPEED_BOX = (layout.PANEL_X + 2, int(layout.PLAYFIELD["speedRowY"]), layout.WIDTH - layout.PANEL_X - 4, 20)
 
 
 def mixed_left_alone(screen, scratch, launch, speed):
