@@ -290,10 +290,11 @@ def _unzigzag(value):
 
 
 def replay_frames(path):
-    """What a replay holds of its frames: {"version", "mode", "speed",
-    "seconds": each frame's seconds of the clock, "counted": {frame: (catches,
-    misses)}, and of its end "score", "lives", "play_time" (the board's
-    seconds)}. Read here on its own, not by the game."""
+    """What a replay holds of its frames: {"version", "mode", "speed", "day"
+    (None but for a game of today's rain), "raced", "rain" (a race's drops, as
+    (bonus, dung, lane)), "seconds": each frame's seconds of the clock,
+    "counted": {frame: (catches, misses)}, and of its end "score", "lives",
+    "play_time" (the board's seconds)}. Read here on its own, not by the game."""
     data = path.read_bytes()
     assert data[:4] == b"DRZR", "%s is no replay" % path
     version = data[4]
@@ -308,6 +309,10 @@ def replay_frames(path):
     speed = bits.count() if version >= 2 else 100
     bits.bits(34)  # the generator and the seed
     bits.signed()  # when
+    day, raced = None, False
+    if version >= 3:
+        day, raced = bits.signed(), bool(bits.bits(1))
+        day = None if day == -1 else day
     seconds = []
     code, expected = _Adaptive(), 16667
     for _ in range(bits.count()):
@@ -335,10 +340,14 @@ def replay_frames(path):
         counted[at] = (bits.count(), bits.count())
     assert at < max(frames, 1), "counts past the last frame"
     bits.bits(32 * ((frames + 63) // 64))  # where the bucket stood
+    rain = []
+    if version >= 3:
+        for _ in range(bits.count()):
+            rain.append((bits.count(), bool(bits.bits(1)), bits.bits(2)))
     score, lives = bits.signed(), bits.signed()
     play_time = struct.unpack("<f", struct.pack("<I", bits.bits(32)))[0]
-    return {"version": version, "mode": mode, "speed": speed, "seconds": seconds, "counted": counted,
-            "score": score, "lives": lives, "play_time": play_time}
+    return {"version": version, "mode": mode, "speed": speed, "day": day, "raced": raced, "rain": rain,
+            "seconds": seconds, "counted": counted, "score": score, "lives": lives, "play_time": play_time}
 
 
 class SpeechListener:

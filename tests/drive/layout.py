@@ -99,6 +99,8 @@ EXIT_BOX = (160, _item_top(3) + 8, 85, 50)
 # with "Exit": a step below it for the keys.
 OPTIONS = (363, 498)
 OPTIONS_BOX = (332, 483, 61, 30)
+# Today's rain's caption, in the inset a step below OPTIONS.
+TODAY_BOX = (332, 531, 61, 30)
 
 # The menu's text boxes with the fewest text pixels each shows, and boxes of
 # bare backdrop beside them.

@@ -71,7 +71,7 @@ def test_half_speed_takes_twice_the_time_keeps_its_speed_and_sets_no_record(scre
         seconds = int(line[3])
         assert seconds >= 5, "a Mixed game left alone lasted only %d s of play" % seconds
         clock, frames = played_seconds(game["replay"])
-        assert frames["version"] == 2 and frames["speed"] == speed, (frames["version"], frames["speed"])
+        assert frames["version"] >= 2 and frames["speed"] == speed, (frames["version"], frames["speed"])
         assert int(frames["play_time"]) == seconds and str(frames["score"]) == line[2], (frames, line)
         assert frames["lives"] == 0
         ratios[speed] = clock / frames["play_time"]
@@ -171,8 +171,8 @@ def test_one_switch_walks_the_menu_to_mixed_and_steps_the_bucket_round_the_lanes
         screen.release("Right")
         time.sleep(0.2)
 
-    # Play, Statistics, Credits, Exit, OPTIONS and then the mode.
-    for _ in range(6):
+    # Play, Statistics, Credits, Exit, OPTIONS, TODAY and then the mode.
+    for _ in range(7):
         tap()
     hold()
     assert wait_until(3, views.mode_now, screen, 2), "a hold on the mode did not take Mixed"

@@ -12,7 +12,7 @@ import time
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import best_table_full, expect_exit
+from helpers import best_table_full, expect_exit, replay_frames
 
 # Drops twice as often as the shipped tuning's: a game left alone ends sooner.
 FAST_RAIN = ("minSpawnInterval 0.3\nstartSpawnInterval 0.5\ndungChance 10\nspeedSpread 50\n"
@@ -87,6 +87,9 @@ def test_a_race_left_alone_counts_what_the_game_left_alone_counted(screen, scrat
         original = verified(game_binary, env, scratch, path)
         raced = verified(game_binary, env, scratch, race)
         assert original[:2] == (None, None) and raced[1] == " (race)", (original, raced)
+        # The race's file, read on its own: a race, with the drops it was given.
+        kept = replay_frames(race)
+        assert kept["version"] == 3 and kept["raced"] and kept["rain"], (race.name, kept["raced"], len(kept["rain"]))
         pairs.append((original[2:], raced[2:]))
     # Score, caught and missed: the same in every race as in the game it raced.
     for original, raced in pairs:
@@ -172,6 +175,7 @@ def test_todays_rain_is_the_same_all_day_and_another_days_is_not(screen, scratch
     env = x_server.env(game_env)
     first, second, other = (verified(game_binary, env, scratch, path) for path in games_kept(data))
     assert first[0] == second[0] == " (rain of 2024-10-04)" and other[0] == " (rain of 2024-10-05)", (first, other)
+    assert [replay_frames(path)["day"] for path in games_kept(data)] == [20000, 20000, 20001]
     assert (first[2], first[4], first[5]) == (second[2], second[4], second[5]), (first, second)
     assert first[2:] != other[2:], (first, other)
     history = [line.split()[1] for line in read_exact(data / "history.dat").splitlines()]

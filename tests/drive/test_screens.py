@@ -303,12 +303,18 @@ def test_keyboard_only_from_start_to_exit(screen, scratch, launch, note):
     for item in (1, 2, 3):
         screen.press("s")
         lit(screen, item, "S")
-    # A step below "Exit" the keys light the OPTIONS caption, and stop there.
+    # A step below "Exit" the keys light the OPTIONS caption, a step further
+    # today's rain's, and stop there.
+    screen.press("s")
+    assert wait_until(2, lambda: drive.count(screen.shot(), layout.OPTIONS_BOX, views.is_cyan) >= 20), \
+        "S below Exit did not light OPTIONS"
+    assert views.lit_items(screen.last_shot) == [], "an item still lit with OPTIONS"
     for _ in range(2):
         screen.press("s")
-        assert wait_until(2, lambda: drive.count(screen.shot(), layout.OPTIONS_BOX, views.is_cyan) >= 20), \
-            "S below Exit did not light OPTIONS"
-        assert views.lit_items(screen.last_shot) == [], "an item still lit with OPTIONS"
+        assert wait_until(2, lambda: drive.count(screen.shot(), layout.TODAY_BOX, views.is_cyan) >= 20), \
+            "S below OPTIONS did not light TODAY"
+        assert drive.count(screen.last_shot, layout.OPTIONS_BOX, views.is_cyan) < 20, "OPTIONS still lit with TODAY"
+    screen.press("w")
     screen.press("w")
     lit(screen, 3, "W")
     screen.press("Return")

@@ -720,7 +720,6 @@ def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_
     the Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
     linux = game_binary
     folder = unpacked()
-    # A game left goes to the menu, not to the name sheet of a new best game.
     (user_folder / "data").mkdir(parents=True, exist_ok=True)
     best_table_full(user_folder / "data", 2)
     game = play(folder)
