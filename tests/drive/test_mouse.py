@@ -10,23 +10,13 @@ import drive
 import layout
 import views
 from drive import wait_until
-from helpers import best_table_full, expect_exit, tune
+from helpers import expect_exit, tune
 
 # The board's edges, level with the middle of the playfield; the walls the
 # bucket's middle glides between.
 BOARD_LEFT, BOARD_RIGHT = (0, 400), (layout.PANEL_X - 1, 400)
 LEFT_WALL, RIGHT_WALL = layout.PLAYFIELD["glideMinX"], layout.PLAYFIELD["glideMaxX"]
 # Where the first games' hint stands, left of the side panel (PlayHint's band).
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
-
-
 HINT_BOX = (0, int(layout.HINT["bandTop"]), layout.PANEL_X, int(layout.HINT["bandHeight"]))
 
 

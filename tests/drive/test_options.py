@@ -5,21 +5,11 @@ at start, the file the sheet leaves, and a file of noise."""
 import random
 import re
 
-import pytest
-
 import drive
 import layout
 import views
 from drive import read_exact, wait_until
 import helpers
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    helpers.best_table_full(scratch / "data", 1, 2, 3)
 
 
 def settings_file(scratch, **values):

@@ -7,8 +7,6 @@ import re
 import subprocess
 import time
 
-import pytest
-
 import drive
 import helpers
 import layout
@@ -20,14 +18,6 @@ from drive import read_exact, wait_until
 # full speed always beats it.
 RECORDS = "7 -1000 7 "
 SPEED_BOX = (layout.PANEL_X + 2, int(layout.PLAYFIELD["speedRowY"]), layout.WIDTH - layout.PANEL_X - 4, 20)
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    helpers.best_table_full(scratch / "data", 1, 2, 3)
 
 
 def mixed_left_alone(screen, scratch, launch, speed):

@@ -12,16 +12,7 @@ import drive
 import layout
 import views
 from drive import wait_until
-from helpers import best_table_full
 from views import POLISH, captions_report, game_over_report, menu_in, menu_report
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
 
 
 def play_to_game_over(screen):

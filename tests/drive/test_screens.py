@@ -11,15 +11,7 @@ import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import best_table_full, expect_exit, expect_results_from_nothing, last_score, tune
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
+from helpers import expect_exit, expect_results_from_nothing, last_score, tune
 
 
 def window_is(game, size):

@@ -2,19 +2,9 @@
 mix written to a file, measured with sox. The rain loops under everything at
 about -24 dBFS; a miss, a lost life and GAME OVER peak near -6 dBFS."""
 
-import pytest
-
 import views
 from drive import wait_until
-from helpers import MIX_AHEAD, Recording, best_table_full
-
-
-@pytest.fixture(autouse=True)
-def no_new_best_game(scratch):
-    """The tables of best games full far above these cases' games: a game
-    left goes to the menu, as these cases expect, never to the name sheet of
-    a new best game (test_best.py's), whatever a game happens to catch."""
-    best_table_full(scratch / "data", 1, 2, 3)
+from helpers import MIX_AHEAD, Recording
 
 
 def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):

@@ -471,8 +471,6 @@ def test_a_record_file_held_for_ten_seconds_is_reported_and_saved_at_the_next_sa
     (user_folder / "data").mkdir(parents=True)
     record = user_folder / "data" / "rekord.dat"
     record.write_bytes(b"-5 -5 -5 ")
-    # A game left goes to the menu, not to the name sheet of a new best game.
-    best_table_full(user_folder / "data", 3)
     game = play(folder)
     views.start_mode(screen, 3)
     holder = Holder(wine, x_server.env(wine), record, "-")
