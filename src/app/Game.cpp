@@ -117,7 +117,9 @@ void Game::play()
                 // The history's line and the table's are stamped alike.
                 engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
                 enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
-                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
+                    static_cast<std::int64_t>(engine.board.playTime), file,
+                    BestTable::markOf(
+                        engine.recording.raced, engine.recording.day != Replay::noDay, engine.board.speed));
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.raceable = true;
@@ -155,8 +157,8 @@ void Game::play()
                                       : ScreenState::Name);
 }
 
-void Game::enterBestGame(
-    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
+void Game::enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile,
+    const std::string& mark)
 {
     BestTable::Line line;
     line.mode = mode;
@@ -165,7 +167,7 @@ void Game::enterBestGame(
     line.seconds = seconds;
     line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
     line.name = BestTable::noName;
-    line.mark = BestTable::speedMark(speed);
+    line.mark = mark;
     BestTable::Lines dropped;
     const int place = BestTable::add(line, &dropped);
     for (const BestTable::Line& gone : dropped)

@@ -28,7 +28,7 @@ import home_check
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit, quit_from_menu
+from helpers import best_table_full, expect_exit, quit_from_menu
 
 ZIP = os.environ.get("DRIZZLET_WIN_ZIP")
 VERSION = re.search(r"drizzlet-(.+)-windows-x86_64\.zip$", ZIP)[1] if ZIP else ""
@@ -718,6 +718,8 @@ def test_a_game_recorded_on_windows_verifies_on_linux(unpacked, play, screen, x_
     the Microsoft runtime's rand(), which the Linux build draws from a copy of)."""
     linux = game_binary
     folder = unpacked()
+    (user_folder / "data").mkdir(parents=True, exist_ok=True)
+    best_table_full(user_folder / "data", 2)
     game = play(folder)
     views.wait_for_menu(screen, seconds=20, what="no menu under Wine")
     views.choose_mode(screen, 2)
