@@ -53,23 +53,13 @@ void Game::run()
         } else if (state == ScreenState::Today) {
             startToday(selectedMode);
         } else if (state == ScreenState::Race) {
-            std::string problem;
-            // A line of the best games, or a mode's record game.
-            const std::string file = statistics.watchFile.empty()
-                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
-                                         : statistics.watchFile;
-            const std::optional<Replay> record = Replay::read(file, problem);
+            const std::optional<Replay> record = chosenRecording();
             if (record)
                 startRace(*record);
             else
                 state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
-            std::string problem;
-            // A line of the best games, or a mode's record game.
-            const std::string file = statistics.watchFile.empty()
-                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
-                                         : statistics.watchFile;
-            const std::optional<Replay> record = Replay::read(file, problem);
+            const std::optional<Replay> record = chosenRecording();
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -77,6 +67,15 @@ void Game::run()
         else
             return;
     }
+}
+
+std::optional<Replay> Game::chosenRecording() const
+{
+    // A line of the best games, or a mode's record game.
+    const std::string file =
+        statistics.watchFile.empty() ? ReplayShelf::recordName(GameMode::fileName(watchMode)) : statistics.watchFile;
+    std::string problem;
+    return Replay::read(file, problem);
 }
 
 void Game::play()

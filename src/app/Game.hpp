@@ -123,6 +123,9 @@ public:
     OneSwitch menuSwitch;
 
 private:
+    // The recording the statistics' pages chose to watch or race; none when
+    // it can't be read.
+    std::optional<Replay> chosenRecording() const;
     // Follows a page's answer to an event (none for the switch's): the mode,
     // the sound, the next screen.
     void heed(Page* shown, const Page::Answer& answer, const sf::Event& event);
