@@ -75,11 +75,15 @@ void BestPanel::set(int shownMode, const BestTable::Lines& lines, int record,
         row.place.place({placeRight, top}, PixelText::Align::Right);
         // A race's, today's rain's or a slowed game's line says so after the name, in the name's room.
         row.mark.setUp(font, 11, captionColour);
-        const int speed = BestTable::speedOf(row.line.mark);
-        row.mark.setUtf8(row.line.mark == BestTable::raceMark   ? _("race")
-                         : row.line.mark == BestTable::rainMark ? _("today's rain")
-                         : speed < 100                          ? std::to_string(speed) + " %"
-                                                                : "");
+        std::string said;
+        auto say = [&said](const std::string& part) { said += (said.empty() ? "" : ", ") + part; };
+        if (BestTable::marks(row.line.mark, BestTable::raceMark))
+            say(_("race"));
+        if (BestTable::marks(row.line.mark, BestTable::rainMark))
+            say(_("today's rain"));
+        if (const int speed = BestTable::speedOf(row.line.mark); speed < 100)
+            say(std::to_string(speed) + " %");
+        row.mark.setUtf8(said);
         const float markRoom = row.line.mark.empty() ? 0.f : row.mark.getGlobalBounds().width + 4.f;
         row.name.setUtf8(row.line.name);
         row.name.place({nameLeft, top});

@@ -234,7 +234,7 @@ std::string CommandLine::usage()
     // The options, the key names and the file names are the same in every
     // language; only the words around them are translated.
     return _("Usage: drizzlet [--help | --version | --history | --replay FILE | --race FILE |\n"
-             "                 --today MODE | --verify-replay FILE...]\n"
+             "                 --today MODE | --best | --verify-replay FILE...]\n"
              "Catch the drops from a dripping pipe in a bucket.\n"
              "\n"
              "Menu          Up/Down or W/S move the highlight, Enter or Space opens\n"

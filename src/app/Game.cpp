@@ -53,23 +53,13 @@ void Game::run()
         } else if (state == ScreenState::Today) {
             startToday(selectedMode);
         } else if (state == ScreenState::Race) {
-            std::string problem;
-            // A line of the best games, or a mode's record game.
-            const std::string file = statistics.watchFile.empty()
-                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
-                                         : statistics.watchFile;
-            const std::optional<Replay> record = Replay::read(file, problem);
+            const std::optional<Replay> record = chosenRecording();
             if (record)
                 startRace(*record);
             else
                 state = ScreenState::Statistics;
         } else if (state == ScreenState::Watch) {
-            std::string problem;
-            // A line of the best games, or a mode's record game.
-            const std::string file = statistics.watchFile.empty()
-                                         ? ReplayShelf::recordName(GameMode::fileName(watchMode))
-                                         : statistics.watchFile;
-            const std::optional<Replay> record = Replay::read(file, problem);
+            const std::optional<Replay> record = chosenRecording();
             // Back on the page it was opened from, as it was left.
             state = record && !watchReplay(*record) ? ScreenState::Exit : ScreenState::Statistics;
         } else if (page())
@@ -77,6 +67,15 @@ void Game::run()
         else
             return;
     }
+}
+
+std::optional<Replay> Game::chosenRecording() const
+{
+    // A line of the best games, or a mode's record game.
+    const std::string file =
+        statistics.watchFile.empty() ? ReplayShelf::recordName(GameMode::fileName(watchMode)) : statistics.watchFile;
+    std::string problem;
+    return Replay::read(file, problem);
 }
 
 void Game::play()
@@ -117,7 +116,9 @@ void Game::play()
                 // The history's line and the table's are stamped alike.
                 engine.board.leftAt = static_cast<std::time_t>(engine.recording.when);
                 enterBestGame(engine.board.mode, engine.recording.when, engine.board.score,
-                    static_cast<std::int64_t>(engine.board.playTime), file, engine.board.speed);
+                    static_cast<std::int64_t>(engine.board.playTime), file,
+                    BestTable::markOf(
+                        engine.recording.raced, engine.recording.day != Replay::noDay, engine.board.speed));
             };
             engine.watch = [this](const Replay& replay) { return watchReplay(replay); };
             engine.raceable = true;
@@ -155,8 +156,8 @@ void Game::play()
                                       : ScreenState::Name);
 }
 
-void Game::enterBestGame(
-    int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed)
+void Game::enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile,
+    const std::string& mark)
 {
     BestTable::Line line;
     line.mode = mode;
@@ -165,7 +166,7 @@ void Game::enterBestGame(
     line.seconds = seconds;
     line.replay = replayFile.empty() ? "" : ReplayShelf::shortName(replayFile);
     line.name = BestTable::noName;
-    line.mark = BestTable::speedMark(speed);
+    line.mark = mark;
     BestTable::Lines dropped;
     const int place = BestTable::add(line, &dropped);
     for (const BestTable::Line& gone : dropped)

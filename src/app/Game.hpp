@@ -110,9 +110,10 @@ public:
     // A game left: into the table of best games if it made it, as "—" until
     // the name sheet names it; a line it pushed out lets its replay go.
     // `replayFile` is where the shelf kept it ("" for nowhere).
-    // A game played slower than 100 % is marked with its speed.
-    void enterBestGame(
-        int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile, int speed = 100);
+    // A race, a game of today's rain and one played slower than 100 % are
+    // marked so in their lines (`mark`, as BestTable::markOf makes it).
+    void enterBestGame(int mode, std::int64_t when, int score, std::int64_t seconds, const std::string& replayFile,
+        const std::string& mark = "");
     // The menus read aloud (speech = 1).
     SpokenMenus spoken;
     // The language the game speaks now, as a code ("en", "pl").
@@ -122,6 +123,9 @@ public:
     OneSwitch menuSwitch;
 
 private:
+    // The recording the statistics' pages chose to watch or race; none when
+    // it can't be read.
+    std::optional<Replay> chosenRecording() const;
     // Follows a page's answer to an event (none for the switch's): the mode,
     // the sound, the next screen.
     void heed(Page* shown, const Page::Answer& answer, const sf::Event& event);

@@ -21,13 +21,6 @@ const sf::Color refusalColour(255, 150, 110);
 const sf::Color placeColour(255, 215, 64);
 constexpr unsigned smallestSize = 10;
 
-void setUp(sf::Text& text, const sf::Font& font, unsigned size, const sf::String& string)
-{
-    text.setFont(font);
-    text.setCharacterSize(size);
-    text.setString(string);
-}
-
 std::string utf8(const sf::String& text)
 {
     const sf::Uint32* const begin = text.getData();
@@ -123,11 +116,11 @@ void NameSheet::begin()
     emptiedByHeldKey = false;
     refusal.setString("");
 
-    setUp(title, font, 30, Wording::fromUtf8(_("New best game!")));
+    Wording::setUp(title, font, 30, Wording::fromUtf8(_("New best game!")));
     centre(title, 40.f);
     const Entry entry = waiting.empty() ? Entry{} : waiting.front();
     // TRANSLATORS: the mode, the place in its table (1-10) and the score.
-    setUp(placeLine, font, 18,
+    Wording::setUp(placeLine, font, 18,
         Wording::fromUtf8(Wording::fill(_("%s: place %s, score %s"),
             {_(GameMode::name(entry.mode)), std::to_string(entry.place), std::to_string(entry.score)})));
     placeLine.setFillColor(placeColour);
@@ -139,9 +132,9 @@ void NameSheet::begin()
     field.setFillColor(sf::Color(255, 255, 255, 30));
     field.setOutlineColor(sf::Color(150, 170, 190));
     field.setOutlineThickness(1.f);
-    setUp(nameText, font, 28, "");
+    Wording::setUp(nameText, font, 28, "");
     cursorMark.setFillColor(sf::Color::Cyan);
-    setUp(refusal, font, 14, "");
+    Wording::setUp(refusal, font, 14, "");
     refusal.setFillColor(refusalColour);
 
     // The alphabet, a space, delete and OK, eight to a row.
@@ -171,7 +164,7 @@ void NameSheet::begin()
             label = Wording::fromUtf8(_("space"));
         else
             label = sf::String(cell.letter);
-        setUp(cell.label, font, 20, label);
+        Wording::setUp(cell.label, font, 20, label);
         Wording::fitWidth(cell.label, cellWidth - 8.f, smallestSize);
         const sf::FloatRect bounds = cell.label.getLocalBounds();
         // Letters stand on one line; a word in a smaller size stands in the middle.
@@ -183,7 +176,7 @@ void NameSheet::begin()
     const std::string lines[3] = {_("Type a name; Enter keeps it, Escape: no name"),
         _("Pad: Up/Down a letter, Left/Right move, A keeps, B deletes"), _("Mouse: click the letters, then OK")};
     for (int i = 0; i < 3; ++i) {
-        setUp(hints[i], font, 14, Wording::fromUtf8(lines[i]));
+        Wording::setUp(hints[i], font, 14, Wording::fromUtf8(lines[i]));
         hints[i].setFillColor(hintColour);
         Wording::fitWidth(hints[i], 384.f, smallestSize);
         centre(hints[i], hintTop + 22.f * static_cast<float>(i));
@@ -207,7 +200,7 @@ void NameSheet::layOutName()
 
 void NameSheet::refuse(const std::string& why)
 {
-    setUp(refusal, font, 14, Wording::fromUtf8(why));
+    Wording::setUp(refusal, font, 14, Wording::fromUtf8(why));
     Wording::fitWidth(refusal, 384.f, smallestSize);
     centre(refusal, fieldTop + 56.f);
 }

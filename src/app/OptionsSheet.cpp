@@ -48,9 +48,7 @@ constexpr unsigned smallestSize = 10;
 
 void place(sf::Text& text, const sf::Font& font, unsigned size, const std::string& string)
 {
-    text.setFont(font);
-    text.setCharacterSize(size);
-    text.setString(Wording::fromUtf8(string));
+    Wording::setUp(text, font, size, Wording::fromUtf8(string));
 }
 
 // A generous target for a pointer: the arrows are small.

@@ -104,7 +104,10 @@ std::string BestTable::speedMark(int speed)
     return speed >= 50 && speed < 100 ? "speed" + std::to_string(speed) : "";
 }
 
-int BestTable::speedOf(const std::string& mark)
+namespace {
+
+// The speed of one part of a mark, 100 when the part is no speed's.
+int speedOfPart(const std::string& mark)
 {
     const std::string prefix = "speed";
     if (mark.size() != prefix.size() + 2 || mark.compare(0, prefix.size(), prefix) != 0)
@@ -116,9 +119,54 @@ int BestTable::speedOf(const std::string& mark)
     return (tens - '0') * 10 + (ones - '0');
 }
 
+std::vector<std::string> partsOf(const std::string& mark)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= mark.size()) {
+        const std::size_t plus = std::min(mark.find('+', at), mark.size());
+        parts.push_back(mark.substr(at, plus - at));
+        at = plus + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+int BestTable::speedOf(const std::string& mark)
+{
+    for (const std::string& part : partsOf(mark))
+        if (speedOfPart(part) < 100)
+            return speedOfPart(part);
+    return 100;
+}
+
+std::string BestTable::markOf(bool race, bool rain, int speed)
+{
+    std::string mark;
+    for (const std::string& part :
+        {std::string(race ? raceMark : ""), std::string(rain ? rainMark : ""), speedMark(speed)})
+        if (!part.empty())
+            mark += (mark.empty() ? "" : "+") + part;
+    return mark;
+}
+
+bool BestTable::marks(const std::string& mark, const char* part)
+{
+    const std::vector<std::string> parts = partsOf(mark);
+    return std::find(parts.begin(), parts.end(), part) != parts.end();
+}
+
 bool BestTable::isMark(const std::string& mark)
 {
-    return mark.empty() || mark == raceMark || mark == rainMark || speedOf(mark) < 100;
+    if (mark.empty())
+        return true;
+    // Only a mark markOf would write: its parts, each once, in its order.
+    const std::vector<std::string> parts = partsOf(mark);
+    const bool race = marks(mark, raceMark);
+    const bool rain = marks(mark, rainMark);
+    const int speed = speedOf(mark);
+    return parts.size() == static_cast<std::size_t>(race + rain + (speed < 100)) && markOf(race, rain, speed) == mark;
 }
 
 int BestTable::characters(const std::string& text)

@@ -8,8 +8,10 @@
 // The ten best games of each mode with the names their players gave them, in
 // data/best.dat, one line a game:
 // "<mode 1-3> <unix seconds> <score> <whole seconds played> <mark> <replay> <name>\n".
-// The mark says how the game was played ("-" for a game like any other,
-// "speed70" for one played at 70 %, "race", "rain"); the
+// The mark says how the game was played: "-" for a game like any other, else
+// "race" (a race over a recorded game's rain), "rain" (today's rain) and
+// "speed70" (played at 70 %), those that hold joined by "+" in that order
+// ("race+speed70"); the
 // replay is the file of its recorded game in data/replays/ ("-" when none was
 // kept), which the shelf keeps while the game is in the table; the name, to
 // the end of the line, is UTF-8, 1 to 12 characters. A damaged line is
@@ -29,10 +31,14 @@ constexpr const char* raceMark = "race";
 constexpr const char* rainMark = "rain";
 
 // The mark of a game played at `speed` percent ("" at full speed), and
-// the speed a mark tells (100 for a mark of another kind).
+// the speed a mark tells (100 when it tells none).
 std::string speedMark(int speed);
 int speedOf(const std::string& mark);
-// A mark a line may hold: none, raceMark, rainMark or a speed's.
+// The mark of a game: a race or not, of today's rain or not, at its speed.
+std::string markOf(bool race, bool rain, int speed);
+// Whether the mark holds raceMark or rainMark.
+bool marks(const std::string& mark, const char* part);
+// A mark a line may hold: none, or its parts as markOf joins them.
 bool isMark(const std::string& mark);
 
 struct Line {

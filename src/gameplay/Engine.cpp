@@ -122,6 +122,10 @@ bool Engine::processEvents(Controls& controls)
             const sf::Vector2f at = controls.view().mapPixelToCoords({next.mouseMove.x, next.mouseMove.y});
             next.mouseMove.x = static_cast<int>(std::floor(at.x));
             next.mouseMove.y = static_cast<int>(std::floor(at.y));
+        } else if (next.type == sf::Event::MouseButtonPressed) {
+            const sf::Vector2f at = controls.view().mapPixelToCoords({next.mouseButton.x, next.mouseButton.y});
+            next.mouseButton.x = static_cast<int>(std::floor(at.x));
+            next.mouseButton.y = static_cast<int>(std::floor(at.y));
         }
         return handleEvent(next);
     };
@@ -225,18 +229,27 @@ bool Engine::handleEvent(const sf::Event& event)
     if (event.type != sf::Event::MouseMoved && event.type != sf::Event::JoystickMoved)
         redraw = true;
     const bool over = board.lives <= 0;
-    // Watching the game so far is no input of the game's.
-    if (event.type == sf::Event::KeyPressed && over && event.key.code == watchKey
-        && bindings.actionOf(event.key.code) != KeyBindings::Mute && watch) {
+    // Watching the game so far is no input of the game's; a click on its
+    // hint does what its key does, unless a click is the one switch.
+    const bool click = over && !oneSwitch && event.type == sf::Event::MouseButtonPressed
+                       && event.mouseButton.button == sf::Mouse::Left;
+    const auto clicked = [&](const sf::Text& hint) { return click && hintArea(hint).contains(clickPoint(event)); };
+    if (over && watch
+        && ((event.type == sf::Event::KeyPressed && event.key.code == watchKey
+                && bindings.actionOf(event.key.code) != KeyBindings::Mute)
+            || clicked(watchHint))) {
         watchAsked = true;
         return false;
     }
     // Racing the game just played leaves it, stored like any other.
-    if (event.type == sf::Event::KeyPressed && over && event.key.code == raceKey
-        && bindings.actionOf(event.key.code) != KeyBindings::Mute && raceable && recordingOn) {
+    if (over && raceable && recordingOn
+        && ((event.type == sf::Event::KeyPressed && event.key.code == raceKey
+                && bindings.actionOf(event.key.code) != KeyBindings::Mute)
+            || clicked(raceHint))) {
         raceAgain = true;
-        record(Replay::Event{Replay::Input::Leave});
-        return true;
+        const Replay::Event leave{Replay::Input::Leave};
+        record(leave);
+        return apply(leave);
     }
     // With one switch its press is a lane or a turn, and its release nothing.
     const std::optional<bool> switchPressed = oneSwitch ? switchEdge(event, bindings) : std::nullopt;
@@ -254,6 +267,18 @@ bool Engine::handleEvent(const sf::Event& event)
         again = true;
     record(*input);
     return apply(*input);
+}
+
+sf::FloatRect Engine::hintArea(const sf::Text& hint)
+{
+    // The line the hint stands on, a little wider than its letters.
+    const sf::FloatRect letters = hint.getGlobalBounds();
+    return {letters.left - 4.f, hint.getPosition().y - 4.f, letters.width + 8.f, 28.f};
+}
+
+sf::Vector2f Engine::clickPoint(const sf::Event& event)
+{
+    return {static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)};
 }
 
 std::optional<bool> Engine::switchEdge(const sf::Event& event, const KeyBindings& keys)

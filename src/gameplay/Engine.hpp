@@ -168,6 +168,10 @@ private:
     // The one switch is down.
     bool switchHeld = false;
     void record(const Replay::Event& input);
+    // Where a click takes a GAME OVER hint, and where a click (its position
+    // in the scene) landed.
+    static sf::FloatRect hintArea(const sf::Text& hint);
+    static sf::Vector2f clickPoint(const sf::Event& event);
     // Hides the pointer over the board while it steers, shows it otherwise.
     void showPointer(Controls& controls);
     // Hands the bucket back to the keys or lets it go, as a released key does.

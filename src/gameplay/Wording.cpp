@@ -12,6 +12,13 @@ sf::String Wording::fromUtf8(const std::string& utf8)
     return sf::String::fromUtf8(utf8.begin(), utf8.end());
 }
 
+void Wording::setUp(sf::Text& text, const sf::Font& font, unsigned size, const sf::String& words)
+{
+    text.setFont(font);
+    text.setCharacterSize(size);
+    text.setString(words);
+}
+
 void Wording::fitWidth(sf::Text& text, float width, unsigned smallest)
 {
     while (text.getCharacterSize() > smallest && text.getLocalBounds().width > width)

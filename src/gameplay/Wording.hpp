@@ -22,6 +22,8 @@ std::string fill(const std::string& format, std::initializer_list<std::string> v
 // A text too wide for its place drawn smaller, a size at a time, until it
 // fits or reaches `smallest`.
 void fitWidth(sf::Text& text, float width, unsigned smallest);
+// A text given its font, size and words at once.
+void setUp(sf::Text& text, const sf::Font& font, unsigned size, const sf::String& words);
 // A number with at least two digits: 7 as "07".
 std::string twoDigits(long long value);
 // Seconds played as whole minutes and seconds, each at least two digits:

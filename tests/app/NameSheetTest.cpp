@@ -238,16 +238,23 @@ TEST_F(NameSheetTest, ClosingTheWindowKeepsWhatWasTypedForTheGameOnShowOnly)
     EXPECT_EQ(lines[1].name, BestTable::noName);
 }
 
-TEST_F(NameSheetTest, AGamePlayedSlowerIsMarkedWithItsSpeedInTheTable)
+TEST_F(NameSheetTest, ARaceTodaysRainAndASlowerGameAreMarkedSoInTheTable)
 {
-    game.enterBestGame(GameMode::Arcade, when, 7, 61, "", 70);
+    game.enterBestGame(GameMode::Arcade, when, 7, 61, "", BestTable::markOf(false, false, 70));
     game.enterBestGame(GameMode::Arcade, when + 1, 6, 61, "");
+    game.enterBestGame(GameMode::Arcade, when + 2, 5, 61, "", BestTable::markOf(true, true, 60));
+    game.enterBestGame(GameMode::Arcade, when + 3, 4, 61, "", BestTable::markOf(true, false, 100));
     const BestTable::Lines lines = BestTable::read();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].mark, "speed70");
     EXPECT_EQ(lines[1].mark, "");
+    EXPECT_EQ(lines[2].mark, "race+rain+speed60");
+    EXPECT_EQ(lines[3].mark, "race");
     game.switchTo(ScreenState::Statistics);
     game.statistics.showBest(GameMode::Arcade);
-    EXPECT_EQ(utf8(game.statistics.best.rows[0].mark.getString()), "70 %");
-    EXPECT_TRUE(game.statistics.best.rows[1].mark.getString().isEmpty());
+    const auto& rows = game.statistics.best.rows;
+    EXPECT_EQ(utf8(rows[0].mark.getString()), "70 %");
+    EXPECT_TRUE(rows[1].mark.getString().isEmpty());
+    EXPECT_EQ(utf8(rows[2].mark.getString()), "race, today's rain, 60 %");
+    EXPECT_EQ(utf8(rows[3].mark.getString()), "race");
 }

@@ -349,8 +349,9 @@ TEST_F(StatisticsSheetTest, EachBestGamesLineIsWatchedByKeyClickAndPad)
         sheet.best.choose(chosen);
         feed(press);
         EXPECT_EQ(game.state, raced.empty() ? ScreenState::Statistics : ScreenState::Race) << chosen;
-        if (!raced.empty())
+        if (!raced.empty()) {
             EXPECT_EQ(sheet.watchFile, raced) << chosen;
+        }
         feed(Events::padButton(0, Gamepad::buttonLB, false));
     }
     // A mode with lines but no replays, and one with none.

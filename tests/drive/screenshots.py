@@ -37,7 +37,7 @@ def played_history(folder):
 
 
 @contextlib.contextmanager
-def shown_game(binary, size=None, results=None, env=None, prepare=None):
+def shown_game(binary, size=None, results=None, env=None, prepare=None, full_table=True):
     """The game started on an X server of its own (of `size`) in a scratch
     folder holding `results` as data/rekord.dat, shown; everything goes
     again when the block ends, however it ends."""
@@ -48,6 +48,12 @@ def shown_game(binary, size=None, results=None, env=None, prepare=None):
         screen = drive.Screen(server)
         if results:
             (folder / "data" / "rekord.dat").write_text(results)
+        # Every mode's table of best games full far above these games, so a
+        # game left goes to the menu, not to the sheet asking a new best
+        # game's name (unless the screenshot is of that sheet).
+        if full_table:
+            (folder / "data" / "best.dat").write_text(
+                "".join("%d 1765891200 100000 600 - - Top\n" % mode for mode in (1, 2, 3) for _ in range(10)))
         if prepare:
             prepare(folder)
         game = drive.Game(screen, folder, binary, env=env)
@@ -244,7 +250,7 @@ def take_best(binary, out):
     """A game of "Mixed" that made the table, left: the name sheet with a name
     typed, then the table with the game lit; in English and in Polish."""
     for env, suffix, name in [({}, "", "Kasia"), ({"LANG": "pl_PL.UTF-8"}, "-pl", "Łucja")]:
-        with shown_game(binary, env=env, prepare=a_table_of_best_games) as (screen, game):
+        with shown_game(binary, env=env, prepare=a_table_of_best_games, full_table=False) as (screen, game):
             for _ in range(4):
                 # The menu's own check knows the English menu only.
                 screen.park()

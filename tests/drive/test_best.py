@@ -170,7 +170,7 @@ def test_eleven_games_keep_ten_lines_and_the_table_keeps_its_replays(screen, scr
 def test_a_damaged_best_dat_is_read_as_what_survives(screen, scratch, launch, game_binary, x_server, game_env, note):
     data = scratch / "data"
     env = x_server.env(game_env)
-    expected = {"good-table": 6, "damaged-lines": 2, "torn-last-line": 1, "limits": 2, "eleven-and-ties": 10}
+    expected = {"good-table": 6, "damaged-lines": 2, "torn-last-line": 1, "limits": 2, "eleven-and-ties": 10, "marks": 2}
     read = {}
     for seed in sorted(CORPUS.iterdir()):
         shutil.copy(seed, data / "best.dat")

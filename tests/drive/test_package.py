@@ -431,7 +431,8 @@ def test_help_and_version_answer_through_launcher_and_game(usr, version, tmp_pat
     home.mkdir()
     help = answer(usr / program, "--help", home=home)
     assert (help.returncode, help.stderr) == (0, "")
-    assert help.stdout.startswith("Usage: drizzlet [--help | --version | --history | --replay FILE | --verify-replay FILE...]\n")
+    assert help.stdout.startswith("Usage: drizzlet [--help | --version | --history | --replay FILE | --race FILE |\n"
+                                  "                 --today MODE | --best | --verify-replay FILE...]\n")
     for key in KEYS:
         assert re.search(r"(?<![\w+])%s(?![\w+])" % re.escape(key), help.stdout), "--help does not name " + key
     assert "$XDG_DATA_HOME/drizzlet" in help.stdout and "rekord.dat" in help.stdout

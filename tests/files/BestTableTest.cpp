@@ -81,7 +81,9 @@ TEST(BestTable, AMarkSaysARaceTodaysRainOrASlowerGame)
 {
     const std::pair<const char*, int> marks[] = {{"", 100}, {"race", 100}, {"rain", 100}, {"speed50", 50},
         {"speed70", 70}, {"speed99", 99}, {"speed100", -1}, {"speed49", -1}, {"speed7", -1}, {"speedXX", -1},
-        {"Speed70", -1}, {"fast", -1}};
+        {"Speed70", -1}, {"fast", -1}, {"race+speed60", 60}, {"race+rain", 100}, {"rain+speed90", 90},
+        {"race+rain+speed50", 50}, {"speed60+race", -1}, {"race+race", -1}, {"race+", -1}, {"+race", -1},
+        {"race++rain", -1}, {"speed60+speed70", -1}};
     for (const auto& [mark, speed] : marks) {
         EXPECT_EQ(BestTable::isMark(mark), speed > 0) << mark;
         if (speed > 0) {
@@ -90,6 +92,12 @@ TEST(BestTable, AMarkSaysARaceTodaysRainOrASlowerGame)
     }
     EXPECT_EQ(BestTable::speedMark(70), "speed70");
     EXPECT_EQ(BestTable::speedMark(100), "");
+    EXPECT_EQ(BestTable::markOf(true, false, 100), "race");
+    EXPECT_EQ(BestTable::markOf(false, true, 100), "rain");
+    EXPECT_EQ(BestTable::markOf(true, true, 70), "race+rain+speed70");
+    EXPECT_EQ(BestTable::markOf(false, false, 100), "");
+    EXPECT_TRUE(BestTable::marks("race+speed70", BestTable::raceMark));
+    EXPECT_FALSE(BestTable::marks("race+speed70", BestTable::rainMark));
     const BestTable::Lines lines = BestTable::parse("3 100 5 60 speed60 - Wolno\n3 100 5 60 speed100 - Nie\n");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].mark, "speed60");
@@ -120,9 +128,8 @@ TEST(BestTable, ADamagedFileKeepsEveryGoodLine)
         std::vector<std::string> names; // what survives, in the table's order
     };
     const Case cases[] = {
-        {"damaged-lines", {"Żaneta", "Survivor"}},
-        {"torn-last-line", {"Whole"}},
-        {"limits", {"Zero time", "Max"}},
+        {"damaged-lines", {"Żaneta", "Survivor"}}, {"torn-last-line", {"Whole"}}, {"limits", {"Zero time", "Max"}},
+        {"marks", {"Wszystko", "Dwa"}}, // parts in another order, or twice, are no mark
     };
     for (const Case& c : cases) {
         const std::string text = corpus(c.file);

@@ -536,6 +536,56 @@ TEST_F(EngineTest, AtGameOverEnterOrSpaceLeaveForAnotherGameOfTheSameMode)
     EXPECT_TRUE(controls.queue.empty());
 }
 
+// At GAME OVER a click on "R: watch this game" watches it and one on "G:
+// race this game" races it, as their keys do; a click elsewhere or in play
+// does neither, and with one switch a click is the switch (another game).
+TEST_F(EngineTest, AtGameOverAClickOnAHintDoesWhatItsKeyDoes)
+{
+    struct Case {
+        const char* name;
+        bool over;
+        bool oneSwitch;
+        const sf::Text Engine::*hint;
+        bool leaves;
+        bool watched;
+        bool raced;
+    };
+    const Case cases[] = {
+        {"watch over", true, false, &Engine::watchHint, false, true, false},
+        {"race over", true, false, &Engine::raceHint, true, false, true},
+        {"watch in play", false, false, &Engine::watchHint, false, false, false},
+        {"race in play", false, false, &Engine::raceHint, false, false, false},
+        {"race with one switch", true, true, &Engine::raceHint, true, false, false},
+        {"beside the hints", true, false, nullptr, false, false, false},
+    };
+    for (const Case& c : cases) {
+        newGame();
+        bool watched = false;
+        engine->watch = [&](const Replay&) { return watched = true; };
+        engine->raceable = true;
+        engine->oneSwitch = c.oneSwitch;
+        engine->start(GameMode::Mixed);
+        if (c.over)
+            engine->board.lives = 0;
+        const sf::Vector2f at =
+            c.hint ? Events::middleOf((*engine.*c.hint).getGlobalBounds()) : sf::Vector2f(150.f, 300.f);
+        sf::Event click = Events::plain(sf::Event::MouseButtonPressed);
+        click.mouseButton.button = sf::Mouse::Left;
+        click.mouseButton.x = static_cast<int>(at.x);
+        click.mouseButton.y = static_cast<int>(at.y);
+        if (c.watched) {
+            // Watching is asked for by the event and done by the frame loop.
+            FakeControls controls;
+            controls.queue = {click, Events::plain(sf::Event::Closed)};
+            engine->run(controls, GameMode::Mixed);
+        } else {
+            EXPECT_EQ(engine->handleEvent(click), c.leaves) << c.name;
+        }
+        EXPECT_EQ(engine->raceAgain, c.raced) << c.name;
+        EXPECT_EQ(watched, c.watched) << c.name;
+    }
+}
+
 TEST_F(EngineTest, APauseSoundsTheSameWhateverCausedIt)
 {
     using Sound = Feedback::Sound;
