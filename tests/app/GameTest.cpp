@@ -42,6 +42,16 @@ struct GameTest : ::testing::Test {
     }
     void clickAt(sf::Vector2f at) { game.handleEvent(buttonAt(sf::Event::MouseButtonPressed, at), true); }
     void clickOn(const sf::FloatRect& bounds) { clickAt(middleOf(bounds)); }
+    // A pad's events, and one fed to the menus as the frame loop does: the
+    // keys the pad stands for first, then the event itself.
+    static sf::Event padButton(unsigned which, bool pressed) { return Events::padButton(1, which, pressed); }
+    static sf::Event padAxis(sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); }
+    void feedThroughPad(const sf::Event& event)
+    {
+        for (const sf::Event& key : game.gamepad.translate(event, false))
+            game.handleEvent(key, false);
+        game.handleEvent(event, false);
+    }
     sf::FloatRect item(int i) const { return menu.items[i].getGlobalBounds(); }
 };
 
@@ -386,13 +396,6 @@ TEST_F(GameTest, TheHighlightIsLitAloneAndFollowsThePointer)
 
 TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 {
-    auto button = [](unsigned which, bool pressed) { return Events::padButton(1, which, pressed); };
-    auto axis = [](sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); };
-    auto feed = [&](const sf::Event& event) {
-        for (const sf::Event& key : game.gamepad.translate(event, false))
-            game.handleEvent(key, false);
-        game.handleEvent(event, false);
-    };
     struct Step {
         sf::Event event;
         int highlighted;
@@ -401,27 +404,27 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
     };
     const ScreenState inMenu = ScreenState::Menu;
     const Step steps[] = {
-        {axis(sf::Joystick::PovY, -100.f), 0, 1, inMenu}, // D-pad down
-        {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
-        {axis(sf::Joystick::Y, 90.f), 1, 1, inMenu}, // stick down
-        {axis(sf::Joystick::Y, 60.f), 1, 1, inMenu}, // still down: no second step
-        {axis(sf::Joystick::Y, 10.f), 1, 1, inMenu}, // back inside the dead zone
-        {button(0, true), 1, 1, ScreenState::Statistics},
-        {button(0, false), 1, 1, ScreenState::Statistics},
-        {button(1, true), 1, 1, inMenu},
-        {axis(sf::Joystick::PovY, 100.f), 0, 1, inMenu}, // D-pad up
-        {axis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
-        {axis(sf::Joystick::X, 80.f), 0, 2, inMenu}, // stick right
-        {axis(sf::Joystick::X, 0.f), 0, 2, inMenu},
-        {axis(sf::Joystick::PovX, 100.f), 0, 3, inMenu}, // D-pad right
-        {axis(sf::Joystick::PovX, 0.f), 0, 3, inMenu},
-        {axis(sf::Joystick::X, -20.f), 0, 3, inMenu},  // inside the dead zone
-        {axis(sf::Joystick::Z, -100.f), 0, 3, inMenu}, // triggers do nothing
-        {button(0, true), 0, 3, ScreenState::Play},
+        {padAxis(sf::Joystick::PovY, -100.f), 0, 1, inMenu}, // D-pad down
+        {padAxis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
+        {padAxis(sf::Joystick::Y, 90.f), 1, 1, inMenu}, // stick down
+        {padAxis(sf::Joystick::Y, 60.f), 1, 1, inMenu}, // still down: no second step
+        {padAxis(sf::Joystick::Y, 10.f), 1, 1, inMenu}, // back inside the dead zone
+        {padButton(0, true), 1, 1, ScreenState::Statistics},
+        {padButton(0, false), 1, 1, ScreenState::Statistics},
+        {padButton(1, true), 1, 1, inMenu},
+        {padAxis(sf::Joystick::PovY, 100.f), 0, 1, inMenu}, // D-pad up
+        {padAxis(sf::Joystick::PovY, 0.f), 0, 1, inMenu},
+        {padAxis(sf::Joystick::X, 80.f), 0, 2, inMenu}, // stick right
+        {padAxis(sf::Joystick::X, 0.f), 0, 2, inMenu},
+        {padAxis(sf::Joystick::PovX, 100.f), 0, 3, inMenu}, // D-pad right
+        {padAxis(sf::Joystick::PovX, 0.f), 0, 3, inMenu},
+        {padAxis(sf::Joystick::X, -20.f), 0, 3, inMenu},  // inside the dead zone
+        {padAxis(sf::Joystick::Z, -100.f), 0, 3, inMenu}, // triggers do nothing
+        {padButton(0, true), 0, 3, ScreenState::Play},
     };
     int i = 0;
     for (const Step& step : steps) {
-        feed(step.event);
+        feedThroughPad(step.event);
         EXPECT_EQ(menu.highlighted, step.highlighted) << "step " << i;
         EXPECT_EQ(menu.selectedMode, step.mode) << "step " << i;
         EXPECT_EQ(game.selectedMode, step.mode) << "step " << i;
@@ -430,15 +433,15 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 
     // Down to "Credits" and "Exit": the last two screens.
     game.state = inMenu;
-    feed(axis(sf::Joystick::Y, 100.f));
-    feed(axis(sf::Joystick::Y, 0.f));
-    feed(axis(sf::Joystick::Y, 100.f));
-    feed(axis(sf::Joystick::Y, 0.f));
-    feed(button(0, true));
+    feedThroughPad(padAxis(sf::Joystick::Y, 100.f));
+    feedThroughPad(padAxis(sf::Joystick::Y, 0.f));
+    feedThroughPad(padAxis(sf::Joystick::Y, 100.f));
+    feedThroughPad(padAxis(sf::Joystick::Y, 0.f));
+    feedThroughPad(padButton(0, true));
     EXPECT_EQ(game.state, ScreenState::Credits);
-    feed(button(1, true));
-    feed(axis(sf::Joystick::PovY, -100.f));
-    feed(button(0, true));
+    feedThroughPad(padButton(1, true));
+    feedThroughPad(padAxis(sf::Joystick::PovY, -100.f));
+    feedThroughPad(padButton(0, true));
     EXPECT_EQ(game.state, ScreenState::Exit);
 }
 
@@ -447,23 +450,16 @@ TEST_F(GameTest, AGamepadAloneReachesEveryScreenAndEveryMode)
 // below OPTIONS and Enter (the pad's A); the game is then today's.
 TEST_F(GameTest, TodaysRainStartsFromTheMenuByItsKeyItsCaptionAndThePad)
 {
-    auto button = [](unsigned which, bool pressed) { return Events::padButton(1, which, pressed); };
-    auto axis = [](sf::Joystick::Axis which, float position) { return Events::padMoved(1, which, position); };
-    auto feed = [&](const sf::Event& event) {
-        for (const sf::Event& key : game.gamepad.translate(event, false))
-            game.handleEvent(key, false);
-        game.handleEvent(event, false);
-    };
     const std::function<void()> ways[] = {
         [&] { game.handleEvent(keyPress(sf::Keyboard::T), false); },
         [&] { clickOn(menu.todayCaption.getGlobalBounds()); },
         [&] {
             for (int i = 0; i < 6; ++i) {
-                feed(axis(sf::Joystick::PovY, -100.f));
-                feed(axis(sf::Joystick::PovY, 0.f));
+                feedThroughPad(padAxis(sf::Joystick::PovY, -100.f));
+                feedThroughPad(padAxis(sf::Joystick::PovY, 0.f));
             }
             EXPECT_EQ(menu.highlighted, MainMenu::todayItem);
-            feed(button(0, true));
+            feedThroughPad(padButton(0, true));
         },
     };
     for (const auto& way : ways) {

@@ -296,18 +296,6 @@ def play(screen, seconds):
     return games
 
 
-def catch_for(screen, seconds):
-    """Mixed played for `seconds` by a player who takes the lane of the lowest drop."""
-    deadline = time.monotonic() + seconds
-    lane = 2
-    while time.monotonic() < deadline:
-        want = drive.next_lane(screen.shot())
-        if want and want != lane:
-            screen.tap(layout.LANE_KEYS[want])
-            lane = want
-        time.sleep(0.02)
-
-
 def race_cost(screen, work, table):
     """Three rounds, in turns: a game of Mixed played for RACE_SECONDS and
     left, then that game raced for as long, each its own program."""
@@ -332,7 +320,7 @@ def race_cost(screen, work, table):
                     fail("no %s under way" % name)
                 first_frames[name].append(program.tally()["first_frame_s"])
                 ticks, wall = program.ticks(), time.monotonic()
-                catch_for(screen, RACE_SECONDS)
+                views.play_arcade(screen, RACE_SECONDS)
                 per_second[name].append((program.ticks() - ticks) / HZ / (time.monotonic() - wall))
                 screen.press("Escape")
                 views.wait_for_menu(screen, what="no menu after the %s" % name)

@@ -201,18 +201,23 @@ def take_hints(binary, out):
             print("hint %s: game ended with status %s" % (name, drive.status_text(game.wait_exit(10))))
 
 
+def history_after_a_game(screen):
+    """A game of "Mixed" played 12 s and left, then the history page."""
+    views.start_mode(screen, 2)
+    views.play_arcade(screen, 12)
+    screen.press("Escape")
+    views.wait_for_menu(screen)
+    screen.click(layout.STATISTICS)
+    screen.park()
+    drive.wait_until(3, views.statistics_now, screen)
+    screen.press("Right")
+    time.sleep(0.3)
+
+
 def take_replay(binary, out):
     """The record game of "Mixed" watched from the history page, at x2, mid-game."""
     with shown_game(binary, prepare=a_few_games_played) as (screen, game):
-        views.start_mode(screen, 2)
-        views.play_arcade(screen, 12)
-        screen.press("Escape")
-        views.wait_for_menu(screen)
-        screen.click(layout.STATISTICS)
-        screen.park()
-        drive.wait_until(3, views.statistics_now, screen)
-        screen.press("Right")
-        time.sleep(0.3)
+        history_after_a_game(screen)
         screen.shot().save(out / "history-watch.png")
         screen.press("2")
         time.sleep(2.0)
@@ -284,15 +289,7 @@ def take_race(binary, out):
         (folder / "data" / "settings.txt").write_text("hints = 0\n")
         helpers.best_table_full(folder / "data", 2)
     with shown_game(binary, results="0 -1000 0 ", prepare=prepare) as (screen, game):
-        views.start_mode(screen, 2)
-        views.play_arcade(screen, 12)
-        screen.press("Escape")
-        views.wait_for_menu(screen)
-        screen.click(layout.STATISTICS)
-        screen.park()
-        drive.wait_until(3, views.statistics_now, screen)
-        screen.press("Right")
-        time.sleep(0.3)
+        history_after_a_game(screen)
         screen.press("Down")
         screen.press("g")
         drive.wait_until(5, views.game_now, screen)

@@ -12,6 +12,15 @@
 
 namespace {
 
+// The tuning file as a case has it: these words, or no file at all.
+void writeTuning(const ScratchDir& dir, const char* file)
+{
+    if (file)
+        dir.write("data/config.dat", file);
+    else
+        dir.remove("data/config.dat");
+}
+
 struct KapanieTest : ::testing::Test {
     ScratchDir dir;
     Kapanie pipe;
@@ -38,10 +47,7 @@ TEST(KapanieConfig, DividesTheGrowthAndNeverKeepsAZeroModulusOrDivisor)
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        if (c.file)
-            dir.write("data/config.dat", c.file);
-        else
-            dir.remove("data/config.dat");
+        writeTuning(dir, c.file);
         Kapanie pipe;
         const std::string what = c.file ? c.file : "missing file";
         EXPECT_EQ(pipe.speedSpread, c.spread) << what;
@@ -340,10 +346,7 @@ TEST(KapanieDrip, TheTuningFilesSoundZeroSilencesTheDripOfACatch)
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        if (c.file)
-            dir.write("data/config.dat", c.file);
-        else
-            dir.remove("data/config.dat");
+        writeTuning(dir, c.file);
         Kapanie pipe;
         ASSERT_GT(pipe.dripBuffer.getSampleCount(), 0u) << "no drip sound to hear";
         pipe.spawnDrop();
