@@ -2,8 +2,6 @@
 
 #include "gameplay/SoundDevice.hpp"
 
-#include <SFML/System/Err.hpp>
-
 namespace {
 
 bool headless = false;
@@ -13,9 +11,8 @@ bool headless = false;
 void Headless::begin()
 {
     headless = true;
+    // No sound is made, and what SFML would say of it is not printed.
     SoundDevice::stayClosed();
-    // What SFML would say of the sounds it can't make is of no use here.
-    sf::err().rdbuf(nullptr);
 }
 
 bool Headless::on()
