@@ -182,16 +182,22 @@ def take_mouse(binary, out):
         print("mouse: game ended with status %s" % drive.status_text(game.wait_exit(10)))
 
 
+def start_mixed(screen):
+    """From the menu in either language (views.start_mode checks the English
+    menu only): Mixed's drop, then "Play"."""
+    screen.park()
+    drive.wait_until(5, views.menu_shown, screen)
+    views.choose_mode(screen, 2)
+    screen.click(layout.PLAY)
+    screen.park()
+    drive.wait_until(5, views.game_now, screen)
+
+
 def take_hints(binary, out):
     """A player's first game of "Mixed", its first second, in English and in Polish."""
     for env, name in [({}, "hint.png"), ({"LANG": "pl_PL.UTF-8"}, "hint-pl.png")]:
         with shown_game(binary, env=env) as (screen, game):
-            screen.park()
-            drive.wait_until(5, views.menu_shown, screen)
-            views.choose_mode(screen, 2)
-            screen.click(layout.PLAY)
-            screen.park()
-            drive.wait_until(5, views.game_now, screen)
+            start_mixed(screen)
             time.sleep(1.2)
             screen.shot().save(out / name)
             screen.press("Escape")
@@ -257,13 +263,7 @@ def take_best(binary, out):
     for env, suffix, name in [({}, "", "Kasia"), ({"LANG": "pl_PL.UTF-8"}, "-pl", "Łucja")]:
         with shown_game(binary, env=env, prepare=a_table_of_best_games, full_table=False) as (screen, game):
             for _ in range(4):
-                # The menu's own check knows the English menu only.
-                screen.park()
-                drive.wait_until(5, views.menu_shown, screen)
-                views.choose_mode(screen, 2)
-                screen.click(layout.PLAY)
-                screen.park()
-                drive.wait_until(5, views.game_now, screen)
+                start_mixed(screen)
                 views.play_arcade(screen, 7)
                 screen.press("Escape")
                 screen.park()
