@@ -28,7 +28,7 @@ BestPanel::BestPanel(const sf::Font& font) : font(font) {}
 
 sf::FloatRect BestPanel::lineBox(int place)
 {
-    return {8.f, firstLineTop + linePitch * static_cast<float>(place - 1) - 5.f, 384.f, linePitch - 2.f};
+    return {lineLeft, firstLineTop + linePitch * static_cast<float>(place - 1) - lineRaise, lineWidth, linePitch - 2.f};
 }
 
 std::string BestPanel::dateText(std::int64_t when)

@@ -22,6 +22,11 @@ public:
     static constexpr float headTop = 104.f;
     static constexpr float firstLineTop = 128.f;
     static constexpr float linePitch = 34.f;
+    // A line's box (lineBox): its left edge and width, and how far above the
+    // line's top it starts.
+    static constexpr float lineLeft = 8.f;
+    static constexpr float lineWidth = 384.f;
+    static constexpr float lineRaise = 5.f;
     static constexpr float noteTop = 474.f;
     static constexpr float hintTop = 551.f;
     // The columns: the place's right edge, the name's left, the score's,

@@ -324,7 +324,9 @@ class Game:
 
     def show(self, timeout=10):
         """Waits for the window, puts it at the screen's top-left corner and
-        gives it the focus. False if no window came."""
+        gives it the focus. False if no window came; a window that will not
+        stay at the corner fails the case, for every box the harness reads
+        stands on the screen where the scene does."""
         if not wait_until(timeout, self.find_window):
             return False
 
@@ -336,7 +338,8 @@ class Game:
             box = self.window_box()
             return box is not None and box[:2] == (0, 0)
 
-        wait_until(timeout, moved_to_top_left)
+        assert wait_until(timeout, moved_to_top_left), \
+            "the window would not stay at the screen's top-left corner: %s" % (self.window_box(),)
         self.screen.xdotool("windowfocus", self.window, check=False)
         time.sleep(0.3)
         return True

@@ -66,6 +66,19 @@ COLOURS = _read_colours(ROOT / "src" / "app" / "HistoryChart.cpp", ROOT / "src" 
 REPLAY_RED = tuple(int(value) for value in re.search(
     r"sign\.setFillColor\(sf::Color\((\d+), (\d+), (\d+)\)\)",
     (ROOT / "src" / "gameplay" / "ReplayWatch.cpp").read_text()).groups())
+# The table of best games' page and its newest line's gold, which the name
+# sheet's place line shares.
+BEST = _read_constants(ROOT / "src" / "app" / "BestPanel.hpp")
+GOLD = _read_colours(ROOT / "src" / "app" / "BestPanel.cpp")["newestColour"]
+assert _read_colours(ROOT / "src" / "app" / "NameSheet.cpp")["placeColour"] == GOLD, "the name sheet's gold moved"
+
+
+def best_line_box(place):
+    """The box of a line (1 to 10) of the table's page (BestPanel::lineBox)."""
+    top = BEST["firstLineTop"] + BEST["linePitch"] * (place - 1) - BEST["lineRaise"]
+    return (int(BEST["lineLeft"]), int(top), int(BEST["lineWidth"]), int(BEST["linePitch"] - 2))
+
+
 # The options sheet's first row ("Volume"), lit when the sheet opens.
 OPTIONS_FIRST_ROW_Y = float(re.search(r"constexpr float firstRowY = ([\d.]+)f;",
                                       (ROOT / "src" / "app" / "OptionsSheet.cpp").read_text())[1])

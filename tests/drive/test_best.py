@@ -7,60 +7,37 @@ replays; a damaged best.dat reads as what survives."""
 
 import shutil
 import subprocess
-import time
 
 import drive
 import layout
 import views
 from drive import read_exact, wait_until
-from helpers import expect_exit, tune, type_text
+from helpers import expect_exit, seed_with_lanes, tune, type_text
 
 CORPUS = drive.ROOT / "fuzz" / "corpus" / "best"
 
 
-def is_replay_red(r, g, b):
-    """The REPLAY sign's colour, (255, 90, 70)."""
-    return r > 200 and 50 < g < 130 and 30 < b < 110
+def quick_drops(data, mode, catches):
+    """Drops 3 s apart falling fast, so only one is ever in the air, and the
+    first `catches` of them good drops in the middle lane, where the bucket
+    starts: a short game of the mode catches them all."""
+    tune(data, startSpawnInterval=3, minSpawnInterval=3, startSpeed=160.0, sound=0)
+    drive.SEED = seed_with_lanes([2] * catches, mode)
 
 
-def line_box(place):
-    """A line of the table's page (BestPanel::lineBox)."""
-    return (8, 128 + 34 * (place - 1) - 5, 384, 32)
-
-
-def lit_places(screen):
-    """The places whose line shows in gold."""
-    image = screen.shot()
-    return [place for place in range(1, 11) if drive.count(image, line_box(place), views.is_gold) > 40]
-
-
-def replay_sign_pixels(screen):
-    return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
-
-
-def quick_drops(data):
-    """Drops 1.5 s apart falling fast, so a short game catches a few."""
-    tune(data, startSpawnInterval=1.5, minSpawnInterval=1.5, startSpeed=160.0, sound=0)
-
-
-def play_a_scoring_game(screen, data, mode=2, seconds=7, tries=4, least=1):
-    """Games of the mode played and left until one scores `least` or more; its history line."""
-    for _ in range(tries):
-        games = len(read_exact(data / "history.dat").splitlines()) if (data / "history.dat").exists() else 0
-        views.start_mode(screen, mode)
-        views.play_arcade(screen, seconds)
-        screen.press("Escape")
-        screen.park()
-        assert wait_until(5, lambda: (data / "history.dat").exists()
-                          and len(read_exact(data / "history.dat").splitlines()) > games), "the game was not stored"
-        line = read_exact(data / "history.dat").splitlines()[-1].split()
-        if int(line[2]) >= least:
-            return line
-        if views.name_sheet_now(screen):
-            screen.press("Escape")  # a best game, but not one that beats what this case needs
-            screen.press("Return")
-        views.wait_for_menu(screen, what="no menu after a game that scored too little")
-    raise AssertionError("no game scored in %d tries: %r" % (tries, read_exact(data / "history.dat")))
+def play_a_scoring_game(screen, data, mode=2, least=1):
+    """A game of the mode, of drops from quick_drops(data, mode, least), played
+    until it has caught `least` and left; its history line."""
+    games = len(read_exact(data / "history.dat").splitlines()) if (data / "history.dat").exists() else 0
+    views.start_mode(screen, mode)
+    views.play_arcade(screen, 3 * least + 4)
+    screen.press("Escape")
+    screen.park()
+    assert wait_until(5, lambda: (data / "history.dat").exists()
+                      and len(read_exact(data / "history.dat").splitlines()) > games), "the game was not stored"
+    line = read_exact(data / "history.dat").splitlines()[-1].split()
+    assert int(line[2]) >= least, "the game scored %s, not %d or more: %r" % (line[2], least, line)
+    return line
 
 
 def utf8(path):
@@ -76,24 +53,24 @@ def best_lines(data):
 def test_a_best_game_left_asks_a_polish_name_shown_lit_and_watched(screen, scratch, launch, game_binary, x_server,
                                                                    game_env, note):
     data = scratch / "data"
-    quick_drops(data)
+    quick_drops(data, 2, 1)
     game = launch(scratch)
     when, mode, score, seconds = play_a_scoring_game(screen, data)
     assert wait_until(5, views.name_sheet_now, screen), "no name sheet after leaving a best game"
     screen.last_shot.save(scratch / "name-sheet.png")
     type_text(screen, "Żółć Ęą")
     screen.press("Return")
-    assert wait_until(5, lambda: lit_places(screen) == [1]), "the table does not show the game lit: %s" % (
-        lit_places(screen))
+    assert wait_until(5, lambda: views.lit_places(screen) == [1]), "the table does not show the game lit: %s" % (
+        views.lit_places(screen))
     lines = best_lines(data)
     assert lines == [[mode, when, score, seconds, "-", lines[0][5], "Żółć Ęą"]], (lines, (when, mode, score))
     assert (data / "replays" / lines[0][5]).exists(), "the line's replay is not on the shelf"
     assert "name = Żółć Ęą\n" in utf8(data / "settings.txt")
 
     screen.press("v")
-    assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign watching the line"
+    assert wait_until(5, lambda: views.replay_sign_pixels(screen) > 40), "no REPLAY sign watching the line"
     screen.press("Escape")
-    assert wait_until(5, lambda: replay_sign_pixels(screen) == 0 and lit_places(screen) == [1]), \
+    assert wait_until(5, lambda: views.replay_sign_pixels(screen) == 0 and views.lit_places(screen) == [1]), \
         "not back on the table from the replay"
     csv = subprocess.run([str(game_binary), "--best"], cwd=scratch, env=x_server.env(game_env), capture_output=True,
                          text=True, timeout=20)
@@ -108,14 +85,14 @@ def test_the_keys_a_pad_sends_alone_enter_a_name(screen, scratch, launch, note):
     # No pad can be plugged into the test's X server: these are the keys
     # Gamepad turns a pad's D-pad and buttons into, and nothing typed.
     data = scratch / "data"
-    quick_drops(data)
+    quick_drops(data, 3, 1)
     game = launch(scratch)
     play_a_scoring_game(screen, data, mode=3)
     assert wait_until(5, views.name_sheet_now, screen), "no name sheet"
     for key in ["Up", "Up", "Right", "Down", "Right", "Up", "BackSpace", "Down", "Down"]:
         screen.press(key)
     screen.press("Return")
-    assert wait_until(5, lambda: lit_places(screen) == [1]), "no table after the name"
+    assert wait_until(5, lambda: views.lit_places(screen) == [1]), "no table after the name"
     assert best_lines(data)[0][6] == "BZY", best_lines(data)
     screen.press("Escape")
     expect_exit(game, "Escape on the table's page")
@@ -126,7 +103,7 @@ def test_eleven_games_keep_ten_lines_and_the_table_keeps_its_replays(screen, scr
     data = scratch / "data"
     shelf = data / "replays"
     shelf.mkdir()
-    quick_drops(data)
+    quick_drops(data, 2, 2)
     # Twenty games of Realistic since the table's old games, on the shelf.
     recent = ["20260101-1200%02d-realistic.replay" % i for i in range(20)]
     for name in recent:
@@ -152,7 +129,7 @@ def test_eleven_games_keep_ten_lines_and_the_table_keeps_its_replays(screen, scr
         table = best_lines(data)
         newest = 1 + max(range(len(table)), key=lambda i: int(table[i][1]))
         assert newest in (9, 10), table
-        assert wait_until(5, lambda: lit_places(screen) == [newest]), "the new game is not lit: %s" % lit_places(screen)
+        assert wait_until(5, lambda: views.lit_places(screen) == [newest]), "the new game is not lit: %s" % views.lit_places(screen)
         screen.press("Return")
         views.wait_for_menu(screen, what="no menu after the table")
         table = best_lines(data)
@@ -189,7 +166,7 @@ def test_a_damaged_best_dat_is_read_as_what_survives(screen, scratch, launch, ga
         screen.press("Right")
     screen.press("Left")
     screen.press("Left")
-    assert wait_until(3, lambda: lit_places(screen) == [1]), "the Realistic page does not light its newest line"
+    assert wait_until(3, lambda: views.lit_places(screen) == [1]), "the Realistic page does not light its newest line"
     screen.press("Escape")
     expect_exit(game, "Escape on the table's page")
     assert (data / "best.dat").read_bytes() == (CORPUS / "damaged-lines").read_bytes(), "reading changed the file"

@@ -7,7 +7,6 @@ with no key pressed, under a REPLAY sign, and stores nothing."""
 import re
 import subprocess
 
-import drive
 import layout
 import views
 from drive import read_exact, wait_until
@@ -17,17 +16,6 @@ from helpers import best_table_full, expect_exit
 def verify(game_binary, env, cwd, path):
     return subprocess.run([str(game_binary), "--verify-replay", str(path)], cwd=cwd, env=env,
                           capture_output=True, text=True, timeout=60)
-
-
-def is_replay_red(r, g, b):
-    """The REPLAY sign's colour (ReplayWatch's) and its edges over the board."""
-    red, green, blue = layout.REPLAY_RED
-    return r > red - 55 and abs(g - green) < 40 and abs(b - blue) < 40
-
-
-def replay_sign_pixels(screen):
-    """The REPLAY sign's pixels in the board's top-left corner."""
-    return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
 
 
 def stored_files(data):
@@ -95,14 +83,14 @@ def test_the_record_game_watched_from_the_history_page_moves_and_stores_nothing(
     assert wait_until(3, views.statistics_now, screen), "no statistics sheet"
     screen.press("Right")
     screen.press("2")
-    assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
+    assert wait_until(5, lambda: views.replay_sign_pixels(screen) > 40), "no REPLAY sign"
     screen.last_shot.save(scratch / "replay.png")
     # No key is held, yet the bucket moves as it moved in the game.
     seen = set()
     assert wait_until(8, lambda: seen.add(views.bucket_x(screen.shot())) or len(seen - {None}) >= 3), \
         "the bucket stood still at %s" % seen
     screen.press("Escape")
-    assert wait_until(5, lambda: replay_sign_pixels(screen) == 0
+    assert wait_until(5, lambda: views.replay_sign_pixels(screen) == 0
                       and not views.game_now(screen)), "not back from the replay"
     screen.last_shot.save(scratch / "history-watch.png")
     assert stored_files(data) == before, "watching changed the player's files"
@@ -118,14 +106,14 @@ def test_r_at_game_over_watches_the_game_just_played_and_comes_back(screen, scra
     # Nobody moves the bucket: Arcade's misses end it.
     views.wait_for_game_over(screen, "idle")
     screen.press("r")
-    assert wait_until(5, lambda: replay_sign_pixels(screen) > 40), "no REPLAY sign"
+    assert wait_until(5, lambda: views.replay_sign_pixels(screen) > 40), "no REPLAY sign"
     # The replay begins where the game began: three lives on the panel.
     assert wait_until(5, lambda: views.lives_shown(screen.shot()) == 3), "the replay does not start with 3 lives"
     screen.press("Right")
     screen.press("Right")
     screen.press("Escape")
     assert wait_until(5, lambda: views.game_over_now(screen)
-                      and replay_sign_pixels(screen) == 0), "not back at GAME OVER"
+                      and views.replay_sign_pixels(screen) == 0), "not back at GAME OVER"
     screen.press("Escape")
     views.wait_for_menu(screen, what="no menu after leaving GAME OVER")
     screen.press("Escape")

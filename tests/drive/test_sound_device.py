@@ -4,7 +4,6 @@ one line, whatever it plays; a replay verified there prints its line alone."""
 import subprocess
 from pathlib import Path
 
-import drive
 import views
 from drive import read_exact, wait_until
 from helpers import best_table_full, quit_from_menu, tune

@@ -132,8 +132,9 @@ def wait_for_game_over(screen, how):
 
 
 def is_gold(r, g, b):
-    """The name sheet's place line and the best games' newest line, (255, 215, 64)."""
-    return r > 200 and 170 < g < 240 and b < 120
+    """The name sheet's place line and the best games' newest line (layout.GOLD)
+    and its edges over the dark page."""
+    return r > layout.GOLD[0] - 55 and abs(g - layout.GOLD[1]) < 45 and abs(b - layout.GOLD[2]) < 56
 
 
 def name_sheet_shown(image):
@@ -147,7 +148,24 @@ def name_sheet_now(screen):
 
 def best_page_lit(image):
     """The best games' page with a line lit in gold, as it opens after a name."""
-    return drive.count(image, (8, 123, 384, 34 * 10), is_gold) > 40
+    return any(drive.count(image, layout.best_line_box(place), is_gold) > 40 for place in range(1, 11))
+
+
+def lit_places(screen):
+    """The places of the table's page whose line shows in gold."""
+    image = screen.shot()
+    return [place for place in range(1, 11) if drive.count(image, layout.best_line_box(place), is_gold) > 40]
+
+
+def is_replay_red(r, g, b):
+    """The REPLAY sign's colour (ReplayWatch's) and its edges over the board."""
+    red, green, blue = layout.REPLAY_RED
+    return r > red - 55 and abs(g - green) < 40 and abs(b - blue) < 40
+
+
+def replay_sign_pixels(screen):
+    """The REPLAY sign's pixels in the board's top-left corner."""
+    return drive.count(screen.shot(), (4, 4, 90, 26), is_replay_red)
 
 
 def wait_for_menu(screen, seconds=5, what="no menu"):

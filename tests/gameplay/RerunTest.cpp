@@ -88,6 +88,17 @@ TEST_F(RerunTest, AChangedRecordingDiffersFromWhereItWasChanged)
         {"another seed", [](Replay& r) { r.seed += 1; }},
         {"a key left out", [](Replay& r) { r.frames[10].events.clear(); }},
         {"a catch more", [&](Replay& r) { r.frames[firstCount].catches += 1; }},
+        // The same count of drops, one of them told the other way.
+        {"a frame's catch as a miss, or its miss as a catch",
+            [&](Replay& r) {
+                Replay::Frame& f = r.frames[firstCount];
+                f.catches > 0 ? (--f.catches, ++f.misses) : (++f.catches, --f.misses);
+            }},
+        {"the end's catch as a miss",
+            [](Replay& r) {
+                --r.outcome.catches;
+                ++r.outcome.misses;
+            }},
         {"another score", [](Replay& r) { r.outcome.score += 1; }},
         {"another speed", [](Replay& r) { r.speed = 90; }},
     };
