@@ -104,13 +104,6 @@ void SoundBank::play(Feedback::Sound sound, float pan)
     m_kinds[static_cast<std::size_t>(index)].lastPan = m_panning ? std::clamp(pan, -1.f, 1.f) : 0.f;
 }
 
-void SoundBank::playAll(std::vector<Feedback::Event>& events)
-{
-    for (const Feedback::Event event : events)
-        play(event);
-    events.clear();
-}
-
 void SoundBank::startAmbience()
 {
     m_rainWanted = true;

@@ -6,7 +6,6 @@
 #include <SFML/Audio.hpp>
 
 #include <array>
-#include <vector>
 
 // Every sound of the game but the pipe's drip, loaded once when the bank is
 // made so that no frame ever waits on a file, and the rain that loops under
@@ -36,8 +35,6 @@ public:
     // The same, heard from `pan`: -1 far left, 0 the middle, 1 far right
     // (the middle while placement is off).
     void play(Feedback::Sound sound, float pan);
-    // Plays every event raised since the last call and forgets them.
-    void playAll(std::vector<Feedback::Event>& events);
 
     // Loads the rain of a bank made with Ambience::Later (logged when it is
     // missing), and starts it if it was asked for meanwhile. Once only.

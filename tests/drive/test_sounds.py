@@ -38,9 +38,15 @@ def play_idle_arcade(screen, scratch, launch, mute_in_menu=False):
 def test_misses_sound_with_the_drip_switched_off(screen, scratch, launch, note):
     config = scratch / "data" / "config.dat"
     config.write_text(config.read_text().replace("sound 1", "sound 0"))
+    # A drop leaving the nozzle and the bucket arriving in a lane are heard
+    # too, and the nozzle's plip is loud: without their files (logged, the
+    # game goes on) what is left is the drip, switched off, the rain and the
+    # misses, lives and GAME OVER.
+    for name in ["oderwanie.ogg", "przesuw.ogg"]:
+        (scratch / "data" / name).unlink()
     levels = play_idle_arcade(screen, scratch, launch)
-    # The rain alone peaks near -24 dBFS: only the game's own sounds (misses,
-    # lives lost, GAME OVER) reach this.
+    # The rain alone peaks near -24 dBFS: only the misses, lives lost and
+    # GAME OVER reach this.
     assert levels["peak"] > -12.0, "a game of misses peaked at %.1f dBFS with the drip off" % levels["peak"]
     note("drip off in config.dat: a game of misses peaked at %.1f dBFS" % levels["peak"])
 

@@ -71,9 +71,8 @@ TEST(SoundBankVoices, SeveralSoundsOfOneKindInOneFramePlayTogether)
 {
     ScratchDir dir;
     SoundBank bank;
-    std::vector<Event> frame(3, Event::GameOver);
-    bank.playAll(frame);
-    EXPECT_TRUE(frame.empty());
+    for (int i = 0; i < 3; ++i)
+        bank.play(Event::GameOver);
     EXPECT_EQ(bank.playing(Sound::GameOver), 3);
     // More than the voices: the oldest starts again, nothing waits or grows.
     for (int i = 0; i < 5; ++i)
