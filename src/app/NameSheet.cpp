@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -20,14 +19,6 @@ const sf::Color cellLit(120, 220, 255, 90);
 const sf::Color refusalColour(255, 150, 110);
 const sf::Color placeColour(255, 215, 64);
 constexpr unsigned smallestSize = 10;
-
-std::string utf8(const sf::String& text)
-{
-    const sf::Uint32* const begin = text.getData();
-    std::string bytes;
-    sf::Utf32::toUtf8(begin, begin + text.getSize(), std::back_inserter(bytes));
-    return bytes;
-}
 
 // The name without the blanks at its ends.
 sf::String trimmed(const sf::String& text)
@@ -275,7 +266,7 @@ ScreenState NameSheet::keep(bool withName)
 {
     const Entry entry = waiting.empty() ? Entry{} : waiting.front();
     const sf::String given = withName ? trimmed(name) : sf::String();
-    std::string stored = given.isEmpty() ? std::string(BestTable::noName) : utf8(given);
+    std::string stored = given.isEmpty() ? std::string(BestTable::noName) : Wording::toUtf8(given);
     if (!BestTable::isName(stored))
         stored = BestTable::noName;
     if (!waiting.empty()) {

@@ -3,6 +3,7 @@
 #include "app/PieceDrawer.hpp"
 #include "app/PixelText.hpp"
 #include "app/Screen.hpp"
+#include "gameplay/Wording.hpp"
 
 Page::~Page() = default;
 
@@ -22,9 +23,7 @@ std::string Page::spokenLit() const
 
 std::string Page::wordsOf(const sf::Text& text)
 {
-    const sf::String& shown = text.getString();
-    std::basic_string<sf::Uint8> bytes = shown.toUtf8();
-    return std::string(bytes.begin(), bytes.end());
+    return Wording::toUtf8(text.getString());
 }
 
 void Page::draw(sf::RenderTarget& target) const

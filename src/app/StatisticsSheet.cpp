@@ -270,10 +270,7 @@ std::string StatisticsSheet::spokenLit() const
 {
     if (!historyShown)
         return "";
-    const auto words = [](const PixelText& text) {
-        const std::basic_string<sf::Uint8> bytes = text.getString().toUtf8();
-        return std::string(bytes.begin(), bytes.end());
-    };
+    const auto words = [](const PixelText& text) { return Wording::toUtf8(text.getString()); };
     std::string said = words(history.title);
     if (litWatch >= 1 && litWatch <= 3) {
         const HistoryPanel::ModeBlock& mode = history.modes[litWatch - 1];

@@ -12,6 +12,12 @@ sf::String Wording::fromUtf8(const std::string& utf8)
     return sf::String::fromUtf8(utf8.begin(), utf8.end());
 }
 
+std::string Wording::toUtf8(const sf::String& text)
+{
+    const std::basic_string<sf::Uint8> bytes = text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void Wording::setUp(sf::Text& text, const sf::Font& font, unsigned size, const sf::String& words)
 {
     text.setFont(font);

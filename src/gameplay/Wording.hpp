@@ -16,6 +16,8 @@ sf::String translated(const char* english);
 // Any UTF-8 text: a literal as fromUtf8(_("...")), or one already
 // translated and filled in.
 sf::String fromUtf8(const std::string& utf8);
+// A shown text's words back as UTF-8.
+std::string toUtf8(const sf::String& text);
 // The format with each "%s" replaced by the next of `values`, in order:
 // a translation may move words about, never the numbers' own digits.
 std::string fill(const std::string& format, std::initializer_list<std::string> values);
