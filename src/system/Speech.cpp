@@ -171,7 +171,7 @@ ISpVoice* voiceOf(std::intptr_t handle)
 
 } // namespace
 
-bool Speech::openVoice(const std::string& language)
+bool Speech::open(const std::string& language)
 {
     close();
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -191,14 +191,9 @@ bool Speech::openVoice(const std::string& language)
     return true;
 }
 
-bool Speech::open(const std::string& language)
-{
-    return openVoice(language);
-}
-
 bool Speech::openSocket(const std::string&, const std::string& language)
 {
-    return openVoice(language);
+    return open(language);
 }
 
 void Speech::close()
@@ -238,14 +233,9 @@ void Speech::pump() {}
 
 #else
 
-bool Speech::openVoice(const std::string& language)
-{
-    return openSocket(socketPath([](const char* name) { return std::getenv(name); }), language);
-}
-
 bool Speech::open(const std::string& language)
 {
-    return openVoice(language);
+    return openSocket(socketPath([](const char* name) { return std::getenv(name); }), language);
 }
 
 bool Speech::openSocket(const std::string& path, const std::string& language)

@@ -81,7 +81,6 @@ private:
         bool text = false;
     };
     void queue(Message message);
-    bool openVoice(const std::string& language);
 
     std::deque<Message> m_waiting;
     // The message being written, and how much of it the socket has taken:
