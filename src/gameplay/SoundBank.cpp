@@ -98,10 +98,9 @@ void SoundBank::play(Feedback::Sound sound, float pan)
     if (free == voices.end())
         free = std::max_element(voices.begin(), voices.end(),
             [](const sf::Sound& a, const sf::Sound& b) { return a.getPlayingOffset() < b.getPlayingOffset(); });
-    place(*free, pan);
+    m_kinds[static_cast<std::size_t>(index)].lastPan = place(*free, pan);
     free->play();
     ++m_kinds[static_cast<std::size_t>(index)].started;
-    m_kinds[static_cast<std::size_t>(index)].lastPan = m_panning ? std::clamp(pan, -1.f, 1.f) : 0.f;
 }
 
 void SoundBank::startAmbience()
@@ -214,13 +213,14 @@ float SoundBank::panOf(float boardX)
     return std::clamp((boardX - middle) / lane * sideLanePan, -1.f, 1.f);
 }
 
-void SoundBank::place(sf::Sound& sound, float pan) const
+float SoundBank::place(sf::Sound& sound, float pan) const
 {
     // On a circle about the listener, a unit away: every place is heard
     // equally loud, only from another side.
     const float side = m_panning ? std::clamp(pan, -1.f, 1.f) : 0.f;
     sound.setRelativeToListener(true);
     sound.setPosition(side, 0.f, -std::sqrt(1.f - side * side));
+    return side;
 }
 
 float SoundBank::lastPan(Feedback::Sound sound) const

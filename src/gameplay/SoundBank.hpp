@@ -62,8 +62,9 @@ public:
     // Where the board's x (0 at its left edge) is heard: its left lane well
     // to the left, the middle lane in the middle, the right lane well right.
     static float panOf(float boardX);
-    // Puts a mono sound at `pan`, or in the middle with placement off.
-    void place(sf::Sound& sound, float pan) const;
+    // Puts a mono sound at `pan`, or in the middle with placement off;
+    // where it was put.
+    float place(sf::Sound& sound, float pan) const;
     // Where a voice of the sound last played from (tests).
     float lastPan(Feedback::Sound sound) const;
 
