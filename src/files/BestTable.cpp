@@ -162,11 +162,7 @@ bool BestTable::isMark(const std::string& mark)
     if (mark.empty())
         return true;
     // Only a mark markOf would write: its parts, each once, in its order.
-    const std::vector<std::string> parts = partsOf(mark);
-    const bool race = marks(mark, raceMark);
-    const bool rain = marks(mark, rainMark);
-    const int speed = speedOf(mark);
-    return parts.size() == static_cast<std::size_t>(race + rain + (speed < 100)) && markOf(race, rain, speed) == mark;
+    return markOf(marks(mark, raceMark), marks(mark, rainMark), speedOf(mark)) == mark;
 }
 
 int BestTable::characters(const std::string& text)
