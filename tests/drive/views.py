@@ -146,15 +146,18 @@ def name_sheet_now(screen):
     return name_sheet_shown(screen.shot())
 
 
+def lit_places_of(image):
+    """The places of the table's page whose line shows in gold."""
+    return [place for place in range(1, 11) if drive.count(image, layout.best_line_box(place), is_gold) > 40]
+
+
 def best_page_lit(image):
     """The best games' page with a line lit in gold, as it opens after a name."""
-    return any(drive.count(image, layout.best_line_box(place), is_gold) > 40 for place in range(1, 11))
+    return bool(lit_places_of(image))
 
 
 def lit_places(screen):
-    """The places of the table's page whose line shows in gold."""
-    image = screen.shot()
-    return [place for place in range(1, 11) if drive.count(image, layout.best_line_box(place), is_gold) > 40]
+    return lit_places_of(screen.shot())
 
 
 def is_replay_red(r, g, b):
