@@ -569,10 +569,8 @@ TEST_F(EngineTest, AtGameOverAClickOnAHintDoesWhatItsKeyDoes)
             engine->board.lives = 0;
         const sf::Vector2f at =
             c.hint ? Events::middleOf((*engine.*c.hint).getGlobalBounds()) : sf::Vector2f(150.f, 300.f);
-        sf::Event click = Events::plain(sf::Event::MouseButtonPressed);
-        click.mouseButton.button = sf::Mouse::Left;
-        click.mouseButton.x = static_cast<int>(at.x);
-        click.mouseButton.y = static_cast<int>(at.y);
+        const sf::Event click =
+            Events::mouseButton(sf::Event::MouseButtonPressed, {static_cast<int>(at.x), static_cast<int>(at.y)});
         if (c.watched) {
             // Watching is asked for by the event and done by the frame loop.
             FakeControls controls;
